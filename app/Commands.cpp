@@ -1,0 +1,10 @@
+// The list of subcommand groups.
+#include "Commands.h"
+
+namespace zelm::cli {
+
+void registerCommands(CLI::App& app) {
+    (void)app;
+}
+
+} // namespace zelm::cli

@@ -1,0 +1,29 @@
+// The subcommands of zelm-shaft. Each group registers its subcommands on the application; a
+// subcommand's callback throws CommandExit to end the program with a status and a message.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace zelm::cli {
+
+// Exit statuses of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUnreadable = 2; // bad usage or unreadable input
+inline constexpr int kExitRefused = 3;    // a design the operation refuses
+
+class CommandExit : public std::runtime_error {
+public:
+    CommandExit(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
+    int status() const noexcept { return status_; }
+
+private:
+    int status_;
+};
+
+// Registers every subcommand group.
+void registerCommands(CLI::App& app);
+
+} // namespace zelm::cli

@@ -1,0 +1,37 @@
+// The arithmetic of the original platform, reproduced in one place: 16-bit counts, -1/0 flags,
+// rounding halves to even, and divisions that fail instead of producing infinities or NaN.
+#pragma once
+
+#include <cstdint>
+
+namespace zelm {
+
+// Pi as the product has always used it (not M_PI).
+inline constexpr double kPi = 3.14159265358979;
+
+// Flags stored in records: true is -1, false is 0.
+using Flag = int16_t;
+inline constexpr Flag kTrue = -1;
+inline constexpr Flag kFalse = 0;
+inline constexpr Flag toFlag(bool value) { return value ? kTrue : kFalse; }
+
+// Rounds to a whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Throws ZelmError(Overflow) for a non-finite value.
+double roundHalfEven(double value);
+
+// Converts to a 16-bit integer as the platform did: rounds halves to even, and a value outside
+// -32768..32767 (or not finite) is an Overflow error.
+int16_t toInt16(double value);
+int16_t toInt16(long long value);
+
+// Converts to a 32-bit integer the same way.
+int32_t toInt32(double value);
+
+// numerator / denominator; a zero denominator (including 0/0) is a DivisionByZero error, an
+// infinite quotient an Overflow error.
+double checkedDivide(double numerator, double denominator);
+
+// Returns value when it is finite, otherwise an Overflow error.
+double checkedResult(double value);
+
+} // namespace zelm

@@ -1,0 +1,23 @@
+// The plain text form of numbers in stored texts: locale-independent (never strtod or printf,
+// which follow the C library's locale).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelm {
+
+// Up to 15 significant digits, trailing zeros dropped, exponent form for very small or large
+// magnitudes ("5E-05", "1E+15"), with the given decimal separator.
+std::string formatPlainDouble(double value, std::string_view decimalSeparator = ".");
+
+// Reads a whole text as a finite double: optional sign, digits with "." or "," as the decimal
+// separator, optional exponent. Nothing else (no spaces, no grouping). Empty when it is not one.
+std::optional<double> parsePlainDouble(std::string_view text);
+
+// Reads a whole text as a decimal integer with an optional sign. Empty when it is not one or
+// does not fit a long long.
+std::optional<long long> parsePlainInteger(std::string_view text);
+
+} // namespace zelm
