@@ -13,7 +13,9 @@ inline constexpr double kPi = 3.14159265358979;
 using Flag = int16_t;
 inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
-inline constexpr Flag toFlag(bool value) { return value ? kTrue : kFalse; }
+inline constexpr Flag toFlag(bool value) {
+    return value ? kTrue : kFalse;
+}
 
 // Rounds to a whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 // Throws ZelmError(Overflow) for a non-finite value.

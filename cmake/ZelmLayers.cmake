@@ -1,0 +1,16 @@
+# zelm_add_layer(<layer> [DEPENDS <targets...>])
+# Builds src/<layer>/*.cpp into the static library zelm_<layer>; includes are rooted at src/.
+# A layer without sources yet is an interface library, so that the layers above can name it.
+function(zelm_add_layer layer)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp)
+  if(sources)
+    add_library(zelm_${layer} STATIC ${sources})
+    target_include_directories(zelm_${layer} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zelm_${layer} PUBLIC ${ARG_DEPENDS})
+  else()
+    add_library(zelm_${layer} INTERFACE)
+    target_include_directories(zelm_${layer} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zelm_${layer} INTERFACE ${ARG_DEPENDS})
+  endif()
+endfunction()
