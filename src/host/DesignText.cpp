@@ -1,0 +1,302 @@
+// Writing and reading the design text.
+#include "host/DesignText.h"
+
+#include "support/Arithmetic.h"
+#include "support/PlainNumber.h"
+#include "support/ZelmError.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace zelm {
+
+namespace {
+
+constexpr std::string_view kTrueWord = "True";
+constexpr std::string_view kFalseWord = "False";
+
+class TextWriter {
+public:
+    explicit TextWriter(const LocaleSource& locale) : separator_(locale.decimalSeparator()) {}
+
+    void add(std::string_view field) {
+        if (!first_) {
+            text_ += fieldSeparator;
+        }
+        first_ = false;
+        text_ += field;
+    }
+    void addInteger(long long value) { add(std::to_string(value)); }
+    void addDouble(double value) { add(formatPlainDouble(checkedResult(value), separator_)); }
+    void addBoolean(int16_t flag) { add(flag != 0 ? kTrueWord : kFalseWord); }
+
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string separator_;
+    std::string text_;
+    bool first_ = true;
+};
+
+} // namespace
+
+std::string buildParameterText(const ZELMShafts& model, const RunState& state, const LocaleSource& locale) {
+    TextWriter out(locale);
+    out.add(std::string(kParameterTextPrefix) + std::to_string(state.standardChoosen));
+    out.addInteger(model.Count());
+    out.addInteger(model.SupportCount());
+    out.addInteger(model.LoadCount());
+    for (int16_t i = 1; i <= model.Count(); ++i) {
+        const ShaftsSections& s = model.Section1(i);
+        out.addInteger(s.SectionType());
+        out.addDouble(s.Diameter());
+        out.addDouble(s.Length());
+        out.addBoolean(s.FeatureSide());
+        switch (s.SectionType()) {
+        case kRingGroove:
+            out.addDouble(s.LengthN());
+            out.addDouble(s.GrooveWidth());
+            out.addDouble(s.GrooveDiameter());
+            out.addDouble(s.ActiveLength());
+            break;
+        case kKeyway:
+            out.addDouble(s.KeywayWidth());
+            out.addDouble(s.KeywayDepth());
+            out.addDouble(s.KeywayLength());
+            out.addDouble(s.DistanceFromEdge());
+            break;
+        case kLocknutGroove:
+            out.addDouble(s.GrooveWidth());
+            out.addDouble(s.GrooveDepth());
+            out.addDouble(s.ActiveGrooveLength());
+            out.addDouble(s.Radius());
+            out.addDouble(s.ActiveLength());
+            out.addDouble(s.ThreadLength());
+            break;
+        case kCone:
+            out.addDouble(s.SecondConeDiameter());
+            break;
+        default:
+            break;
+        }
+    }
+    for (int16_t i = 1; i <= model.SupportCount(); ++i) {
+        const ShaftsSupports& s = model.Supports(i);
+        out.addInteger(s.ElementNumber());
+        out.addDouble(s.SupportDistance());
+        out.addBoolean(s.AxiallyRigid());
+    }
+    for (int16_t i = 1; i <= model.LoadCount(); ++i) {
+        const ShaftsLoads& l = model.Loads(i);
+        out.addInteger(l.ElementNumber());
+        out.addDouble(l.loadDistance());
+        out.addDouble(l.RadialForce_XYPlane());
+        out.addDouble(l.RadialForce_XZPlane());
+        out.addDouble(l.BendingMoment_XYPlane());
+        out.addDouble(l.BendingMoment_XZPlane());
+        out.addDouble(l.AxialForce());
+        out.addDouble(l.Torque());
+    }
+    out.addInteger(state.materialIndex);
+    out.addDouble(state.modElasShaft);
+    out.addDouble(state.modRigidity);
+    out.addDouble(state.spMassShaft);
+    return out.take();
+}
+
+std::string buildParameterText(RunState& state, const LocaleSource& locale) {
+    return buildParameterText(state.shaftModel(), state, locale);
+}
+
+namespace {
+
+std::vector<std::string_view> splitFields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(fieldSeparator, start);
+        if (at == std::string_view::npos) {
+            fields.push_back(text.substr(start));
+            return fields;
+        }
+        fields.push_back(text.substr(start, at - start));
+        start = at + fieldSeparator.size();
+    }
+}
+
+// Thrown inside the reader; carries the message for the field that failed.
+struct FieldFailure {
+    std::string message;
+};
+
+class FieldReader {
+public:
+    explicit FieldReader(const std::vector<std::string_view>& fields) : fields_(fields) {}
+
+    std::size_t position() const { return next_; }
+
+    std::string_view take(const std::string& what) {
+        if (next_ >= fields_.size()) {
+            ++next_;
+            throw FieldFailure{"the text ends before the " + what};
+        }
+        return fields_[next_++];
+    }
+
+    double number(const std::string& what) {
+        const std::string_view field = take(what);
+        const auto value = parsePlainDouble(field);
+        if (!value) {
+            throw FieldFailure{"the " + what + " \"" + std::string(field) + "\" is not a number"};
+        }
+        return *value;
+    }
+
+    int16_t integer16(const std::string& what) {
+        const double value = number(what);
+        try {
+            return toInt16(value);
+        } catch (const ZelmError&) {
+            throw FieldFailure{"the " + what + " " + std::string(fields_[next_ - 1]) +
+                               " is beyond the range of a 16-bit integer"};
+        }
+    }
+
+    int32_t integer32(const std::string& what) {
+        const double value = number(what);
+        try {
+            return toInt32(value);
+        } catch (const ZelmError&) {
+            throw FieldFailure{"the " + what + " " + std::string(fields_[next_ - 1]) +
+                               " is beyond the range of a 32-bit integer"};
+        }
+    }
+
+    Flag boolean(const std::string& what) {
+        const std::string_view field = take(what);
+        if (field == kTrueWord) {
+            return kTrue;
+        }
+        if (field == kFalseWord) {
+            return kFalse;
+        }
+        throw FieldFailure{"the " + what + " \"" + std::string(field) + "\" is neither True nor False"};
+    }
+
+    int16_t count(const std::string& what, int16_t capacity) {
+        const int16_t value = integer16(what);
+        if (value < 0 || value > capacity) {
+            throw FieldFailure{"the " + what + " " + std::to_string(value) + " is outside 0 to " +
+                               std::to_string(capacity)};
+        }
+        return value;
+    }
+
+private:
+    const std::vector<std::string_view>& fields_;
+    std::size_t next_ = 0;
+};
+
+std::string of(const std::string& what, const char* item, int16_t index) {
+    return what + " of " + item + " " + std::to_string(index);
+}
+
+void readSection(FieldReader& in, ShaftsSections& s, int16_t i) {
+    const auto field = [i](const char* what) { return of(what, "section", i); };
+    s.setSectionType(in.integer32(field("type")));
+    s.setDiameter(in.number(field("diameter")));
+    s.setLength(in.number(field("length")));
+    s.setFeatureSide(in.boolean(field("feature side")));
+    switch (s.SectionType()) {
+    case kRingGroove:
+        s.setLengthN(in.number(field("groove distance")));
+        s.setGrooveWidth(in.number(field("groove width")));
+        s.setGrooveDiameter(in.number(field("groove diameter")));
+        s.setActiveLength(in.number(field("active length")));
+        break;
+    case kKeyway:
+        s.setKeywayWidth(in.number(field("keyway width")));
+        s.setKeywayDepth(in.number(field("keyway depth")));
+        s.setKeywayLength(in.number(field("keyway length")));
+        s.setDistanceFromEdge(in.number(field("keyway distance from the edge")));
+        break;
+    case kLocknutGroove:
+        s.setGrooveWidth(in.number(field("groove width")));
+        s.setGrooveDepth(in.number(field("groove depth")));
+        s.setActiveGrooveLength(in.number(field("groove zone length")));
+        s.setRadius(in.number(field("groove radius")));
+        s.setActiveLength(in.number(field("active length")));
+        s.setThreadLength(in.number(field("thread length")));
+        break;
+    case kCone:
+        s.setSecondConeDiameter(in.number(field("second cone diameter")));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+ParameterTextResult parseParameterText(std::string_view text, RunState& state) {
+    ParameterTextResult result;
+    const std::vector<std::string_view> fields = splitFields(text);
+    result.fieldCount = fields.size();
+    if (fields.size() == 1) {
+        return result;
+    }
+    FieldReader in(fields);
+    try {
+        const std::string expected =
+            std::string(kParameterTextPrefix) + std::to_string(state.standardChoosen);
+        const std::string_view prefix = in.take("prefix");
+        if (prefix != expected) {
+            throw FieldFailure{"the text starts with \"" + std::string(prefix) + "\" where \"" + expected +
+                               "\" is expected"};
+        }
+        ZELMShafts& model = state.shaftModel();
+        model.setCount(in.count("number of sections", ZELMShafts::kSectionCapacity));
+        model.setSupportCount(in.count("number of supports", ZELMShafts::kSupportCapacity));
+        model.setLoadCount(in.count("number of load stations", ZELMShafts::kLoadCapacity));
+        for (int16_t i = 1; i <= model.Count(); ++i) {
+            readSection(in, model.Section1(i), i);
+        }
+        for (int16_t i = 1; i <= model.SupportCount(); ++i) {
+            ShaftsSupports& s = model.Supports(i);
+            s.setElementNumber(in.integer16(of("section number", "support", i)));
+            s.setSupportDistance(in.number(of("distance", "support", i)));
+            s.setAxiallyRigid(in.boolean(of("axial rigidity", "support", i)));
+        }
+        for (int16_t i = 1; i <= model.LoadCount(); ++i) {
+            ShaftsLoads& l = model.Loads(i);
+            const auto field = [i](const char* what) { return of(what, "load station", i); };
+            l.setElementNumber(in.integer16(field("section number")));
+            l.setloadDistance(in.number(field("distance")));
+            l.setRadialForce_XYPlane(in.number(field("radial force in the xy plane")));
+            l.setRadialForce_XZPlane(in.number(field("radial force in the xz plane")));
+            l.setBendingMoment_XYPlane(in.number(field("bending moment in the xy plane")));
+            l.setBendingMoment_XZPlane(in.number(field("bending moment in the xz plane")));
+            l.setAxialForce(in.number(field("axial force")));
+            l.setTorque(in.number(field("torque")));
+        }
+        state.materialIndex = in.integer16("material index");
+        state.modElasShaft = in.number("modulus of elasticity");
+        state.modRigidity = in.number("modulus of rigidity");
+        state.spMassShaft = in.number("specific mass");
+        result.outcome = ParameterTextOutcome::Read;
+        result.fieldsRead = in.position();
+    } catch (const FieldFailure& failure) {
+        result.outcome = ParameterTextOutcome::Failed;
+        result.failedField = in.position();
+        result.fieldsRead = in.position() - 1;
+        result.message = failure.message;
+    }
+    return result;
+}
+
+void parseParameterText(std::string_view text, RunState& state, int16_t& loadStatus) {
+    loadStatus = parseParameterText(text, state).loadStatusAfter(loadStatus);
+}
+
+} // namespace zelm

@@ -1,0 +1,57 @@
+// The design text stored with a built part: every value of the shaft model and the material
+// values, fields joined by "#ER#", first field "ZELMSH" and the material standard. Written by
+// buildParameterText, read back into a run state by parseParameterText.
+#pragma once
+
+#include "model/RunState.h"
+#include "model/ZELMShafts.h"
+#include "support/LocaleSource.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelm {
+
+inline constexpr std::string_view fieldSeparator = "#ER#";
+inline constexpr std::string_view kParameterTextPrefix = "ZELMSH";
+
+// The design text of model with the run state's standard and material values. Integers in
+// decimal, doubles in the plain text form with the locale's decimal separator, booleans as True
+// and False. A value that is not finite is an Overflow error (it never reaches the text).
+std::string buildParameterText(const ZELMShafts& model, const RunState& state, const LocaleSource& locale);
+// The same for the run state's own shaft model.
+std::string buildParameterText(RunState& state, const LocaleSource& locale);
+
+enum class ParameterTextOutcome {
+    Unchanged, // the text holds no separator: nothing was read, and that is no failure
+    Read,      // every field up to the material values was read
+    Failed,    // a field failed; what was written before it stays written
+};
+
+struct ParameterTextResult {
+    ParameterTextOutcome outcome = ParameterTextOutcome::Unchanged;
+    std::size_t fieldCount = 0;  // fields in the text
+    std::size_t fieldsRead = 0;  // fields taken, the prefix included
+    std::size_t failedField = 0; // 1-based number of the failing field (one past the last when missing)
+    std::string message;         // what failed, for a person; empty unless Failed
+
+    bool failed() const { return outcome == ParameterTextOutcome::Failed; }
+    // Read, and no field left over after the material values.
+    bool complete() const { return outcome == ParameterTextOutcome::Read && fieldsRead == fieldCount; }
+    // The designer window's load status after the read: 2 on failure, else unchanged.
+    int16_t loadStatusAfter(int16_t current) const { return failed() ? int16_t{2} : current; }
+};
+
+// Reads a design text into state.shaftModel() and the material values, field by field in the
+// writer's order. The prefix must be "ZELMSH" followed by state.standardChoosen. Counts, section
+// numbers and the material index are 16-bit (SectionType 32-bit) and fail on overflow; a count
+// below 0 or beyond the model's capacity fails. Every number may use "." or "," as its decimal
+// separator, whatever the user's locale, so a text written under another locale reads back the
+// same. Booleans are the words True and False. Fields after the material values are not read.
+ParameterTextResult parseParameterText(std::string_view text, RunState& state);
+// The designer's form: on failure loadStatus becomes 2, otherwise it is left alone.
+void parseParameterText(std::string_view text, RunState& state, int16_t& loadStatus);
+
+} // namespace zelm

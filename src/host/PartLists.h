@@ -1,0 +1,36 @@
+// The variable values and feature names that building a part from the shaft template needs: the
+// template's named variables (values in millimetres) and the names of the features in use.
+#pragma once
+
+#include "model/ZELMShafts.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelm {
+
+struct PartVariable {
+    std::string name;   // template variable: a prefix and a decimal number, e.g. "shbase_l_3"
+    double value = 0.0; // millimetres
+    friend bool operator==(const PartVariable&, const PartVariable&) = default;
+};
+
+inline constexpr int16_t kPartVariableCapacity = 250;
+inline constexpr int16_t kFeatureNameCapacity = 41;
+
+// Fixed-size lists as the part builder takes them: entries after the filled ones keep an empty
+// name (and value 0).
+struct PartLists {
+    std::vector<PartVariable> partVariables = std::vector<PartVariable>(kPartVariableCapacity);
+    std::vector<std::string> featureNames = std::vector<std::string>(kFeatureNameCapacity);
+    int16_t variableCount = 0; // filled entries of partVariables
+    int16_t featureCount = 0;  // filled entries of featureNames
+};
+
+// The lists for model: first per section its base feature and its length and radius variables,
+// then the ring grooves, keyways, locknut grooves and cones in section order. A design needing
+// more than 41 feature names (or 250 variables) throws ZelmError(ErrorKind::IndexOutOfRange).
+PartLists makePartLists(const ZELMShafts& model);
+
+} // namespace zelm
