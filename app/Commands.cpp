@@ -4,7 +4,7 @@
 namespace zelm::cli {
 
 void registerCommands(CLI::App& app) {
-    (void)app;
+    registerDesignCommands(app);
 }
 
 } // namespace zelm::cli

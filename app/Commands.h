@@ -26,4 +26,6 @@ private:
 // Registers every subcommand group.
 void registerCommands(CLI::App& app);
 
+void registerDesignCommands(CLI::App& app); // default, normalize, part-lists
+
 } // namespace zelm::cli

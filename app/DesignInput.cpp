@@ -1,0 +1,95 @@
+// Design files for the subcommands: the whole text must read, or the input is unreadable.
+#include "DesignInput.h"
+
+#include "Commands.h"
+#include "host/DesignText.h"
+#include "support/PlainNumber.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace zelm::cli {
+
+namespace {
+
+[[noreturn]] void unreadable(const std::string& sourceName, const std::string& message) {
+    throw CommandExit(kExitUnreadable, sourceName + ": " + message);
+}
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view kBlank = " \t\r\n\v\f";
+    const auto first = text.find_first_not_of(kBlank);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(kBlank);
+    return text.substr(first, last - first + 1);
+}
+
+// The standard named by the first field, "ZELMSH" and a decimal 16-bit number.
+int16_t standardOf(std::string_view text, const std::string& sourceName) {
+    const std::string_view first = text.substr(0, text.find(fieldSeparator));
+    if (first.substr(0, kParameterTextPrefix.size()) == kParameterTextPrefix) {
+        const std::string_view digits = first.substr(kParameterTextPrefix.size());
+        const bool plainDigits =
+            !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+        const auto number = plainDigits ? parsePlainInteger(digits) : std::nullopt;
+        if (number && *number <= INT16_MAX) {
+            return static_cast<int16_t>(*number);
+        }
+    }
+    unreadable(sourceName, "field 1: \"" + std::string(first) +
+                               "\" is not a design text prefix (ZELMSH and the number of the standard)");
+}
+
+} // namespace
+
+RunState readDesignText(std::string_view text, const std::string& sourceName) {
+    const std::string_view design = trimmed(text);
+    if (design.find(fieldSeparator) == std::string_view::npos) {
+        unreadable(sourceName, design.empty() ? "the design text is empty"
+                                              : "not a design text (no \"#ER#\" field separator)");
+    }
+    RunState state;
+    state.standardChoosen = standardOf(design, sourceName);
+    const ParameterTextResult result = parseParameterText(design, state);
+    if (result.failed()) {
+        unreadable(sourceName, "field " + std::to_string(result.failedField) + ": " + result.message);
+    }
+    if (!result.complete()) {
+        unreadable(sourceName, "field " + std::to_string(result.fieldsRead + 1) + ": " +
+                                   std::to_string(result.fieldCount - result.fieldsRead) +
+                                   " field(s) left over after the material values");
+    }
+    return state;
+}
+
+RunState readDesignFile(const std::string& pathOrDash) {
+    if (pathOrDash == "-") {
+        std::ostringstream buffer;
+        buffer << std::cin.rdbuf();
+        if (std::cin.bad()) {
+            unreadable("standard input", "cannot be read");
+        }
+        return readDesignText(buffer.str(), "standard input");
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(pathOrDash, error)) {
+        unreadable(pathOrDash, "is a folder, not a design file");
+    }
+    std::ifstream file(pathOrDash, std::ios::binary);
+    if (!file) {
+        unreadable(pathOrDash, "cannot be opened");
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        unreadable(pathOrDash, "cannot be read");
+    }
+    return readDesignText(text, pathOrDash);
+}
+
+} // namespace zelm::cli
