@@ -1,0 +1,191 @@
+// The operation list and the SVG image of a kept picture.
+#include "sketch/PictureWriters.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace zelm {
+
+std::string shortestNumber(double value) {
+    if (value == 0.0) {
+        return "0";
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+std::string scaleLine(const std::string& name, double width, double height) {
+    return "picture " + name + " " + shortestNumber(width) + " " + shortestNumber(height) + "\n";
+}
+
+// A pixel coordinate with at most two decimals.
+std::string pixelNumber(double value) {
+    const double rounded = std::round(value * 100.0) / 100.0;
+    if (rounded == 0.0) {
+        return "0";
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2);
+    std::string text(buffer, result.ptr);
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string escapeXml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+const char* dashArray(LineStyle style) {
+    switch (style) {
+    case LineStyle::Dot:
+        return " stroke-dasharray=\"2 2\" stroke-linecap=\"butt\"";
+    case LineStyle::DashDot:
+        return " stroke-dasharray=\"9 3 2 3\" stroke-linecap=\"butt\"";
+    case LineStyle::Solid:
+        break;
+    }
+    return "";
+}
+
+struct PixelMap {
+    double widthPixels;
+    double heightPixels;
+    double scaleWidth;
+    double scaleHeight;
+    std::string x(double value) const { return pixelNumber(value * widthPixels / scaleWidth); }
+    std::string y(double value) const { return pixelNumber(value * heightPixels / scaleHeight); }
+};
+
+std::string svgLine(const PixelMap& map, double x1, double y1, double x2, double y2, Colour colour, int width,
+                    LineStyle style) {
+    return "<line x1=\"" + map.x(x1) + "\" y1=\"" + map.y(y1) + "\" x2=\"" + map.x(x2) + "\" y2=\"" +
+           map.y(y2) + "\" stroke=\"" + colourHex(colour) + "\" stroke-width=\"" + std::to_string(width) +
+           "\"" + dashArray(style) + "/>\n";
+}
+
+} // namespace
+
+std::string pictureOperationsText(const PictureRecorder& picture) {
+    const std::string& name = picture.name();
+    double width = picture.clearedScaleWidth();
+    double height = picture.clearedScaleHeight();
+    std::string text = scaleLine(name, width, height);
+    text += "clear " + name + "\n";
+    for (const PictureLine& line : picture.lines()) {
+        if (line.scaleWidth != width || line.scaleHeight != height) {
+            width = line.scaleWidth;
+            height = line.scaleHeight;
+            text += scaleLine(name, width, height);
+        }
+        text += "line " + name + " " + shortestNumber(line.x1) + " " + shortestNumber(line.y1) + " " +
+                shortestNumber(line.x2) + " " + shortestNumber(line.y2) + " " + colourHex(line.colour) + " " +
+                std::to_string(line.width) + " " + lineStyleName(line.style) + "\n";
+    }
+    if (picture.ScaleWidth() != width || picture.ScaleHeight() != height) {
+        text += scaleLine(name, picture.ScaleWidth(), picture.ScaleHeight());
+    }
+    for (const auto& [controlName, control] : picture.controls()) {
+        text += "control " + controlName + " " + shortestNumber(control.x1) + " " +
+                shortestNumber(control.y1) + " " + shortestNumber(control.x2) + " " +
+                shortestNumber(control.y2) + " " + (control.visible ? "1" : "0") + "\n";
+    }
+    return text;
+}
+
+std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::string>& captionLines) {
+    const double widthPixels = std::round(picture.widthTwips() / kTwipsPerPixel);
+    const double heightPixels = std::round(picture.heightTwips() / kTwipsPerPixel);
+    constexpr double kCaptionLineHeight = 18.0;
+    const double totalHeight = heightPixels + kCaptionLineHeight * static_cast<double>(captionLines.size()) +
+                               (captionLines.empty() ? 0.0 : 6.0);
+    const std::string w = pixelNumber(widthPixels);
+    const std::string h = pixelNumber(heightPixels);
+
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" +
+           pixelNumber(totalHeight) + "\" viewBox=\"0 0 " + w + " " + pixelNumber(totalHeight) + "\">\n";
+    svg += "<title>" + escapeXml(picture.name()) + "</title>\n";
+    svg += "<defs><clipPath id=\"" + escapeXml(picture.name()) + "-area\"><rect x=\"0\" y=\"0\" width=\"" +
+           w + "\" height=\"" + h + "\"/></clipPath></defs>\n";
+    if (!captionLines.empty()) {
+        svg += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + pixelNumber(totalHeight) +
+               "\" fill=\"#F0F0F0\"/>\n";
+    }
+    svg += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#FFFFFF\"/>\n";
+    svg += "<g clip-path=\"url(#" + escapeXml(picture.name()) +
+           "-area)\" fill=\"none\" stroke-linecap=\"round\">\n";
+    for (const PictureLine& line : picture.lines()) {
+        const PixelMap map{widthPixels, heightPixels, line.scaleWidth, line.scaleHeight};
+        svg += svgLine(map, line.x1, line.y1, line.x2, line.y2, line.colour, line.width, line.style);
+    }
+    const PixelMap current{widthPixels, heightPixels, picture.ScaleWidth(), picture.ScaleHeight()};
+    for (const auto& entry : picture.controls()) {
+        const LineControl& control = entry.second;
+        if (control.visible) {
+            svg += svgLine(current, control.x1, control.y1, control.x2, control.y2, control.colour,
+                           control.width, LineStyle::Solid);
+        }
+    }
+    if (const auto& glyph = picture.axisGlyph()) {
+        // Fixed in pixels, as the window's controls: x to the right, y up, z towards the viewer.
+        const double ox = 24.0;
+        const double oy = heightPixels - 18.0;
+        const PixelMap pixels{1.0, 1.0, 1.0, 1.0};
+        svg += svgLine(pixels, ox, oy, ox + 24.0, oy, kBlack, 1, LineStyle::Solid);
+        svg += svgLine(pixels, ox, oy, ox, oy - 24.0, kBlack, 1, LineStyle::Solid);
+        svg += svgLine(pixels, ox, oy, ox - 12.0, oy + 12.0, kBlack, 1, LineStyle::Solid);
+        const struct {
+            double x, y;
+            const std::string& text;
+        } labels[] = {{ox + 27.0, oy + 4.0, (*glyph)[0]},
+                      {ox - 3.0, oy - 27.0, (*glyph)[1]},
+                      {ox - 22.0, oy + 13.0, (*glyph)[2]}};
+        for (const auto& label : labels) {
+            svg += "<text x=\"" + pixelNumber(label.x) + "\" y=\"" + pixelNumber(label.y) +
+                   "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"10\" fill=\"#000000\" "
+                   "stroke=\"none\">" +
+                   escapeXml(label.text) + "</text>\n";
+        }
+    }
+    svg += "</g>\n";
+    svg += "<rect x=\"0.5\" y=\"0.5\" width=\"" + pixelNumber(widthPixels - 1.0) + "\" height=\"" +
+           pixelNumber(heightPixels - 1.0) + "\" fill=\"none\" stroke=\"#A0A0A0\"/>\n";
+    double baseline = heightPixels + kCaptionLineHeight;
+    for (const std::string& caption : captionLines) {
+        svg += "<text x=\"6\" y=\"" + pixelNumber(baseline - 4.0) +
+               "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\" fill=\"#000000\">" +
+               escapeXml(caption) + "</text>\n";
+        baseline += kCaptionLineHeight;
+    }
+    svg += "</svg>\n";
+    return svg;
+}
+
+} // namespace zelm

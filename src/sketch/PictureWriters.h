@@ -1,0 +1,27 @@
+// Text forms of a kept picture: the operation list of the command line and an SVG image of the
+// picture at its size on screen.
+#pragma once
+
+#include "sketch/PictureRecorder.h"
+
+#include <string>
+#include <vector>
+
+namespace zelm {
+
+// The shortest text that reads back as the same double ("817", "2500.5", "1e-05"); -0 is "0".
+std::string shortestNumber(double value);
+
+// The picture as it stands, one operation per line:
+//   picture NAME SCALEWIDTH SCALEHEIGHT   (again before any line drawn under another scale)
+//   clear NAME
+//   line NAME X1 Y1 X2 Y2 #RRGGBB WIDTH STYLE
+//   control NAME X1 Y1 X2 Y2 VISIBLE      (NAME is the control's name; VISIBLE 1 or 0)
+std::string pictureOperationsText(const PictureRecorder& picture);
+
+// An SVG image of the picture at its size on screen (15 twips to the pixel): white background,
+// the lines mapped from the user coordinates they were drawn under, widths in pixels, the visible
+// line controls and the axis glyph. Each caption line is written in a strip under the picture.
+std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::string>& captionLines = {});
+
+} // namespace zelm

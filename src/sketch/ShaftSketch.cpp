@@ -1,0 +1,191 @@
+// The shaft sketch on the design page and its grey copy behind the result graph.
+#include "sketch/ShaftSketch.h"
+
+#include "support/Arithmetic.h"
+
+#include <exception>
+
+namespace zelm {
+
+namespace {
+
+// A section is drawn with half-height Round(5 * D); from half the sketch's height on it is capped.
+constexpr double kCappedHalfHeight = 480.0;
+constexpr double kStemLength = 125.0;
+constexpr double kSecondBaseDrop = 100.0;
+constexpr double kArrowLength = 400.0;
+constexpr double kArrowHeadY = 400.0;
+
+// Runs one drawing step; a failure ends that step silently and keeps what it drew.
+template <typename Step> void silently(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+double millimetres(double metres) {
+    return checkedResult(metres * 1000.0);
+}
+
+} // namespace
+
+double sketchScaleWidth(double totalLength) {
+    return totalLength >= kLongShaftLength ? totalLength / 2.0 : kSketchStandardWidth;
+}
+
+double sketchScaleFactor(double width, double totalLength) {
+    const double factor = roundHalfEven(checkedDivide(width, totalLength / 2.0));
+    return factor == 0.0 ? 1.0 : factor;
+}
+
+double sketchItemPosition(const ZELMShafts& shaft, int16_t elementNumber, double distance) {
+    double position = 0.0;
+    for (int k = 1; k < elementNumber; ++k) {
+        position += millimetres(shaft.Section1(static_cast<int16_t>(k)).Length());
+    }
+    return checkedResult(position + millimetres(distance));
+}
+
+ShaftSketch::ShaftSketch(PictureBox& picShaft, PictureBox& pictCalRes)
+    : picShaft_(picShaft), pictCalRes_(pictCalRes) {}
+
+double ShaftSketch::sketchOffset(const ZELMShafts& shaft, double scaleFactor) const {
+    try {
+        double drawnWidth = 0.0;
+        for (int i = 1; i <= shaft.Count(); ++i) {
+            const double length = millimetres(shaft.Section1(static_cast<int16_t>(i)).Length());
+            drawnWidth += scaleFactor * roundHalfEven(length / 3.0);
+        }
+        return checkedResult((picShaft_.ScaleWidth() - drawnWidth) / 2.0);
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+double ShaftSketch::leftEdge(const ZELMShafts& shaft, double totalLength, double scaleFactor) const {
+    double left = sketchOffset(shaft, scaleFactor);
+    if (totalLength <= kShortShaftLength) {
+        left = kShortShaftLeftEdge;
+    }
+    return left == 0.0 ? 1.0 : left;
+}
+
+ShaftSketch::Scale ShaftSketch::scaleFor(const ZELMShafts& shaft, double totalLength) const {
+    Scale scale{};
+    scale.width = picShaft_.ScaleWidth();
+    scale.height = picShaft_.ScaleHeight();
+    scale.factor = sketchScaleFactor(scale.width, totalLength);
+    scale.left = leftEdge(shaft, totalLength, scale.factor);
+    return scale;
+}
+
+void ShaftSketch::drawShaft(const ZELMShafts& shaft, double totalLength, int16_t selectedSection,
+                            int16_t selectedSupport, int16_t selectedLoad) {
+    bool axesDrawn = false;
+    silently([&] {
+        picShaft_.Cls();
+        picShaft_.setScaleHeight(kSketchScaleHeight);
+        picShaft_.setScaleWidth(sketchScaleWidth(totalLength));
+
+        picShaft_.Cls();
+        const double width = picShaft_.ScaleWidth();
+        const double height = picShaft_.ScaleHeight();
+        picShaft_.Line(0, height / 2, width, height / 2, kMagenta, 1, LineStyle::DashDot);
+        picShaft_.Line(width / 2, 0, width / 2, height, kGreyText, 1, LineStyle::DashDot);
+        axesDrawn = true;
+    });
+    if (!axesDrawn) {
+        return;
+    }
+    silently([&] { drawSections(shaft, totalLength, selectedSection); });
+    silently([&] { drawSupports(shaft, totalLength, selectedSupport); });
+    silently([&] { drawLoads(shaft, totalLength, selectedLoad); });
+}
+
+void ShaftSketch::drawSections(const ZELMShafts& shaft, double totalLength, int16_t selectedSection) {
+    const Scale scale = scaleFor(shaft, totalLength);
+    const double middle = scale.height / 2;
+    double x = scale.left;
+    for (int i = 1; i <= shaft.Count(); ++i) {
+        const ShaftsSections& section = shaft.Section1(static_cast<int16_t>(i));
+        const Colour colour = i == selectedSection ? kBlue : kBlack;
+        double h = roundHalfEven(5.0 * millimetres(section.Diameter()));
+        if (h >= middle) {
+            h = kCappedHalfHeight;
+        }
+        const double x2 = x + roundHalfEven(millimetres(section.Length()) * scale.factor / 3.0);
+        const double top = middle - h;
+        const double bottom = middle + h;
+
+        picShaft_.Line(x, top, x, bottom, colour, 1, LineStyle::Solid);
+        picShaft_.Line(x, top, x2, top, colour, 1, LineStyle::Solid);
+        picShaft_.Line(x2, top, x2, bottom, colour, 1, LineStyle::Solid);
+        picShaft_.Line(x, bottom, x2, bottom, colour, 1, LineStyle::Solid);
+
+        pictCalRes_.Line(x, top, x, bottom, kGreyText, 2, LineStyle::Solid);
+        pictCalRes_.Line(x, top, x2, top, kGreyText, 2, LineStyle::Solid);
+        pictCalRes_.Line(x2, top, x2, bottom, kGreyText, 2, LineStyle::Solid);
+        pictCalRes_.Line(x, bottom, x2, bottom, kGreyText, 2, LineStyle::Solid);
+        const double graphHeight = pictCalRes_.ScaleHeight();
+        pictCalRes_.Line(x, 0, x, graphHeight, kGreyText, 1, LineStyle::Solid);
+        pictCalRes_.Line(x2, 0, x2, graphHeight, kGreyText, 1, LineStyle::Solid);
+
+        x = x2;
+    }
+}
+
+void ShaftSketch::drawSupports(const ZELMShafts& shaft, double totalLength, int16_t selectedSupport) {
+    supportSymbols_.clear();
+    const Scale scale = scaleFor(shaft, totalLength);
+    const double middle = scale.height / 2;
+    const double base = middle + kStemLength;
+    const double w = totalLength >= kLongShaftLength ? 110.0 : 55.0;
+    for (int j = 1; j <= shaft.SupportCount(); ++j) {
+        const ShaftsSupports& support = shaft.Supports(static_cast<int16_t>(j));
+        const double x = checkedResult(
+            scale.left + scale.factor *
+                             sketchItemPosition(shaft, support.ElementNumber(), support.SupportDistance()) /
+                             3.0);
+        supportSymbols_.push_back({x, middle, x, base});
+        const Colour colour = j == selectedSupport ? kBlue : kBlack;
+
+        picShaft_.Line(x, middle, x, base, colour, 4, LineStyle::Solid);
+        picShaft_.Line(x, middle, x - w, base, colour, 4, LineStyle::Solid);
+        picShaft_.Line(x, middle, x + w, base, colour, 4, LineStyle::Solid);
+        picShaft_.Line(x - w, base, x + w, base, colour, 4, LineStyle::Solid);
+        pictCalRes_.Line(x, middle, x - w, base, kGreyText, 2, LineStyle::Solid);
+        pictCalRes_.Line(x, middle, x + w, base, kGreyText, 2, LineStyle::Solid);
+        pictCalRes_.Line(x - w, base, x + w, base, kGreyText, 2, LineStyle::Solid);
+
+        if (support.AxiallyRigid() == kFalse) {
+            const double secondBase = base + kSecondBaseDrop;
+            picShaft_.Line(x - w, secondBase, x + w, secondBase, colour, 3, LineStyle::Solid);
+            pictCalRes_.Line(x - w, secondBase, x + w, secondBase, kGreyText, 2, LineStyle::Solid);
+        }
+    }
+}
+
+void ShaftSketch::drawLoads(const ZELMShafts& shaft, double totalLength, int16_t selectedLoad) {
+    loadArrows_.clear();
+    const Scale scale = scaleFor(shaft, totalLength);
+    const double middle = scale.height / 2;
+    const double tail = middle - kArrowLength;
+    const double w = totalLength >= kLongShaftLength ? 100.0 : 50.0;
+    for (int j = 1; j <= shaft.LoadCount(); ++j) {
+        const ShaftsLoads& load = shaft.Loads(static_cast<int16_t>(j));
+        const double x = checkedResult(
+            scale.left +
+            scale.factor * sketchItemPosition(shaft, load.ElementNumber(), load.loadDistance()) / 3.0);
+        loadArrows_.push_back({x, tail, x, middle});
+        const Colour colour = j == selectedLoad ? kBlue : kBlack;
+        for (PictureBox* picture : {&picShaft_, &pictCalRes_}) {
+            const Colour drawn = picture == &picShaft_ ? colour : kGreyText;
+            picture->Line(x, tail, x, middle, drawn, 2, LineStyle::Solid);
+            picture->Line(x, middle, x - w, kArrowHeadY, drawn, 2, LineStyle::Solid);
+            picture->Line(x, middle, x + w, kArrowHeadY, drawn, 2, LineStyle::Solid);
+        }
+    }
+}
+
+} // namespace zelm

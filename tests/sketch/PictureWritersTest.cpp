@@ -1,0 +1,61 @@
+#include "sketch/PictureWriters.h"
+#include "support/ZelmError.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelm;
+
+TEST(PictureRecorder, ClearKeepsControlsAndRefusesAZeroScale) {
+    PictureRecorder picture("pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips);
+    EXPECT_EQ(picture.ScaleWidth(), 10710); // a fresh picture counts in twips
+    picture.setLineControl("lineDrag", {5, 0, 5, 10, true, kCursorColour, 1});
+    picture.Line(0, 0, 1, 1, kBlack, 1, LineStyle::Solid);
+    picture.Cls();
+    EXPECT_TRUE(picture.lines().empty());
+    EXPECT_EQ(picture.lineControl("lineDrag").x1, 5);
+    EXPECT_THROW(picture.lineControl("shLineDrag"), ZelmError);
+    EXPECT_THROW(picture.setScaleWidth(0), ZelmError);
+    EXPECT_THROW(picture.Line(0, 0, 1e308 * 10, 1, kBlack, 1, LineStyle::Solid), ZelmError);
+}
+
+TEST(PictureWriters, OperationTextKeepsEachLineWithItsScale) {
+    PictureRecorder picture("pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips);
+    picture.Cls();
+    picture.setScaleWidth(5000);
+    picture.setScaleHeight(1000);
+    picture.Line(0, 500, 5000, 500, kMagenta, 1, LineStyle::Dot);
+    picture.setScaleWidth(2500.5);
+    picture.Line(817, 0.1, 1e-05, -0.0, rgbColour(1, 2, 3), 3, LineStyle::DashDot);
+    picture.setLineControl("lineDrag", {2500, 0, 2500, 1000, false, kCursorColour, 1});
+    EXPECT_EQ(pictureOperationsText(picture), "picture pictCalRes 5000 1000\n"
+                                              "clear pictCalRes\n"
+                                              "line pictCalRes 0 500 5000 500 #FF00FF 1 dot\n"
+                                              "picture pictCalRes 2500.5 1000\n"
+                                              "line pictCalRes 817 0.1 1e-05 0 #010203 3 dashdot\n"
+                                              "control lineDrag 2500 0 2500 1000 0\n");
+}
+
+TEST(PictureWriters, SvgMapsUserCoordinatesOntoThePictureInPixels) {
+    PictureRecorder picture("picShaft", kPicShaftWidthTwips, kPicShaftHeightTwips);
+    picture.setScaleWidth(5000);
+    picture.setScaleHeight(1000);
+    picture.Line(0, 500, 5000, 500, kMagenta, 1, LineStyle::DashDot);
+    picture.Line(2500, 0, 2500, 1000, kBlue, 4, LineStyle::Solid);
+    picture.setLineControl("hidden", {1, 1, 2, 2, false, kCursorColour, 1});
+    picture.setAxisGlyph("X", "Y", "<Z>");
+    const std::string svg = pictureSvg(picture, {"x = 12 & more"});
+
+    // 7410 x 1860 twips is 494 x 124 pixels; a caption strip goes under the picture.
+    EXPECT_NE(svg.find("width=\"494\" height=\"148\""), std::string::npos);
+    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"494\" height=\"124\" fill=\"#FFFFFF\"/>"),
+              std::string::npos);
+    EXPECT_NE(svg.find("<line x1=\"0\" y1=\"62\" x2=\"494\" y2=\"62\" stroke=\"#FF00FF\" stroke-width=\"1\" "
+                       "stroke-dasharray=\"9 3 2 3\""),
+              std::string::npos);
+    EXPECT_NE(
+        svg.find("<line x1=\"247\" y1=\"0\" x2=\"247\" y2=\"124\" stroke=\"#0000FF\" stroke-width=\"4\"/>"),
+        std::string::npos);
+    EXPECT_EQ(svg.find("#F939D8"), std::string::npos); // the hidden control is not drawn
+    EXPECT_NE(svg.find("&lt;Z&gt;"), std::string::npos);
+    EXPECT_NE(svg.find(">x = 12 &amp; more</text>"), std::string::npos);
+}
