@@ -1,0 +1,155 @@
+// Reading the settings file.
+#include "support/Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#ifndef ZELM_DATA_DIR
+#define ZELM_DATA_DIR ""
+#endif
+
+namespace zelm {
+
+namespace {
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string_view trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// "DataPath" and "ZELM/DataPath" both name the main section's key.
+std::string normalizedName(std::string_view name) {
+    std::string key = upper(trim(name));
+    if (key.rfind("ZELM/", 0) == 0) {
+        key.erase(0, 5);
+    }
+    return key;
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+} // namespace
+
+FileSettingsReader::FileSettingsReader(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return;
+    }
+    found_ = true;
+    const std::filesystem::path folder = file.parent_path();
+    std::string section;
+    std::string line;
+    bool firstLine = true;
+    while (std::getline(in, line)) {
+        std::string_view view(line);
+        if (firstLine && view.substr(0, 3) == "\xEF\xBB\xBF") {
+            view.remove_prefix(3);
+        }
+        firstLine = false;
+        view = trim(view);
+        if (view.empty() || view.front() == ';' || view.front() == '#') {
+            continue;
+        }
+        if (view.front() == '[') {
+            const auto close = view.find(']');
+            section =
+                upper(trim(view.substr(1, close == std::string_view::npos ? view.size() - 1 : close - 1)));
+            if (section == "ZELM") {
+                section.clear();
+            }
+            continue;
+        }
+        const auto equals = view.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string key = upper(trim(view.substr(0, equals)));
+        if (key.empty()) {
+            continue;
+        }
+        std::string value(trim(view.substr(equals + 1)));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (section.empty() && endsWith(key, "PATH") && !value.empty()) {
+            const std::filesystem::path path(value);
+            if (path.is_relative()) {
+                value = (folder / path).lexically_normal().generic_string();
+                while (value.size() > 1 && value.back() == '/') {
+                    value.pop_back();
+                }
+            }
+        }
+        values_[section.empty() ? key : section + "/" + key] = value;
+    }
+}
+
+std::string FileSettingsReader::readProductSetting(std::string_view name) const {
+    const auto found = values_.find(normalizedName(name));
+    return found == values_.end() ? std::string() : found->second;
+}
+
+MapSettingsReader::MapSettingsReader(std::map<std::string, std::string> values) {
+    for (auto& [name, value] : values) {
+        set(name, std::move(value));
+    }
+}
+
+void MapSettingsReader::set(std::string_view name, std::string value) {
+    values_[normalizedName(name)] = std::move(value);
+}
+
+std::string MapSettingsReader::readProductSetting(std::string_view name) const {
+    const auto found = values_.find(normalizedName(name));
+    return found == values_.end() ? std::string() : found->second;
+}
+
+std::filesystem::path productSettingsFile() {
+    if (const char* named = std::getenv("ZELM_SETTINGS"); named != nullptr && *named != '\0') {
+        return std::filesystem::path(named);
+    }
+    const std::filesystem::path systemFile("/etc/xdg/ZELM/ZELM.conf");
+    std::error_code error;
+    if (std::filesystem::is_regular_file(systemFile, error)) {
+        return systemFile;
+    }
+    return std::filesystem::path(ZELM_DATA_DIR) / "ZELM.conf";
+}
+
+namespace {
+
+class ProductSettingsReader : public SettingsReader {
+public:
+    std::string readProductSetting(std::string_view name) const override {
+        return FileSettingsReader(productSettingsFile()).readProductSetting(name);
+    }
+};
+
+} // namespace
+
+const SettingsReader& productSettings() {
+    static const ProductSettingsReader reader;
+    return reader;
+}
+
+std::string readProductSetting(std::string_view name) {
+    return productSettings().readProductSetting(name);
+}
+
+} // namespace zelm
