@@ -39,6 +39,14 @@ double sketchScaleFactor(double width, double totalLength) {
     return factor == 0.0 ? 1.0 : factor;
 }
 
+double totalShaftLengthMm(const ZELMShafts& shaft) {
+    double metres = 0.0;
+    for (int i = 1; i <= shaft.Count(); ++i) {
+        metres += shaft.Section1(static_cast<int16_t>(i)).Length();
+    }
+    return checkedResult(1000.0 * metres);
+}
+
 double sketchItemPosition(const ZELMShafts& shaft, int16_t elementNumber, double distance) {
     double position = 0.0;
     for (int k = 1; k < elementNumber; ++k) {

@@ -1,0 +1,636 @@
+// The result graphs, their value readouts and the graph cursor.
+#include "results/ResultView.h"
+
+#include "support/DecimalCharacter.h"
+#include "support/PlainNumber.h"
+#include "support/ZelmError.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+namespace zelm {
+
+namespace {
+
+// Force and shear are sampled 15 times per millimetre, the other point evaluations 10 times, on
+// shafts up to this length (mm); longer shafts once per millimetre.
+constexpr double kFineSamplingLength = 500.0;
+// Readouts and the zero test of rotation and deflection round to six decimals.
+constexpr const char* kSixDecimals = "0.000000";
+// The curve keeps this many units of the picture's height free.
+constexpr double kGraphMargin = 100.0;
+
+template <typename Step> void skippedOnFailure(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+ResultView::ResultView(const ResultViewContext& context) : context_(context) {
+    PictureBox& picture = context_.pictCalRes;
+    const double middle = picture.ScaleWidth() / 2;
+    LineControl line{middle, 0, middle, picture.ScaleHeight(), true, kCursorColour, 1};
+    picture.setLineControl(kLineDrag, line);
+    line.visible = false;
+    picture.setLineControl(kShadowLineDrag, line);
+}
+
+LineControl ResultView::lineDrag() const {
+    return context_.pictCalRes.lineControl(kLineDrag);
+}
+
+LineControl ResultView::shLineDrag() const {
+    return context_.pictCalRes.lineControl(kShadowLineDrag);
+}
+
+ZELMShafts& ResultView::shaft() {
+    return context_.run.shaftModel();
+}
+
+double ResultView::totalLength() {
+    return totalShaftLengthMm(shaft());
+}
+
+int16_t ResultView::selectedPlane() const {
+    for (size_t i = 0; i < optPlane.size(); ++i) {
+        if (optPlane[i].value) {
+            return static_cast<int16_t>(i + 1);
+        }
+    }
+    return GraphPlane::None;
+}
+
+void ResultView::trapped(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const std::exception&) {
+        mousePointer = GraphPointer::Default;
+        context_.messages.showMessage(kGeneralErrorId, MessageIcon::Information);
+    }
+}
+
+void ResultView::graphProcedure(const std::function<void()>& body) {
+    trapped([&] {
+        context_.host.attachHost();
+        try {
+            body();
+        } catch (...) {
+            skippedOnFailure([&] { context_.host.releaseHost(); });
+            throw;
+        }
+        skippedOnFailure([&] { context_.host.releaseHost(); });
+    });
+}
+
+// ---- Option handlers ----
+
+void ResultView::optGraph_Click(int16_t Index) {
+    if (Index < 0 || Index >= static_cast<int16_t>(optGraph.size())) {
+        return;
+    }
+    trapped([&] {
+        mousePointer = GraphPointer::Hourglass;
+        graphKind = static_cast<int16_t>(Index + 1);
+        for (size_t i = 0; i < optGraph.size(); ++i) {
+            optGraph[i].value = static_cast<int16_t>(i) == Index;
+        }
+        for (GraphOption& option : optPlane) {
+            option.enabled = true;
+        }
+        if (cursorX >= totalLength()) {
+            cursorX = 0.0;
+        }
+        lblUnit[0].clear();
+        switch (Index) {
+        case 0:
+        case 5:
+            ForceGraph();
+            break;
+        case 1:
+            MomentGraph();
+            lblUnit[0] = context_.texts.text(kMomentUnitTextId);
+            break;
+        case 2:
+            RotationGraph();
+            break;
+        case 3:
+            DeflectionGraph();
+            break;
+        case 4:
+            MomentGraph();
+            break;
+        case 6:
+            for (GraphOption& option : optPlane) {
+                option.enabled = false;
+            }
+            TorsionGraph();
+            break;
+        case 7:
+            for (GraphOption& option : optPlane) {
+                option.enabled = false;
+            }
+            TensionGraph();
+            break;
+        }
+        mousePointer = GraphPointer::Default;
+    });
+}
+
+void ResultView::optPlane_Click(int16_t Index) {
+    if (Index < 0 || Index >= static_cast<int16_t>(optPlane.size())) {
+        return;
+    }
+    trapped([&] {
+        mousePointer = GraphPointer::Hourglass;
+        graphPlane = static_cast<int16_t>(Index + 1);
+        for (size_t i = 0; i < optPlane.size(); ++i) {
+            optPlane[i].value = static_cast<int16_t>(i) == Index;
+        }
+        switch (kind()) {
+        case GraphKind::Force:
+        case GraphKind::Shear:
+            ForceGraph();
+            break;
+        case GraphKind::Moment:
+        case GraphKind::Bend:
+            MomentGraph();
+            break;
+        case GraphKind::Rotation:
+            RotationGraph();
+            break;
+        case GraphKind::Deflection:
+            DeflectionGraph();
+            break;
+        default:
+            break;
+        }
+        mousePointer = GraphPointer::Default;
+    });
+}
+
+void ResultView::resetResultView() {
+    trapped([&] {
+        const double length = totalLength();
+        PictureBox& picShaft = context_.sketch.picShaft();
+        picShaft.setScaleWidth(sketchScaleWidth(length));
+        context_.pictCalRes.setScaleWidth(picShaft.ScaleWidth());
+        context_.pictCalRes.setScaleHeight(picShaft.ScaleHeight());
+        for (size_t i = 0; i < optGraph.size(); ++i) {
+            optGraph[i].value = i == 0;
+        }
+        for (size_t i = 0; i < optPlane.size(); ++i) {
+            optPlane[i].value = i == 0;
+        }
+        optGraph_Click(0);
+        optPlane_Click(0);
+    });
+}
+
+// ---- Readouts ----
+
+double ResultView::forceValue(const PointForceInputs& inputs, int16_t plane, double x) const {
+    const auto inPlane = [&](Plane p) {
+        switch (kind()) {
+        case GraphKind::Force:
+            return shearForceAt(inputs, x, p);
+        case GraphKind::Shear:
+            return shearStressAt(inputs, x, p);
+        default:
+            return 0.0;
+        }
+    };
+    switch (plane) {
+    case GraphPlane::XY:
+        return inPlane(Plane::XY);
+    case GraphPlane::XZ:
+        return inPlane(Plane::XZ);
+    case GraphPlane::Sum: {
+        const double a = inPlane(Plane::XY);
+        const double b = inPlane(Plane::XZ);
+        return checkedResult(std::sqrt(checkedResult(a * a + b * b)));
+    }
+    default:
+        return 0.0;
+    }
+}
+
+double ResultView::momentValue(const PointForceInputs& inputs, int16_t plane, double x) const {
+    const auto inPlane = [&](Plane p) {
+        return kind() == GraphKind::Bend ? bendingStressAt(inputs, x, p) : bendingMomentAt(inputs, x, p);
+    };
+    switch (plane) {
+    case GraphPlane::XY:
+        return inPlane(Plane::XY);
+    case GraphPlane::XZ:
+        return inPlane(Plane::XZ);
+    case GraphPlane::Sum: {
+        const double a = inPlane(Plane::XY);
+        const double b = inPlane(Plane::XZ);
+        return checkedResult(std::sqrt(checkedResult(a * a + b * b)));
+    }
+    default:
+        return 0.0;
+    }
+}
+
+const std::vector<double>* ResultView::table(GraphKind tableKind, int16_t plane) const {
+    const ResultTables& tables = context_.tables;
+    const std::vector<double>* byPlane[3] = {nullptr, nullptr, nullptr};
+    switch (tableKind) {
+    case GraphKind::Moment:
+        byPlane[0] = &tables.momentXY, byPlane[1] = &tables.momentXZ, byPlane[2] = &tables.momentSum;
+        break;
+    case GraphKind::Rotation:
+        byPlane[0] = &tables.slopeXY, byPlane[1] = &tables.slopeXZ, byPlane[2] = &tables.slopeSum;
+        break;
+    case GraphKind::Deflection:
+        byPlane[0] = &tables.deflectionXY, byPlane[1] = &tables.deflectionXZ,
+        byPlane[2] = &tables.deflectionSum;
+        break;
+    default:
+        break;
+    }
+    return plane >= GraphPlane::XY && plane <= GraphPlane::Sum ? byPlane[plane - 1] : nullptr;
+}
+
+std::string ResultView::formatStress(double newtonPerSquareMillimetre) {
+    // N/mm² to the host's model unit N/m².
+    return context_.host.formatUnit(UnitType::Stress, checkedDivide(newtonPerSquareMillimetre, 1e-6));
+}
+
+std::string ResultView::plainDecimalText(double value) const {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    std::string text(buffer, result.ptr);
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    if (text == "-0") {
+        text = "0";
+    }
+    const auto point = text.find('.');
+    if (point != std::string::npos) {
+        text.replace(point, 1, context_.locale.decimalSeparator());
+    }
+    return text;
+}
+
+std::optional<std::string> ResultView::readoutAt(double x) {
+    CadHost& host = context_.host;
+    const auto inputs = [&] { return PointForceInputs::capture(shaft(), context_.calculation); };
+    switch (kind()) {
+    case GraphKind::Force:
+        return host.formatUnit(UnitType::Force, forceValue(inputs(), selectedPlane(), x));
+    case GraphKind::Shear:
+        return formatStress(forceValue(inputs(), selectedPlane(), x));
+    case GraphKind::Bend:
+        return formatStress(momentValue(inputs(), graphPlane, x));
+    case GraphKind::Torsion:
+        return formatStress(torsionalStressAt(inputs(), x));
+    case GraphKind::Tension:
+        return formatStress(axialStressAt(inputs(), x));
+    case GraphKind::Moment: {
+        const std::vector<double>* moments = table(GraphKind::Moment, graphPlane);
+        const double value = moments ? tableValueAt(*moments, x) : 0.0;
+        return plainDecimalText(roundForDisplay(value, kSixDecimals, context_.locale));
+    }
+    case GraphKind::Rotation: {
+        const std::vector<double>* slopes = table(GraphKind::Rotation, graphPlane);
+        const double value = slopes ? tableValueAt(*slopes, x) : 0.0;
+        return host.formatUnit(UnitType::Angle, value, shaft().UOM(host).AnglePrecision());
+    }
+    case GraphKind::Deflection: {
+        double value = 0.0; // shown when the table cannot be read
+        skippedOnFailure([&] {
+            if (const std::vector<double>* deflections = table(GraphKind::Deflection, graphPlane)) {
+                value = tableValueAt(*deflections, x);
+            }
+        });
+        return host.formatUnit(UnitType::Length, value / 1000.0, shaft().UOM(host).LengthPrecision());
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// ---- Graph procedures ----
+
+void ResultView::ForceGraph() {
+    graphProcedure([&] {
+        txtValue = readoutAt(cursorX).value_or(txtValue);
+        plotForce();
+    });
+}
+
+void ResultView::MomentGraph() {
+    graphProcedure([&] {
+        txtValue = readoutAt(cursorX).value_or(txtValue);
+        plotMoment();
+    });
+}
+
+void ResultView::RotationGraph() {
+    graphProcedure([&] {
+        txtValue = readoutAt(cursorX).value_or(txtValue);
+        plotRotation();
+    });
+}
+
+void ResultView::DeflectionGraph() {
+    // Each step on its own: a failing one is skipped and the graph is still drawn.
+    bool attached = false;
+    skippedOnFailure([&] {
+        context_.host.attachHost();
+        attached = true;
+    });
+    skippedOnFailure([&] { txtValue = readoutAt(cursorX).value_or(txtValue); });
+    plotDeflection();
+    if (attached) {
+        skippedOnFailure([&] { context_.host.releaseHost(); });
+    }
+}
+
+void ResultView::TorsionGraph() {
+    graphProcedure([&] {
+        txtValue = readoutAt(cursorX).value_or(txtValue);
+        plotTorsion();
+    });
+}
+
+void ResultView::TensionGraph() {
+    graphProcedure([&] {
+        txtValue = readoutAt(cursorX).value_or(txtValue);
+        plotTension();
+    });
+}
+
+// ---- Plotting ----
+
+ResultView::Samples ResultView::pointSamples(double length, double perMillimetre,
+                                             const std::function<double(double)>& value) {
+    if (!(length <= kMaxSampledLength)) {
+        throw ZelmError(ErrorKind::Overflow, "shaft too long to sample");
+    }
+    Samples samples;
+    for (double i = 0;; ++i) {
+        const double x = i / perMillimetre;
+        if (x > length) {
+            break;
+        }
+        samples.positions.push_back(x);
+        samples.values.push_back(value(x));
+    }
+    samples.rangeCount = samples.values.size();
+    samples.drawCount = samples.values.size();
+    return samples;
+}
+
+ResultView::Samples ResultView::tableSamples(double length, bool rangeIncludesEnd, GraphKind tableKind) {
+    if (!(length <= kMaxSampledLength)) {
+        throw ZelmError(ErrorKind::Overflow, "shaft too long to sample");
+    }
+    const std::vector<double>* values = table(tableKind, graphPlane);
+    Samples samples;
+    const double rangeEnd = rangeIncludesEnd ? length : length - 1;
+    for (double k = 0; k <= rangeEnd; ++k) {
+        samples.positions.push_back(k);
+        samples.values.push_back(values ? tableValueAt(*values, k) : 0.0);
+        if (k <= length - 1) {
+            samples.drawCount = samples.values.size();
+        }
+    }
+    samples.rangeCount = samples.values.size();
+    return samples;
+}
+
+void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>& takeSamples) {
+    trapped([&] {
+        PictureBox& picture = context_.pictCalRes;
+        const PictureBox& picShaft = context_.sketch.picShaft();
+        ZELMShafts& model = shaft();
+        const double length = totalLength();
+
+        picture.Cls();
+        if (rule.scale == ScaleTaken::WidthAndHeight || rule.scale == ScaleTaken::Width) {
+            picture.setScaleWidth(picShaft.ScaleWidth());
+        }
+        if (rule.scale == ScaleTaken::WidthAndHeight) {
+            picture.setScaleHeight(picShaft.ScaleHeight());
+        }
+        picture.Line(0, picture.ScaleHeight() / 2, picture.ScaleWidth(), picture.ScaleHeight() / 2, kMagenta,
+                     1, LineStyle::Dot);
+        if (rule.scale == ScaleTaken::WidthAfterZeroLine) {
+            picture.setScaleWidth(picShaft.ScaleWidth());
+        }
+        context_.sketch.drawShaft(model, length, 1, 1, 1);
+
+        const Samples samples = takeSamples(length);
+        if (samples.rangeCount == 0 || samples.drawCount == 0) {
+            throw ZelmError(ErrorKind::IndexOutOfRange, "no samples to plot");
+        }
+        const auto rangeEnd = samples.values.begin() + static_cast<std::ptrdiff_t>(samples.rangeCount);
+        const double first = samples.values.front();
+        const double largest = *std::max_element(samples.values.begin(), rangeEnd);
+        const double smallest = *std::min_element(samples.values.begin(), rangeEnd);
+        double top = largest > 0 ? largest : first;
+        double bottom = smallest < 0 ? smallest : first;
+        if (rule.clampTop && top < 0) {
+            top = 0;
+        }
+        if (rule.clampBottom && bottom > 0) {
+            bottom = 0;
+        }
+
+        const double width = picture.ScaleWidth();
+        const double height = picture.ScaleHeight();
+        const double scale = sketchScaleFactor(width, length);
+        const double left = context_.sketch.leftEdge(model, length, scale);
+        const bool hasRange = rule.roundedZeroTest
+                                  ? roundForDisplay(top, kSixDecimals, context_.locale) != 0 ||
+                                        roundForDisplay(bottom, kSixDecimals, context_.locale) != 0
+                                  : top != 0 || bottom != 0;
+        const double k =
+            hasRange
+                ? checkedDivide(checkedDivide(height - kGraphMargin, top + std::fabs(bottom)), rule.divisor)
+                : checkedDivide(height - kGraphMargin, rule.divisor);
+
+        const auto pointX = [&](size_t i) { return checkedResult(left + samples.positions[i] * scale / 3); };
+        const auto pointY = [&](size_t i) { return checkedResult(height / 2 - samples.values[i] * k); };
+        const auto segment = [&](size_t from, size_t to) {
+            picture.Line(pointX(from), pointY(from), pointX(to), pointY(to), kBlue, 3, LineStyle::Solid);
+        };
+        size_t last = 0;
+        for (size_t i = 2; i < samples.drawCount; i += 2) {
+            segment(i - 2, i);
+            last = i;
+        }
+        if (last + 1 < samples.drawCount) {
+            segment(last, samples.drawCount - 1);
+        }
+    });
+}
+
+void ResultView::plotForce() {
+    plot({4.0, true, true, ScaleTaken::WidthAndHeight, false}, [&](double length) {
+        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        const int16_t plane = selectedPlane();
+        return pointSamples(length, length > kFineSamplingLength ? 1.0 : 15.0,
+                            [&](double x) { return forceValue(inputs, plane, x); });
+    });
+}
+
+void ResultView::plotMoment() {
+    plot({2.0, false, false, ScaleTaken::Width, false}, [&](double length) {
+        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        const int16_t plane = graphPlane;
+        return pointSamples(length, length > kFineSamplingLength ? 1.0 : 10.0,
+                            [&](double x) { return momentValue(inputs, plane, x); });
+    });
+}
+
+void ResultView::plotRotation() {
+    plot({2.0, true, true, ScaleTaken::Nothing, true},
+         [&](double length) { return tableSamples(length, false, GraphKind::Rotation); });
+}
+
+void ResultView::plotDeflection() {
+    plot({2.0, true, false, ScaleTaken::Nothing, true},
+         [&](double length) { return tableSamples(length, true, GraphKind::Deflection); });
+}
+
+void ResultView::plotTorsion() {
+    plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, [&](double length) {
+        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        return pointSamples(length, length > kFineSamplingLength ? 1.0 : 10.0,
+                            [&](double x) { return torsionalStressAt(inputs, x); });
+    });
+}
+
+void ResultView::plotTension() {
+    plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, [&](double length) {
+        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        return pointSamples(length, length > kFineSamplingLength ? 1.0 : 10.0,
+                            [&](double x) { return axialStressAt(inputs, x); });
+    });
+}
+
+// ---- Cursor ----
+
+double ResultView::positionAt(double X) {
+    ZELMShafts& model = shaft();
+    const double length = totalLength();
+    const double scale = sketchScaleFactor(context_.pictCalRes.ScaleWidth(), length);
+    const double left = context_.sketch.leftEdge(model, length, scale);
+    return roundHalfEven(checkedDivide((X - left) * 3, scale));
+}
+
+double ResultView::pictureXAt(double position) {
+    ZELMShafts& model = shaft();
+    const double length = totalLength();
+    const double scale = sketchScaleFactor(context_.pictCalRes.ScaleWidth(), length);
+    return checkedResult(context_.sketch.leftEdge(model, length, scale) + position * scale / 3);
+}
+
+void ResultView::setLine(const char* name, const std::function<void(LineControl&)>& change) {
+    LineControl line = context_.pictCalRes.lineControl(name);
+    change(line);
+    context_.pictCalRes.setLineControl(name, line);
+}
+
+void ResultView::clearReadouts() {
+    txtXCoordinate.clear();
+    cursorX = 0.0;
+    txtValue.clear();
+}
+
+void ResultView::showResultsPageCursor() {
+    trapped([&] {
+        const double middle = context_.pictCalRes.ScaleWidth() / 2;
+        const double height = context_.pictCalRes.ScaleHeight();
+        for (const char* name : {kShadowLineDrag, kLineDrag}) {
+            setLine(name, [&](LineControl& line) {
+                line.x1 = line.x2 = middle;
+                line.y1 = 0;
+                line.y2 = height;
+            });
+        }
+        cursorX = positionAt(middle);
+        CadHost& host = context_.host;
+        txtXCoordinate =
+            host.formatUnit(UnitType::Length, cursorX / 1000, shaft().UOM(host).LengthPrecision());
+    });
+}
+
+void ResultView::pictCalRes_MouseDown(double X) {
+    trapped([&] {
+        const double u = positionAt(X);
+        const double length = totalLength();
+        if (u + 1 < 0 || u + 1 > length) {
+            dragging = kFalse;
+            pictCalResMousePointer = GraphPointer::Default;
+            clearReadouts();
+            return;
+        }
+        dragging = kTrue;
+        pictCalResMousePointer = GraphPointer::SizeWestEast;
+        setLine(kShadowLineDrag, [&](LineControl& line) { line.x1 = line.x2 = X; });
+        cursorX = u;
+        CadHost& host = context_.host;
+        txtXCoordinate = host.formatUnit(UnitType::Length, u / 1000, shaft().UOM(host).LengthPrecision());
+    });
+}
+
+void ResultView::pictCalRes_MouseMove(double X) {
+    trapped([&] {
+        CadHost& host = context_.host;
+        if (dragging != kFalse) {
+            setLine(kShadowLineDrag, [&](LineControl& line) {
+                line.x1 = line.x2 = X;
+                line.visible = true;
+            });
+            setLine(kLineDrag, [](LineControl& line) { line.visible = false; });
+            pictCalResMousePointer = GraphPointer::SizeWestEast;
+            cursorX = positionAt(X);
+            txtXCoordinate =
+                host.formatUnit(UnitType::Length, cursorX / 1000, shaft().UOM(host).LengthPrecision());
+        } else {
+            txtValue.clear();
+        }
+        if (cursorX >= 0 && cursorX <= totalLength()) {
+            txtValue = readoutAt(cursorX).value_or(txtValue);
+        } else {
+            setLine(kShadowLineDrag, [](LineControl& line) { line.visible = false; });
+            setLine(kLineDrag, [](LineControl& line) { line.visible = false; });
+            clearReadouts();
+        }
+    });
+}
+
+void ResultView::pictCalRes_MouseUp(double X) {
+    (void)X;
+    trapped([&] {
+        if (dragging != kFalse) {
+            const LineControl shadow = shLineDrag();
+            setLine(kLineDrag, [&](LineControl& line) {
+                line.x1 = shadow.x1;
+                line.x2 = shadow.x2;
+                line.visible = true;
+            });
+            setLine(kShadowLineDrag, [](LineControl& line) { line.visible = false; });
+            pictCalResMousePointer = GraphPointer::Default;
+            dragging = kFalse;
+        } else {
+            clearReadouts();
+        }
+    });
+}
+
+} // namespace zelm

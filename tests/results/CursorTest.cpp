@@ -1,0 +1,156 @@
+#include "ResultViewFixture.h"
+#include "support/PlainNumber.h"
+
+using namespace zelm;
+using namespace zelm::testing;
+
+namespace {
+
+// On the 300 mm shaft one millimetre is 11 picture units from x0 = 817.
+double pictureX(double millimetres) {
+    return 817 + millimetres * 11;
+}
+
+} // namespace
+
+TEST(Cursor, OpeningTheResultsPagePutsTheCursorInTheMiddle) {
+    ResultPage page(threeHundredMillimetreShaft());
+    ResultView& view = *page.view;
+    // X = 2500 maps to Round((2500 - 817) * 3 / 33) = 153 mm.
+    EXPECT_EQ(view.positionAt(2500), 153);
+    EXPECT_EQ(view.cursorX, 153);
+    EXPECT_EQ(view.txtXCoordinate, "153.000 mm");
+    EXPECT_EQ(view.pictureXAt(153), pictureX(153));
+    for (const LineControl& line : {view.lineDrag(), view.shLineDrag()}) {
+        EXPECT_EQ(line.x1, 2500);
+        EXPECT_EQ(line.x2, 2500);
+        EXPECT_EQ(line.y1, 0);
+        EXPECT_EQ(line.y2, 1000);
+        EXPECT_EQ(line.colour, kCursorColour);
+    }
+    EXPECT_TRUE(view.lineDrag().visible);
+    EXPECT_FALSE(view.shLineDrag().visible);
+    // Half-way values go to the even millimetre: 5.5 units right of 817 is 0.5 mm.
+    EXPECT_EQ(view.positionAt(817 + 5.5), 0);
+    EXPECT_EQ(view.positionAt(817 + 16.5), 2);
+}
+
+TEST(Cursor, DraggingMovesTheShadowAndReleaseCommitsIt) {
+    ResultPage page(threeHundredMillimetreShaft());
+    ResultView& view = *page.view;
+    view.pictCalRes_MouseDown(pictureX(40));
+    EXPECT_EQ(view.dragging, kTrue);
+    EXPECT_EQ(view.pictCalResMousePointer, GraphPointer::SizeWestEast);
+    EXPECT_EQ(view.cursorX, 40);
+    EXPECT_FALSE(view.shLineDrag().visible); // shown with the first move
+    view.pictCalRes_MouseMove(pictureX(100));
+    EXPECT_TRUE(view.shLineDrag().visible);
+    EXPECT_FALSE(view.lineDrag().visible);
+    EXPECT_EQ(view.cursorX, 100);
+    EXPECT_EQ(view.txtXCoordinate, "100.000 mm");
+    EXPECT_EQ(view.txtValue,
+              page.host->formatUnit(UnitType::Force, shearForceAt(page.inputs(), 100, Plane::XY)));
+    view.pictCalRes_MouseUp(pictureX(100));
+    EXPECT_EQ(view.dragging, kFalse);
+    EXPECT_TRUE(view.lineDrag().visible);
+    EXPECT_FALSE(view.shLineDrag().visible);
+    EXPECT_EQ(view.lineDrag().x1, pictureX(100));
+    EXPECT_EQ(view.pictCalResMousePointer, GraphPointer::Default);
+    EXPECT_TRUE(page.messages.shown.empty());
+}
+
+TEST(Cursor, DraggingBeyondTheEndHidesBothLinesUntilBackInRange) {
+    ResultPage page(threeHundredMillimetreShaft());
+    ResultView& view = *page.view;
+    view.pictCalRes_MouseDown(pictureX(250));
+    view.pictCalRes_MouseMove(pictureX(301));
+    EXPECT_FALSE(view.lineDrag().visible);
+    EXPECT_FALSE(view.shLineDrag().visible);
+    EXPECT_EQ(view.cursorX, 0);
+    EXPECT_EQ(view.txtXCoordinate, "");
+    EXPECT_EQ(view.txtValue, "");
+    view.pictCalRes_MouseMove(pictureX(300));
+    EXPECT_TRUE(view.shLineDrag().visible);
+    EXPECT_EQ(view.cursorX, 300);
+    EXPECT_EQ(view.txtXCoordinate, "300.000 mm");
+    EXPECT_NE(view.txtValue, "");
+
+    // Released outside: the committed line stands there, but the readouts stay empty.
+    view.pictCalRes_MouseMove(pictureX(320));
+    view.pictCalRes_MouseUp(pictureX(320));
+    EXPECT_TRUE(view.lineDrag().visible);
+    EXPECT_EQ(view.lineDrag().x1, pictureX(320));
+    EXPECT_EQ(view.cursorX, 0);
+    EXPECT_EQ(view.txtXCoordinate, "");
+    EXPECT_EQ(view.txtValue, "");
+}
+
+TEST(Cursor, PressAndReleaseWithoutAMoveKeepsThePreviousValue) {
+    ResultPage page(threeHundredMillimetreShaft());
+    ResultView& view = *page.view;
+    view.optGraph_Click(0); // readout at the opening position, 153 mm
+    const std::string before = view.txtValue;
+    view.pictCalRes_MouseDown(pictureX(20));
+    view.pictCalRes_MouseUp(pictureX(20));
+    EXPECT_EQ(view.txtXCoordinate, "20.000 mm");
+    EXPECT_EQ(view.txtValue, before);
+    EXPECT_EQ(view.lineDrag().x1, pictureX(20));
+    // Hovering afterwards refreshes the value at the cursor without moving it.
+    view.pictCalRes_MouseMove(pictureX(200));
+    EXPECT_EQ(view.cursorX, 20);
+    EXPECT_EQ(view.lineDrag().x1, pictureX(20));
+    EXPECT_EQ(view.txtValue,
+              page.host->formatUnit(UnitType::Force, shearForceAt(page.inputs(), 20, Plane::XY)));
+}
+
+TEST(Cursor, PressesAreAcceptedFromOneMillimetreLeftOfTheShaftToOneShortOfItsEnd) {
+    const struct {
+        double millimetres;
+        bool accepted;
+    } cases[] = {{-2, false}, {-1, true}, {0, true}, {299, true}, {300, false}, {310, false}};
+    for (const auto& c : cases) {
+        ResultPage page(threeHundredMillimetreShaft());
+        ResultView& view = *page.view;
+        view.pictCalRes_MouseDown(pictureX(c.millimetres));
+        EXPECT_EQ(view.dragging != kFalse, c.accepted) << c.millimetres;
+        if (c.accepted) {
+            EXPECT_EQ(view.cursorX, c.millimetres);
+        } else {
+            EXPECT_EQ(view.cursorX, 0);
+            EXPECT_EQ(view.txtXCoordinate, "");
+            EXPECT_EQ(view.txtValue, "");
+            EXPECT_EQ(view.pictCalResMousePointer, GraphPointer::Default);
+            // A release after a refused press empties the readouts again.
+            view.pictCalRes_MouseUp(pictureX(c.millimetres));
+            EXPECT_EQ(view.txtXCoordinate, "");
+        }
+    }
+}
+
+TEST(Cursor, MomentReadsTheTableAtTheWholeMillimetreAndBendTheExactStress) {
+    ResultPage page(threeHundredMillimetreShaft());
+    ResultView& view = *page.view;
+    view.optGraph_Click(1);
+    view.pictCalRes_MouseDown(pictureX(75));
+    view.pictCalRes_MouseMove(pictureX(75));
+    EXPECT_EQ(view.lblUnit[0], "N·m");
+    const double moment = tableValueAt(page.tables.momentXY, 75);
+    EXPECT_NEAR(parsePlainDouble(view.txtValue).value_or(1e9), moment, 5e-7);
+    view.pictCalRes_MouseUp(pictureX(75));
+    view.optGraph_Click(4);
+    EXPECT_EQ(view.lblUnit[0], "");
+    EXPECT_EQ(view.txtValue,
+              page.host->formatUnit(UnitType::Stress, bendingStressAt(page.inputs(), 75, Plane::XY) / 1e-6));
+}
+
+TEST(Cursor, AFailingReadoutReportsAndKeepsWhatWasSet) {
+    ResultPage page(threeHundredMillimetreShaft());
+    ResultView& view = *page.view;
+    view.pictCalRes_MouseDown(pictureX(10));
+    page.host->setRunning(false);
+    view.pictCalRes_MouseMove(pictureX(30));
+    EXPECT_EQ(page.messages.shown, (std::vector<int16_t>{kGeneralErrorId}));
+    EXPECT_TRUE(view.shLineDrag().visible);
+    EXPECT_EQ(view.cursorX, 30);
+    EXPECT_EQ(view.txtXCoordinate, "10.000 mm");
+}

@@ -1,0 +1,211 @@
+#include "ResultViewFixture.h"
+
+#include "support/DecimalCharacter.h"
+#include "support/PlainNumber.h"
+
+#include <cmath>
+
+using namespace zelm;
+using namespace zelm::testing;
+
+TEST(Graph, CalculateShowsTheShearForceInTheXyPlaneAcrossTheShaft) {
+    ResultPage page(threeHundredMillimetreShaft());
+    ResultView& view = *page.view;
+    EXPECT_EQ(view.graphKind, 1);
+    EXPECT_EQ(view.graphPlane, 1);
+    EXPECT_TRUE(view.optGraph[0].value);
+    EXPECT_TRUE(view.optPlane[0].value);
+    EXPECT_EQ(view.mousePointer, GraphPointer::Default);
+    EXPECT_TRUE(page.messages.shown.empty());
+
+    EXPECT_EQ(page.pictCalRes.ScaleWidth(), 5000);
+    EXPECT_EQ(page.pictCalRes.ScaleHeight(), 1000);
+    ASSERT_FALSE(page.pictCalRes.lines().empty());
+    EXPECT_EQ(page.pictCalRes.lines()[0],
+              (PictureLine{0, 500, 5000, 500, kMagenta, 1, LineStyle::Dot, 5000, 1000}));
+    // The grey sketch is redrawn with the first items selected, picShaft included.
+    EXPECT_EQ(page.picShaft.lines()[2].colour, kBlue);
+
+    // Sampled every 1/15 mm: 4500 intervals drawn as 2250 segments from 817 to 817 + 300 * 33 / 3.
+    const auto points = page.curvePoints();
+    ASSERT_EQ(points.size(), 2251u);
+    EXPECT_EQ(points.front().first, 817);
+    EXPECT_DOUBLE_EQ(points.back().first, 4117);
+    EXPECT_DOUBLE_EQ(points[1].first, 817 + (2.0 / 15) * 11);
+    // Both clamps hold 0 in the range, so the curve spans (H - 100) / 4 units.
+    const auto [low, high] = page.curveExtent();
+    EXPECT_NEAR(high - low, 225, 1e-9);
+    // The largest force is support 1's reaction at x = 0, drawn highest, (H - 100) / 4 above the
+    // lowest point.
+    EXPECT_EQ(points.front().second, low);
+    EXPECT_GT(page.run.shaftModel().Supports(1).Reaction_XYPlane(), 0);
+}
+
+TEST(Graph, EachKindUsesItsSamplingDivisorAndClamps) {
+    const struct {
+        int16_t option;
+        size_t points; // curve points on the 300 mm shaft
+        double extent; // vertical span of the curve when it has both signs
+    } cases[] = {
+        {1, 1501, 450}, // moment: every 1/10 mm, every second sample, divisor 2
+        {4, 1501, 450}, // bend
+        {5, 2251, 225}, // shear stress: every 1/15 mm, divisor 4
+        {2, 151, 450},  // rotation: table entries 0..299 (one leftover segment)
+    };
+    for (const auto& c : cases) {
+        ResultPage page(threeHundredMillimetreShaft());
+        page.view->optGraph_Click(c.option);
+        EXPECT_TRUE(page.messages.shown.empty()) << c.option;
+        const auto points = page.curvePoints();
+        EXPECT_EQ(points.size(), c.points) << c.option;
+        const auto [low, high] = page.curveExtent();
+        EXPECT_LE(high - low, c.extent + 1e-9) << c.option;
+        EXPECT_EQ(points.front().first, 817) << c.option;
+    }
+}
+
+TEST(Graph, AllZeroSamplesLieOnTheZeroLine) {
+    // No torque and no axial force anywhere: torsion and tension are 0 along the whole shaft.
+    for (int16_t option : {6, 7}) {
+        ResultPage page(threeHundredMillimetreShaft());
+        page.view->optGraph_Click(option);
+        const auto [low, high] = page.curveExtent();
+        EXPECT_EQ(low, 500) << option;
+        EXPECT_EQ(high, 500) << option;
+        EXPECT_EQ(page.curvePoints().size(), 1501u) << option;
+    }
+}
+
+TEST(Graph, MomentWithEveryMomentNegativeKeepsTheFirstSampleAsTop) {
+    // A heavy load on a right overhang bends the whole span the other way.
+    ZELMShafts shaft = makeShaft(std::vector<SectionSpec>(3, {100, 40}));
+    shaft.Supports(2).setElementNumber(2);
+    shaft.Supports(2).setSupportDistance(0.1);
+    shaft.Loads(1).setElementNumber(3);
+    shaft.Loads(1).setloadDistance(0.1);
+    shaft.Loads(1).setRadialForce_XYPlane(5000);
+    ResultPage page(shaft);
+    page.view->optGraph_Click(1);
+    // top = the first sample (0 at x = 0), bottom the most negative moment: the curve runs from
+    // the zero line down to H/2 + (H - 100)/2.
+    const auto [low, high] = page.curveExtent();
+    EXPECT_EQ(page.curvePoints().front().second, 500);
+    EXPECT_NEAR(low, 500, 1e-9);
+    EXPECT_NEAR(high, 950, 1e-9);
+    EXPECT_EQ(page.view->lblUnit[0], "N·m");
+}
+
+TEST(Graph, RotationAndDeflectionScaleFromTheTablesRoundedToSixDecimals) {
+    ResultPage page(makeShaft({{10, 10}}));
+    ResultView& view = *page.view;
+    // Tables of our own for a 10 mm shaft (entries 0..10).
+    auto fill = [&](std::vector<double>& table, std::vector<double> values) { table = std::move(values); };
+    const struct {
+        int16_t option;
+        std::vector<double> values;
+        double expectedK; // units per table unit
+        double firstY;
+    } cases[] = {
+        // Tiny slopes round to 0 at six decimals: k = 900 / 2.
+        {2, {4e-7, 1e-7, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 450, 500 - 4e-7 * 450},
+        // A real range: top 0.002, bottom clamped to 0.
+        {2, {0.001, 0.002, 0.001, 0, 0, 0, 0, 0, 0, 0, 0}, 900 / 0.002 / 2, 500 - 0.001 * 900 / 0.002 / 2},
+        // Deflection: the entry at x = L decides top although the curve ends at L - 1; bottom
+        // (the first entry, positive) is not clamped.
+        {3, {0.5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4}, 900 / 4.5 / 2, 500 - 0.5 * 900 / 4.5 / 2},
+    };
+    for (const auto& c : cases) {
+        fill(c.option == 2 ? page.tables.slopeXY : page.tables.deflectionXY, c.values);
+        view.optGraph_Click(c.option);
+        const auto points = page.curvePoints();
+        ASSERT_EQ(points.size(), 6u) << c.option; // entries 0..9: 0-2-4-6-8 and the leftover 8-9
+        EXPECT_NEAR(points.front().second, c.firstY, 1e-9) << c.option;
+        EXPECT_NEAR(points[1].second, 500 - c.values[2] * c.expectedK, 1e-9) << c.option;
+        EXPECT_EQ(points.front().first, 1250) << c.option; // a shaft of 25 mm or less
+    }
+}
+
+TEST(Graph, TorsionDisablesThePlanesAndMomentBringsThemBackWithThePlaneKept) {
+    ResultPage page(threeHundredMillimetreShaft());
+    ResultView& view = *page.view;
+    view.optPlane_Click(1);
+    EXPECT_EQ(view.graphPlane, 2);
+    view.optGraph_Click(6);
+    for (const GraphOption& option : view.optPlane) {
+        EXPECT_FALSE(option.enabled);
+    }
+    EXPECT_EQ(view.lblUnit[0], "");
+    view.optGraph_Click(1);
+    for (const GraphOption& option : view.optPlane) {
+        EXPECT_TRUE(option.enabled);
+    }
+    EXPECT_EQ(view.graphPlane, 2);
+    EXPECT_TRUE(view.optPlane[1].value);
+    // The moment readout is the xz table at the cursor, six decimals, written plainly.
+    const double expected = roundForDisplay(tableValueAt(page.tables.momentXZ, view.cursorX), "0.000000",
+                                            FixedLocaleSource::point());
+    EXPECT_EQ(parsePlainDouble(view.txtValue).value_or(-1e9), expected) << view.txtValue;
+}
+
+TEST(Graph, ReadoutsFollowTheKindAndTheUnitOfEachQuantity) {
+    ResultPage page(threeHundredMillimetreShaft(), ",");
+    ResultView& view = *page.view;
+    const double x = view.cursorX;
+    ASSERT_EQ(x, 153);
+    EmbeddedHost& host = *page.host;
+    const PointForceInputs inputs = page.inputs();
+    // The readout shown after Calculate was taken at the cursor's previous position (0).
+    view.optGraph_Click(0);
+    EXPECT_EQ(view.txtValue, host.formatUnit(UnitType::Force, shearForceAt(inputs, x, Plane::XY)));
+    EXPECT_NE(view.txtValue.find(','), std::string::npos);
+    view.optGraph_Click(4);
+    EXPECT_EQ(view.txtValue, host.formatUnit(UnitType::Stress, bendingStressAt(inputs, x, Plane::XY) / 1e-6));
+    view.optGraph_Click(2);
+    EXPECT_EQ(view.txtValue, host.formatUnit(UnitType::Angle, tableValueAt(page.tables.slopeXY, x), 4));
+    view.optPlane_Click(2);
+    EXPECT_EQ(view.txtValue, host.formatUnit(UnitType::Angle, tableValueAt(page.tables.slopeSum, x), 4));
+    view.optGraph_Click(3);
+    EXPECT_EQ(view.txtValue,
+              host.formatUnit(UnitType::Length, tableValueAt(page.tables.deflectionSum, x) / 1000, 3));
+    view.optGraph_Click(1);
+    EXPECT_NE(view.txtValue.find(','), std::string::npos) << view.txtValue;
+    EXPECT_EQ(view.txtValue.find('E'), std::string::npos) << view.txtValue;
+    EXPECT_TRUE(page.messages.shown.empty());
+}
+
+TEST(Graph, ACursorAtOrBeyondTheEndGoesBackToZeroOnTheNextKind) {
+    ResultPage page(threeHundredMillimetreShaft());
+    page.view->cursorX = 300;
+    page.view->optGraph_Click(1);
+    EXPECT_EQ(page.view->cursorX, 0);
+    page.view->cursorX = 299;
+    page.view->optGraph_Click(0);
+    EXPECT_EQ(page.view->cursorX, 299);
+}
+
+TEST(Graph, LongShaftsAreSampledPerMillimetreAtScaleOne) {
+    ResultPage page(makeShaft({{7000, 120}, {7000, 120}}));
+    EXPECT_EQ(page.pictCalRes.ScaleWidth(), 7000);
+    const auto points = page.curvePoints();
+    ASSERT_EQ(points.size(), 7001u); // samples 0..14000, every second one
+    EXPECT_EQ(points.front().first, 1167);
+    EXPECT_DOUBLE_EQ(points.back().first, 1167 + 14000 / 3.0);
+}
+
+TEST(Graph, WithoutTheHostTheGraphsReportAndPlotNothingExceptDeflection) {
+    ResultPage page(threeHundredMillimetreShaft());
+    page.host->setRunning(false);
+    const size_t before = page.pictCalRes.lines().size();
+    page.view->optGraph_Click(1);
+    EXPECT_EQ(page.messages.shown, (std::vector<int16_t>{kGeneralErrorId}));
+    EXPECT_EQ(page.pictCalRes.lines().size(), before);
+    EXPECT_EQ(page.view->mousePointer, GraphPointer::Default);
+
+    // Deflection goes on step by step: no readout, but the curve.
+    page.messages.shown.clear();
+    const std::string previous = page.view->txtValue;
+    page.view->optGraph_Click(3);
+    EXPECT_TRUE(page.messages.shown.empty());
+    EXPECT_EQ(page.view->txtValue, previous);
+    EXPECT_EQ(page.curvePoints().size(), 151u);
+}
