@@ -1,0 +1,46 @@
+// What the designer window composes from the engine: the material database connection, the
+// calculation state, the sketch, the result tables and the results page's graph and cursor.
+#pragma once
+
+#include "calc/CalculationState.h"
+#include "designer/frmShaft.h"
+#include "designer/frmShaftMaterial.h"
+#include "sketch/ShaftSketch.h"
+
+#include <cstdint>
+
+namespace zelm {
+
+struct DesignerCalculation {
+    explicit DesignerCalculation(DesignerContext& context);
+    ~DesignerCalculation();
+
+    // The material database of the run state's standard.
+    void openMaterialDatabase();
+    bool materialDatabaseOpen() const;
+    void closeMaterialDatabase();
+    MaterialValuesReader materialDatabase();
+
+    // The calculate command's steps.
+    void computeSupportPositions();
+    double supportPosition(int16_t support) const;
+    void clearResults();
+    void calculateShaft();
+    void buildResultTables();
+    // Deflection (mm) of a plane's table at a whole millimetre; a ZelmError when there is none.
+    double deflectionAt(bool xyPlane, double positionMm) const;
+    double loadPosition(int16_t load) const;
+
+    // The results page.
+    void resetResultView();
+    void placeCursorOnOpening();
+
+    // The sketch on the design page (and its grey copy behind the graph).
+    void drawSketch(double totalLengthMm, int16_t section, int16_t support, int16_t load);
+
+    DesignerContext& context;
+    CalculationState state;
+    ShaftSketch sketch;
+};
+
+} // namespace zelm

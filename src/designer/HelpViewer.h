@@ -1,0 +1,75 @@
+// The help viewer beside the product's modal windows: shows a topic of the help file by its
+// context number and closes all of its windows. The Qt shell implements it; tests record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zelm {
+
+using HelpWindowHandle = int64_t; // 0: none
+
+class HelpViewer {
+public:
+    virtual ~HelpViewer() = default;
+    // Shows topic of helpFile, with no owner window; the handle of the viewer's window.
+    virtual HelpWindowHandle showTopic(const std::string& helpFile, int32_t topic) = 0;
+    // Whether handle still names an open viewer window.
+    virtual bool isWindow(HelpWindowHandle handle) const = 0;
+    // Closes every viewer window.
+    virtual void closeAll(const std::string& helpFile, int32_t topic) = 0;
+};
+
+// Records what was asked; the user closing the viewer is closeByUser().
+class RecordingHelpViewer : public HelpViewer {
+public:
+    HelpWindowHandle showTopic(const std::string& helpFile, int32_t topic) override {
+        lastFile = helpFile;
+        lastTopic = topic;
+        ++shown;
+        open = true;
+        return 1;
+    }
+    bool isWindow(HelpWindowHandle handle) const override { return open && handle == 1; }
+    void closeAll(const std::string& helpFile, int32_t topic) override {
+        (void)helpFile;
+        (void)topic;
+        ++closed;
+        open = false;
+    }
+    void closeByUser() { open = false; }
+
+    std::string lastFile;
+    int32_t lastTopic = 0;
+    int shown = 0;
+    int closed = 0;
+    bool open = false;
+};
+
+// The product's help: which window was last shown, and the topic of the last Help button.
+class modHelp {
+public:
+    modHelp(HelpViewer& viewer, std::string helpFile) : viewer_(viewer), helpFile_(std::move(helpFile)) {}
+
+    // Shows the topic and keeps the viewer's window.
+    void showHelpTopic(int32_t topic) { helpWindow_ = viewer_.showTopic(helpFile_, topic); }
+    // Closes the viewer's windows when the one shown last is still open; failures are ignored.
+    void closeHelp(int32_t topic) noexcept {
+        try {
+            if (helpWindow_ != 0 && viewer_.isWindow(helpWindow_)) {
+                viewer_.closeAll(helpFile_, topic);
+            }
+        } catch (...) {
+        }
+    }
+
+    HelpWindowHandle helpWindow() const { return helpWindow_; }
+    int32_t lastHelpTopic = 0; // 20 or 30 after a Help button; 0 when none
+
+private:
+    HelpViewer& viewer_;
+    std::string helpFile_;
+    HelpWindowHandle helpWindow_ = 0; // never reset, as the viewer's handle stays meaningful
+};
+
+} // namespace zelm

@@ -1,0 +1,285 @@
+// The supports list and the loads list: filling them, the user's edits, and adding and removing
+// load stations.
+#include "designer/HostSession.h"
+#include "designer/frmShaft.h"
+#include "support/DecimalCharacter.h"
+#include "support/PlainNumber.h"
+#include "support/ZelmError.h"
+
+#include <algorithm>
+
+namespace zelm {
+
+namespace {
+
+std::vector<std::string> numberTexts(const std::vector<int16_t>& numbers) {
+    std::vector<std::string> texts;
+    for (int16_t number : numbers) {
+        texts.push_back(std::to_string(number));
+    }
+    return texts;
+}
+
+// Position of value in numbers, 0 when it is not there.
+int16_t positionOf(const std::vector<int16_t>& numbers, int16_t value) {
+    const auto found = std::find(numbers.begin(), numbers.end(), value);
+    return found == numbers.end() ? int16_t{0} : static_cast<int16_t>(found - numbers.begin());
+}
+
+} // namespace
+
+double frmShaft::acceptedDistance(int16_t section, std::optional<double> v, double current) {
+    try {
+        if (!v) {
+            throw ZelmError(ErrorKind::InvalidValue, "no distance entered");
+        }
+        if (*v > context_.run.shaftModel().Section1(section).Length()) {
+            showMessage(93, MessageIcon::Warning);
+            return current;
+        }
+        return *v;
+    } catch (...) {
+        // An entry the host cannot read puts the item at the left end of its section.
+        return 0.0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Supports
+
+void frmShaft::fillSupportList(int16_t k) {
+    trapped([&] {
+        ListControl& list = context_.CVLSupports;
+        HostSessionGuard session(context_.host);
+        list.setStyleFlag(true);
+        list.clearList();
+        columnHandles[0] = list.addColumn(0, text(47), 125);
+        columnHandles[1] = list.addColumn(1, text(48), 75);
+        list.endColumns();
+        const ShaftsSupports& support = context_.run.shaftModel().Supports(k);
+
+        CellContent number{
+            EditKind::Choice, {}, numberTexts(supportNumbers), positionOf(supportNumbers, k), false, 1};
+        list.setCell(list.addRow({text(50), 50, {}}), columnHandles[1], number);
+        CellContent section{EditKind::Choice,
+                            {},
+                            numberTexts(sectionNumbers),
+                            positionOf(sectionNumbers, support.ElementNumber()),
+                            false,
+                            2};
+        list.setCell(list.addRow({text(51), 51, {}}), columnHandles[1], section);
+        CellContent distance{EditKind::FreeText, lengthText(support.SupportDistance()), {}, 0, false, 3};
+        list.setCell(list.addRow({text(52), 52, {}}), columnHandles[1], distance);
+        CellContent rigid{EditKind::CheckBox, {}, {}, 0, support.AxiallyRigid() == kTrue, 4};
+        list.setCell(list.addRow({text(53), 53, {}}), columnHandles[1], rigid);
+    });
+}
+
+void frmShaft::CVLSupports_cellChanged(RowHandle row) {
+    trapped([&] {
+        ListControl& list = context_.CVLSupports;
+        const int16_t k = chosenNumber(list, list.firstRow());
+        supportCellChanged(row, k);
+        redrawSketch(std::nullopt, k, selectedLoad);
+    });
+}
+
+void frmShaft::supportCellChanged(RowHandle row, int16_t k) {
+    ListControl& list = context_.CVLSupports;
+    ZELMShafts& model = context_.run.shaftModel();
+    CellContent cell;
+    try {
+        cell = list.getCell(row, 1);
+    } catch (...) {
+        return;
+    }
+    switch (cell.rowTag) {
+    case 1: {
+        std::optional<int16_t> n;
+        skipped([&] { n = chosenNumber(list, row); });
+        if (n) {
+            fillSupportList(*n);
+            selectedSupport = *n;
+        }
+        break;
+    }
+    case 2:
+        skipped([&] {
+            const int16_t section = chosenNumber(list, row);
+            model.Supports(k).setElementNumber(section);
+            model.Supports(k).setSupportDistance(0.0);
+        });
+        skipped([&] { model.ArrangeSupportsAscendingOrder(); });
+        fillSupportList(k);
+        break;
+    case 3:
+        skipped([&] {
+            ShaftsSupports& support = model.Supports(k);
+            support.setSupportDistance(
+                acceptedDistance(support.ElementNumber(), readLength(cell.text), support.SupportDistance()));
+        });
+        skipped([&] { model.ArrangeSupportsAscendingOrder(); });
+        fillSupportList(k);
+        break;
+    case 4:
+        skipped([&] {
+            model.Supports(k).setAxiallyRigid(cell.checked ? kTrue : kFalse);
+            model.CheckSupportsAxiallyRigid(k);
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loads
+
+void frmShaft::fillLoadList(int16_t k) {
+    trapped([&] {
+        ListControl& list = context_.CVLLoads;
+        HostSessionGuard session(context_.host);
+        list.setStyleFlag(true);
+        list.clearList();
+        columnHandles[0] = list.addColumn(0, text(57), 125);
+        columnHandles[1] = list.addColumn(1, text(58), 125);
+        list.endColumns();
+        const ShaftsLoads& load = context_.run.shaftModel().Loads(k);
+
+        CellContent number{EditKind::Choice,           {},    numberTexts(loadNumbers),
+                           positionOf(loadNumbers, k), false, 1};
+        list.setCell(list.addRow({text(60), 60, {}}), columnHandles[1], number);
+        CellContent section{EditKind::Choice,
+                            {},
+                            numberTexts(sectionNumbers),
+                            positionOf(sectionNumbers, load.ElementNumber()),
+                            false,
+                            2};
+        list.setCell(list.addRow({text(61), 61, {}}), columnHandles[1], section);
+
+        auto addTextRow = [&](int16_t tag, int16_t labelId, const std::string& value) {
+            CellContent cell{EditKind::FreeText, value, {}, 0, false, tag};
+            list.setCell(list.addRow({text(labelId), labelId, {}}), columnHandles[1], cell);
+        };
+        addTextRow(3, 62, lengthText(load.loadDistance()));
+        addTextRow(4, 63, context_.host.formatUnit(UnitType::Force, load.RadialForce_XYPlane()));
+        addTextRow(5, 64, context_.host.formatUnit(UnitType::Force, load.RadialForce_XZPlane()));
+        addTextRow(6, 65, momentText(load.BendingMoment_XYPlane()));
+        addTextRow(7, 66, momentText(load.BendingMoment_XZPlane()));
+        addTextRow(8, 67, context_.host.formatUnit(UnitType::Force, load.AxialForce()));
+        addTextRow(9, 68, momentText(load.Torque()));
+    });
+}
+
+void frmShaft::CVLLoads_cellChanged(RowHandle row) {
+    trapped([&] {
+        ListControl& list = context_.CVLLoads;
+        const int16_t k = chosenNumber(list, list.firstRow());
+        loadCellChanged(row, k);
+        fillLoadList(k);
+        redrawSketch(std::nullopt, selectedSupport, selectedLoad);
+    });
+}
+
+void frmShaft::loadCellChanged(RowHandle row, int16_t k) {
+    ListControl& list = context_.CVLLoads;
+    ZELMShafts& model = context_.run.shaftModel();
+    CellContent cell;
+    try {
+        cell = list.getCell(row, 1);
+    } catch (...) {
+        return;
+    }
+    // A moment or torque: a number in N·m, optionally followed by the moment unit label.
+    auto readMoment = [&](double (ShaftsLoads::*get)() const, void (ShaftsLoads::*set)(double)) {
+        skipped([&] {
+            ShaftsLoads& load = model.Loads(k);
+            const std::string present = formatPlainDouble((load.*get)(), context_.locale.decimalSeparator());
+            const std::string cleaned = cleanNumberText(present, cell.text, text(99), context_.locale);
+            (load.*set)(parseSignedNumber(cleaned, context_.locale));
+        });
+        skipped([&] {
+            ShaftsLoads& load = model.Loads(k);
+            (load.*set)(roundForDisplay((load.*get)(), "", context_.locale));
+        });
+    };
+    auto readForce = [&](void (ShaftsLoads::*set)(double)) {
+        skipped([&] { (model.Loads(k).*set)(context_.host.parseUnit(UnitType::Force, cell.text)); });
+    };
+    switch (cell.rowTag) {
+    case 1:
+        skipped([&] { selectedLoad = chosenNumber(list, row); });
+        break;
+    case 2:
+        skipped([&] {
+            const int16_t section = chosenNumber(list, row);
+            model.Loads(k).setElementNumber(section);
+            model.Loads(k).setloadDistance(0.0);
+        });
+        skipped([&] { model.ArrangeLoadsAscendingOrder(); });
+        break;
+    case 3:
+        skipped([&] {
+            ShaftsLoads& load = model.Loads(k);
+            load.setloadDistance(
+                acceptedDistance(load.ElementNumber(), readLength(cell.text), load.loadDistance()));
+        });
+        skipped([&] { model.ArrangeLoadsAscendingOrder(); });
+        break;
+    case 4:
+        readForce(&ShaftsLoads::setRadialForce_XYPlane);
+        break;
+    case 5:
+        readForce(&ShaftsLoads::setRadialForce_XZPlane);
+        break;
+    case 8:
+        readForce(&ShaftsLoads::setAxialForce);
+        break;
+    case 6:
+        readMoment(&ShaftsLoads::BendingMoment_XYPlane, &ShaftsLoads::setBendingMoment_XYPlane);
+        break;
+    case 7:
+        readMoment(&ShaftsLoads::BendingMoment_XZPlane, &ShaftsLoads::setBendingMoment_XZPlane);
+        break;
+    case 9:
+        readMoment(&ShaftsLoads::Torque, &ShaftsLoads::setTorque);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmShaft::btnAddLoad_Click() {
+    trapped([&] {
+        ZELMShafts& model = context_.run.shaftModel();
+        const int16_t r = model.AddLoad();
+        if (r > 0) {
+            selectedLoad = model.LoadCount();
+            model.ArrangeLoadsAscendingOrder();
+            buildSelectorLists();
+            fillLoadList(selectedLoad);
+        }
+        enableLoadButtons();
+        redrawSketch(int16_t{1}, selectedSupport, selectedLoad);
+    });
+}
+
+void frmShaft::btnRemoveLoad_Click() {
+    trapped([&] {
+        ZELMShafts& model = context_.run.shaftModel();
+        ListControl& list = context_.CVLLoads;
+        const int16_t k = chosenNumber(list, list.firstRow());
+        const int16_t r = model.RemoveLoad(k);
+        if (r > 0) {
+            model.ArrangeLoadsAscendingOrder();
+            buildSelectorLists();
+            // After the last station went, show the new last one instead of an empty station.
+            fillLoadList(std::min(k, model.LoadCount()));
+        }
+        btnAddLoad.enabled = true;
+        btnRemoveLoad.enabled = model.LoadCount() != 1;
+        redrawSketch(int16_t{1}, selectedSupport, selectedLoad);
+    });
+}
+
+} // namespace zelm

@@ -1,0 +1,446 @@
+// The designer window's life (Load, Activate, Unload), the page switch, Calculate, Cancel, Help,
+// the section selector and the window procedures the editors share.
+#include "designer/frmShaft.h"
+
+#include "designer/DesignerCalculation.h"
+#include "designer/HostSession.h"
+#include "designer/frmShaftMaterial.h"
+#include "host/DesignText.h"
+#include "support/LocalisedTexts.h"
+#include "support/PlainNumber.h"
+#include "support/ZelmError.h"
+
+namespace zelm {
+
+frmShaft::frmShaft(DesignerContext& context)
+    : context_(context), calculation_(std::make_unique<DesignerCalculation>(context)) {
+    btnAddSupport.visible = false;
+    btnRemoveSupport.visible = false;
+    context_.CVLShaftParameters.cellChanged = [this](RowHandle row) { sectionCellChanged(row); };
+    context_.CVLSupports.cellChanged = [this](RowHandle row) { CVLSupports_cellChanged(row); };
+    context_.CVLLoads.cellChanged = [this](RowHandle row) { CVLLoads_cellChanged(row); };
+}
+
+frmShaft::~frmShaft() {
+    context_.CVLShaftParameters.cellChanged = nullptr;
+    context_.CVLSupports.cellChanged = nullptr;
+    context_.CVLLoads.cellChanged = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+void frmShaft::trapped(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+        showMessage(kGeneralErrorId, MessageIcon::Information);
+    }
+}
+
+void frmShaft::skipped(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+void frmShaft::showMessage(int16_t id, MessageIcon icon) {
+    context_.messages.showMessage(id, icon, kMessageTitleId);
+}
+
+const std::string& frmShaft::text(int16_t id) const {
+    return moduleTexts().texts.text(id);
+}
+
+int16_t frmShaft::shownSection() const {
+    const auto number = parsePlainInteger(cboSection.text());
+    if (!number) {
+        throw ZelmError(ErrorKind::InvalidValue, "the section selector shows no section");
+    }
+    return toInt16(*number);
+}
+
+int16_t frmShaft::chosenNumber(ListControl& list, RowHandle row) const {
+    const CellContent cell = list.getCell(row, 1);
+    if (cell.choiceIndex < 0 || static_cast<size_t>(cell.choiceIndex) >= cell.choices.size()) {
+        throw ZelmError(ErrorKind::IndexOutOfRange, "no entry chosen");
+    }
+    const auto number = parsePlainInteger(cell.choices[cell.choiceIndex]);
+    if (!number) {
+        throw ZelmError(ErrorKind::InvalidValue, "the chosen entry is not a number");
+    }
+    return toInt16(*number);
+}
+
+int16_t frmShaft::lengthPrecision() {
+    return context_.run.shaftModel().UOM(context_.host).LengthPrecision();
+}
+
+std::string frmShaft::lengthText(double metres) {
+    return context_.host.formatUnit(UnitType::Length, metres, lengthPrecision());
+}
+
+std::string frmShaft::momentText(double newtonMetres) {
+    return formatPlainDouble(newtonMetres, context_.locale.decimalSeparator()) + "  " + text(99);
+}
+
+std::optional<double> frmShaft::readLength(const std::string& typed) {
+    try {
+        return context_.host.parseUnit(UnitType::Length, typed);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void frmShaft::unloadWindow() {
+    Form_Unload();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window life
+
+void frmShaft::applyWindowTexts() {
+    // Fonts are the Qt shell's (the module texts carry their name and size).
+    if (!loadLocalisedTexts(9.0, context_.locale, context_.settings)) {
+        loadStatus = 2;
+        return;
+    }
+    caption = text(3);
+    tabCaptions = {text(4), text(5)};
+    btnCalculate.caption = text(6);
+    btnCreate.caption = text(7);
+    btnCancel.caption = text(8);
+    btnHelp.caption = text(9);
+    btnSetMaterial.caption = text(10);
+    optFeatureSide[0].caption = text(13);
+    optFeatureSide[1].caption = text(14);
+    btnAddBefore.caption = text(15) + " <--";
+    btnDelete.caption = text(16);
+    btnAddAfter.caption = text(17) + " -->";
+    btnAddSupport.caption = text(45);
+    btnRemoveSupport.caption = text(46);
+    btnAddLoad.caption = text(55);
+    btnRemoveLoad.caption = text(56);
+    for (int16_t type = 0; type < 5; ++type) {
+        sectionTypeNames[type] = text(static_cast<int16_t>(21 + type));
+    }
+}
+
+void frmShaft::readStoredDesign() {
+    try {
+        HostSessionGuard session(context_.host);
+        const int32_t count = context_.host.selectionCount(session.document);
+        // Both are asked in every case: an empty selection fails here.
+        const SelectedItem item = context_.host.selectedItem(session.document, 1);
+        if (item.Type != partOccurrenceType || count != 1) {
+            return;
+        }
+        const std::string stored =
+            context_.host.readCustomProperty(item.OccurrenceDocument, "ZELM_Parameters");
+        parseParameterText(stored, context_.run, loadStatus);
+    } catch (...) {
+        loadStatus = 2;
+    }
+}
+
+void frmShaft::Form_Load() {
+    loaded_ = true;
+    visible_ = true;
+    trapped([&] {
+        loadStatus = 0;
+        applyWindowTexts();
+        if (loadStatus == 2) {
+            return;
+        }
+        if (context_.run.updateMode != kFalse) {
+            readStoredDesign();
+            btnCreate.caption = text(130);
+        }
+        if (loadStatus == 2) {
+            return;
+        }
+        calculation_->openMaterialDatabase();
+        if (!calculation_->materialDatabaseOpen()) {
+            showMessage(125, MessageIcon::Error);
+            loadStatus = 2;
+            return;
+        }
+        ZELMShafts& model = context_.run.shaftModel();
+        model.UOM(context_.host).GetActiveDocumentUOM(context_.host);
+        enableSectionButtons();
+        enableLoadButtons();
+        buildSelectorLists();
+        fillSectionSelector();
+        selectedSupport = 2;
+        selectedLoad = 1;
+        fillSectionParameters(1);
+        fillSupportList(2);
+        fillLoadList(1);
+        clearResultPicture();
+        btnCalculate_Click();
+        selectTab(1);
+        redrawSketch(int16_t{1}, selectedSupport, selectedLoad);
+    });
+}
+
+void frmShaft::Form_Activate() {
+    if (!loaded_) {
+        return;
+    }
+    if (loadStatus == 2) {
+        unloadWindow();
+        return;
+    }
+    if (loadStatus != 0) {
+        return;
+    }
+    // A host that cannot be asked fails the check as an unsaved assembly does.
+    bool refused = true;
+    try {
+        HostSessionGuard session(context_.host);
+        refused = context_.host.activeDocumentKind() == kAssemblyDocumentKind &&
+                  context_.host.documentPath(session.document).empty();
+    } catch (...) {
+        refused = true;
+    }
+    if (refused) {
+        showMessage(110, MessageIcon::Warning);
+        unloadWindow();
+        return;
+    }
+    loadStatus = 1;
+}
+
+void frmShaft::Form_Unload() {
+    if (!loaded_) {
+        return;
+    }
+    trapped([&] {
+        if (materialDialog_) {
+            materialDialog_.reset();
+        }
+        skipped([&] { calculation_->closeMaterialDatabase(); });
+        if (context_.help.lastHelpTopic != 0) {
+            context_.help.closeHelp(context_.help.lastHelpTopic);
+        }
+        context_.run.resetOnUnload();
+    });
+    context_.help.lastHelpTopic = 0;
+    loadStatus = 0;
+    loaded_ = false;
+    visible_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages and commands
+
+void frmShaft::selectTab(int16_t tab) {
+    if (tab == selectedTab_) {
+        return;
+    }
+    selectedTab_ = tab;
+    TabStrip_Click();
+}
+
+void frmShaft::TabStrip_Click() {
+    trapped([&] {
+        picDesignParameterVisible = false;
+        picCalculatedResultsVisible = false;
+        if (selectedTab_ == 1) {
+            picDesignParameterVisible = true;
+            redrawSketch(std::nullopt, selectedSupport, selectedLoad);
+        } else if (selectedTab_ == 2) {
+            picCalculatedResultsVisible = true;
+            btnCalculate_Click();
+            calculation_->placeCursorOnOpening();
+        }
+    });
+}
+
+int16_t frmShaft::CheckSupports() {
+    try {
+        const ZELMShafts& model = context_.run.shaftModel();
+        for (int16_t i = 1; i <= model.SupportCount(); ++i) {
+            for (int16_t j = static_cast<int16_t>(i + 1); j <= model.SupportCount(); ++j) {
+                if (calculation_->supportPosition(i) == calculation_->supportPosition(j)) {
+                    return -1;
+                }
+            }
+        }
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void frmShaft::btnCalculate_Click() {
+    mousePointer = MousePointer::Hourglass;
+    try {
+        ZELMShafts& model = context_.run.shaftModel();
+        if (model.CheckTorque() <= 0) {
+            selectTab(1);
+            showMessage(94, MessageIcon::Warning);
+        } else {
+            calculation_->computeSupportPositions();
+            if (CheckSupports() <= 0) {
+                selectTab(1);
+                showMessage(113, MessageIcon::Warning);
+            } else {
+                calculation_->clearResults();
+                if (model.SupportCount() == 2) {
+                    calculation_->calculateShaft();
+                    calculation_->resetResultView();
+                    calculation_->buildResultTables();
+                }
+                if (selectedTab_ == 1) {
+                    selectTab(2);
+                }
+                displayResults();
+            }
+        }
+    } catch (...) {
+        // Calculate ends silently on a failure.
+    }
+    mousePointer = MousePointer::Default;
+}
+
+void frmShaft::btnCancel_Click() {
+    trapped([&] { unloadWindow(); });
+}
+
+void frmShaft::btnHelp_Click() {
+    trapped([&] {
+        if (selectedTab_ == 1) {
+            context_.help.showHelpTopic(20);
+            context_.help.lastHelpTopic = 20;
+        } else if (selectedTab_ == 2) {
+            context_.help.showHelpTopic(30);
+            context_.help.lastHelpTopic = 30;
+        }
+    });
+}
+
+void frmShaft::btnSetMaterial_Click() {
+    trapped([&] {
+        materialDialog_ = std::make_unique<frmShaftMaterial>(context_, calculation_->materialDatabase());
+        materialDialog_->Form_Load();
+        if (materialDialog_->loaded()) {
+            materialDialog_->Form_Activate();
+        }
+        if (!materialDialog_->loaded()) {
+            materialDialog_.reset();
+        }
+    });
+}
+
+void frmShaft::materialDialogClosed() {
+    if (materialDialog_ && !materialDialog_->loaded()) {
+        materialDialog_.reset();
+        // The designer becomes the active window again; after the first activation that is a no-op.
+        Form_Activate();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section selector and shared procedures
+
+void frmShaft::fillSectionSelector() {
+    const int16_t count = context_.run.shaftModel().Count();
+    cboSection.items.clear();
+    cboSection.listIndex = -1;
+    for (int16_t i = 1; i <= count; ++i) {
+        cboSection.items.push_back(std::to_string(i));
+    }
+    selectSectionEntry(0);
+}
+
+void frmShaft::selectSectionEntry(int16_t listIndex) {
+    if (listIndex < 0 || static_cast<size_t>(listIndex) >= cboSection.items.size()) {
+        throw ZelmError(ErrorKind::IndexOutOfRange, "no such entry in the section selector");
+    }
+    cboSection.listIndex = listIndex;
+    cboSection_Click();
+}
+
+void frmShaft::cboSection_Click() {
+    sectionSwitching = kTrue;
+    trapped([&] {
+        const int16_t s = shownSection();
+        fillSectionParameters(s);
+        showSectionTypePicture(s);
+        redrawSketch(s, selectedSupport, selectedLoad);
+    });
+    sectionSwitching = kFalse;
+}
+
+double frmShaft::totalShaftLength() {
+    try {
+        const ZELMShafts& model = context_.run.shaftModel();
+        double total = 0.0;
+        for (int16_t i = 1; i <= model.Count(); ++i) {
+            total += model.Section1(i).Length();
+        }
+        return checkedResult(total);
+    } catch (...) {
+        showMessage(kGeneralErrorId, MessageIcon::Information);
+        return 0.0;
+    }
+}
+
+void frmShaft::buildSelectorLists() {
+    trapped([&] {
+        const ZELMShafts& model = context_.run.shaftModel();
+        auto numbers = [](int16_t count) {
+            std::vector<int16_t> result;
+            for (int16_t i = 1; i <= count; ++i) {
+                result.push_back(i);
+            }
+            return result;
+        };
+        supportNumbers = numbers(model.SupportCount());
+        loadNumbers = numbers(model.LoadCount());
+        sectionNumbers = numbers(model.Count());
+    });
+}
+
+void frmShaft::showSectionTypePicture(int16_t section) {
+    trapped([&] {
+        const int32_t type = context_.run.shaftModel().Section1(section).SectionType();
+        if (type < 0 || type > 4) {
+            throw ZelmError(ErrorKind::IndexOutOfRange, "no picture for this section type");
+        }
+        imageSectionType = static_cast<SectionTypePicture>(type + 1);
+    });
+}
+
+void frmShaft::enableSectionButtons() {
+    const int16_t count = context_.run.shaftModel().Count();
+    btnAddBefore.enabled = count != 25;
+    btnAddAfter.enabled = count != 25;
+    btnDelete.enabled = count >= 2;
+}
+
+void frmShaft::enableLoadButtons() {
+    const int16_t count = context_.run.shaftModel().LoadCount();
+    if (count > 14) {
+        btnAddLoad.enabled = false;
+    } else {
+        btnAddLoad.enabled = true;
+        btnRemoveLoad.enabled = count != 1;
+    }
+}
+
+void frmShaft::redrawSketch(std::optional<int16_t> section, int16_t support, int16_t load) {
+    // The sketch stops silently when it cannot draw.
+    skipped([&] {
+        const int16_t shown = section ? *section : shownSection();
+        calculation_->drawSketch(1000.0 * totalShaftLength(), shown, support, load);
+    });
+}
+
+void frmShaft::clearResultPicture() {
+    context_.pictCalRes.Cls();
+}
+
+} // namespace zelm

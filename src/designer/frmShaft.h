@@ -1,0 +1,189 @@
+// The shaft designer window without pixels: its state, its controls' state and every handler.
+// The Qt window only shows this state and forwards the user's events to the handlers. Selecting
+// a tab, a list entry or an option from code runs that control's handler at once, nested in the
+// running handler, exactly as the user's selection would.
+#pragma once
+
+#include "designer/Controls.h"
+#include "designer/HelpViewer.h"
+#include "designer/ListControl.h"
+#include "host/CadHost.h"
+#include "model/RunState.h"
+#include "sketch/PictureBox.h"
+#include "support/LocaleSource.h"
+#include "support/MessageSink.h"
+#include "support/Settings.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelm {
+
+class frmShaftMaterial;
+struct DesignerCalculation;
+
+// What the designer window talks through. Everything is owned by the caller and outlives the
+// window.
+struct DesignerContext {
+    RunState& run;
+    CadHost& host;
+    MessageSink& messages;
+    const LocaleSource& locale;
+    const SettingsReader& settings;
+    modHelp& help;
+    ListControl& CVLShaftParameters;
+    ListControl& CVLSupports;
+    ListControl& CVLLoads;
+    ListControl& CVLResultsXYPlane;
+    ListControl& CVLResultsXZPlane;
+    PictureBox& picShaft;
+    PictureBox& pictCalRes;
+};
+
+// The section whose number cboSection shows; its type picture; which page is up.
+enum class SectionTypePicture : int16_t { None = 0, SimpleShaft, RingGroove, Keyway, LocknutGroove, Cone };
+
+class frmShaft {
+public:
+    explicit frmShaft(DesignerContext& context);
+    ~frmShaft();
+    frmShaft(const frmShaft&) = delete;
+    frmShaft& operator=(const frmShaft&) = delete;
+
+    // ---- Window life ----
+    void Form_Load();
+    void Form_Activate();
+    // The close box, Cancel and the automatic closes end here.
+    void Form_Unload();
+    bool loaded() const { return loaded_; }
+    // Hidden by a Create whose build failed; stays loaded.
+    bool visible() const { return visible_; }
+    void setVisible(bool visible) { visible_ = visible; }
+
+    // ---- Tab strip ----
+    void TabStrip_Click();
+    // Selecting a tab from code: runs the page switch when the tab changes.
+    void selectTab(int16_t tab);
+    int16_t selectedTab() const { return selectedTab_; }
+
+    // ---- Commands ----
+    void btnCalculate_Click();
+    void btnCancel_Click();
+    void btnHelp_Click();
+    void btnSetMaterial_Click();
+    // The open material dialog, or nullptr once it has been closed.
+    frmShaftMaterial* materialDialog() { return materialDialog_.get(); }
+    // Ends the material dialog (its OK or close box did unload it).
+    void materialDialogClosed();
+
+    // ---- Section selector and section commands ----
+    void cboSection_Click();
+    // Selecting an entry of cboSection from code (or by the user): runs its Click.
+    void selectSectionEntry(int16_t listIndex);
+    void btnAddBefore_Click();
+    void btnAddAfter_Click();
+    void btnDelete_Click();
+    void optFeatureSide_Click(int16_t index);
+    // Selecting an option from code (or by the user): runs its Click when it was not selected.
+    void selectFeatureSide(int16_t index);
+
+    // ---- Lists ----
+    void sectionCellChanged(RowHandle row);
+    void CVLSupports_cellChanged(RowHandle row);
+    void supportCellChanged(RowHandle row, int16_t k);
+    void CVLLoads_cellChanged(RowHandle row);
+    void loadCellChanged(RowHandle row, int16_t k);
+    void btnAddLoad_Click();
+    void btnRemoveLoad_Click();
+
+    // ---- Window procedures ----
+    double totalShaftLength();
+    void buildSelectorLists();
+    void showSectionTypePicture(int16_t section);
+    void fillSectionParameters(int16_t section);
+    void fillSupportList(int16_t k);
+    void fillLoadList(int16_t k);
+    void applyFeatureDefaults(int16_t section);
+    bool typeHasRoom(int32_t type);
+    bool sideHasRoom(int32_t type, int16_t side);
+    // -1 when neither side has room, else the side value: 0 left, -1 right.
+    std::optional<int16_t> locknutSideWithRoom();
+    double acceptedDistance(int16_t section, std::optional<double> v, double current);
+    int16_t CheckSupports();
+    void displayResults();
+
+    // ---- State ----
+    int16_t loadStatus = 0;
+    int16_t selectedSupport = 0;
+    int16_t selectedLoad = 0;
+    Flag sectionSwitching = kFalse;
+    std::array<ColumnHandle, 2> columnHandles{};
+    std::vector<int16_t> supportNumbers;
+    std::vector<int16_t> loadNumbers;
+    std::vector<int16_t> sectionNumbers;
+    std::array<std::string, 5> sectionTypeNames;
+
+    // ---- Controls ----
+    std::string caption;
+    std::array<std::string, 2> tabCaptions;
+    bool picDesignParameterVisible = true;
+    bool picCalculatedResultsVisible = false;
+    SectionTypePicture imageSectionType = SectionTypePicture::None;
+    ComboBox cboSection;
+    std::array<OptionButton, 2> optFeatureSide;
+    CommandButton btnAddBefore, btnDelete, btnAddAfter;
+    CommandButton btnAddSupport, btnRemoveSupport;
+    CommandButton btnAddLoad, btnRemoveLoad;
+    CommandButton btnSetMaterial, btnCalculate, btnCreate, btnCancel, btnHelp;
+    MousePointer mousePointer = MousePointer::Default;
+
+    // The calculation, its tables and the results page's graph and cursor.
+    DesignerCalculation& calculation() { return *calculation_; }
+
+    // The section number that cboSection shows; a ZelmError when it shows none.
+    int16_t shownSection() const;
+    const std::string& text(int16_t id) const;
+
+private:
+    // Runs step, showing the general error message when it fails.
+    void trapped(const std::function<void()>& step);
+    // Runs step; a failure is skipped silently.
+    static void skipped(const std::function<void()>& step);
+    void showMessage(int16_t id, MessageIcon icon);
+    void unloadWindow();
+
+    void applyWindowTexts();
+    void readStoredDesign();
+    void fillSectionSelector();
+    void enableSectionButtons();
+    void enableLoadButtons();
+    // Redraws the sketch on the design page; section 0 means the one cboSection shows.
+    void redrawSketch(std::optional<int16_t> section, int16_t support, int16_t load);
+    void clearResultPicture();
+    int16_t chosenNumber(ListControl& list, RowHandle row) const;
+    int16_t lengthPrecision();
+    std::string lengthText(double metres);
+    std::string momentText(double newtonMetres);
+    std::optional<double> readLength(const std::string& text);
+
+    void changeSectionType(int16_t s, int16_t t);
+    void changeDiameter(int16_t s, std::optional<double> v);
+    void changeLength(int16_t s, std::optional<double> v);
+    void changeFeature(int16_t s, int16_t tag, std::optional<double> v);
+    void insertSection(int16_t side);
+    void fillResultList(ListControl& list, bool xyPlane);
+
+    DesignerContext& context_;
+    std::unique_ptr<DesignerCalculation> calculation_;
+    std::unique_ptr<frmShaftMaterial> materialDialog_;
+    bool loaded_ = false;
+    bool visible_ = false;
+    int16_t selectedTab_ = 1;
+};
+
+} // namespace zelm
