@@ -5,6 +5,8 @@ namespace zelm::cli {
 
 void registerCommands(CLI::App& app) {
     registerDesignCommands(app);
+    registerMaterialCommands(app);
+    registerDrawingCommands(app);
 }
 
 } // namespace zelm::cli

@@ -27,5 +27,7 @@ private:
 void registerCommands(CLI::App& app);
 
 void registerDesignCommands(CLI::App& app); // default, normalize, part-lists
+void registerMaterialCommands(CLI::App& app); // materials
+void registerDrawingCommands(CLI::App& app); // sketch, graph
 
 } // namespace zelm::cli
