@@ -1,0 +1,44 @@
+// What one calculation run leaves behind for the results side: positions in millimetres, the
+// section properties and self-weights, and the working values of the rotation stages. Replaced by
+// every run; editing the model does not touch it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zelm {
+
+// The longest stretch (mm) that is sampled or tabulated at every whole millimetre: beyond it a
+// sampling stage fails as an overflow instead of asking for gigabytes.
+inline constexpr double kMaxSampledLength = 16777216.0;
+
+struct CalculationState {
+    // 1-based arrays (element 0 is unused), n = Count, m = LoadCount, k = SupportCount.
+    std::vector<double> sectionEndPosition;  // 1..n, mm from the left end of section 1
+    std::vector<double> loadPosition;        // 1..m, mm
+    std::vector<double> supportPosition;     // 1..k, mm
+    std::vector<double> sectionInertia;      // 1..n, mm^4, pi*d^4/64
+    std::vector<double> sectionRadius;       // 1..n, mm
+    std::vector<double> sectionModulus;      // 1..n, mm^3, inertia / radius
+    std::vector<double> sectionPolarInertia; // 1..n, mm^4, pi*d^4/32
+    std::vector<double> sectionPolarModulus; // 1..n, mm^3, polar inertia / radius
+    std::vector<double> sectionWeightPerMm;  // 1..n, N/mm
+    double shaftWeight = 0.0;                // N
+
+    // 0-based: entry t is the bending moment (N*m) of the span's self-weight at t whole
+    // millimetres right of support 1.
+    std::vector<double> selfWeightMomentSamples;
+
+    // Running sums of support rotation (rad) of one rotation stage: support 1 xy, support 1 xz,
+    // support 2 xy, support 2 xz.
+    std::array<double, 4> rotationAccumulators{};
+};
+
+// Element i of a 1-based array. Throws ZelmError(IndexOutOfRange) for an index outside 1..size-1.
+double element(const std::vector<double>& values, int index);
+// Element i of a 0-based array, checked the same way.
+double entry(const std::vector<double>& values, long long index);
+
+} // namespace zelm

@@ -1,0 +1,722 @@
+// The calculation engine: the stages of one run, each guarded on its own.
+#include "calc/mod2SupportsCalculation.h"
+
+#include "support/Arithmetic.h"
+#include "support/ZelmError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace zelm {
+
+namespace {
+
+// Runs one stage: a failure ends the stage, what it wrote stays, and the run goes on.
+template <typename Stage> void guarded(Stage&& stage) {
+    try {
+        stage();
+    } catch (const ZelmError&) {
+    }
+}
+
+// Writes element i of a 1-based array, refusing a value that is not finite.
+void setElement(std::vector<double>& values, int index, double value) {
+    element(values, index);
+    values[static_cast<std::size_t>(index)] = checkedResult(value);
+}
+
+std::vector<double> freshArray(int16_t count) {
+    return std::vector<double>(static_cast<std::size_t>(std::max<int>(count, 0)) + 1, 0.0);
+}
+
+// Whether two moments (N*m) agree to four decimal places.
+bool agreeToFourDecimals(double a, double b) {
+    return roundHalfEven(a * 10000.0) == roundHalfEven(b * 10000.0);
+}
+
+} // namespace
+
+double effectiveDiameter(const ShaftsSections& section) {
+    if (section.SectionType() == kCone) {
+        return (section.Diameter() * 1000.0 + section.SecondConeDiameter() * 1000.0) / 2.0;
+    }
+    return section.Diameter() * 1000.0;
+}
+
+double sectionWeight(double d, double L, double spMassShaft) {
+    // Volume in mm^3, times 1e-9 for m^3, times the specific mass for kg, times 9.81 for N.
+    const double weight = spMassShaft * (kPi * std::pow(d, 2.0) / 4.0) * L * (9.81 * std::pow(10.0, -9.0));
+    return std::isfinite(weight) ? weight : 0.0;
+}
+
+void applyMaterialDefaults(RunState& run) {
+    if (run.updateMode != kFalse) {
+        return;
+    }
+    if (run.selectedMaterial.empty()) {
+        run.modElasShaft = kDefaultModElasShaft;
+        run.modRigidity = kDefaultModRigidity;
+        run.spMassShaft = kDefaultSpMassShaft;
+    }
+    if (run.modElasShaft == 0.0) {
+        run.modElasShaft = kDefaultModElasShaft;
+    }
+    if (run.spMassShaft == 0.0) {
+        run.spMassShaft = kDefaultSpMassShaft;
+    }
+}
+
+void exchangeSort(std::vector<MomentPoint>& points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        for (std::size_t k = i + 1; k < points.size(); ++k) {
+            if (points[i].x > points[k].x) {
+                std::swap(points[i], points[k]);
+            }
+        }
+    }
+}
+
+mod2SupportsCalculation::mod2SupportsCalculation(ZELMShafts& shaft, double modElasShaft, double spMassShaft,
+                                                 CalculationState& state)
+    : shaft_(shaft), modElasShaft_(modElasShaft), spMassShaft_(spMassShaft), state_(state) {}
+
+void mod2SupportsCalculation::run() {
+    guarded([&] { computeSectionEnds(); });
+    guarded([&] { computeLoadPositions(); });
+    guarded([&] { computeSupportPositions(); });
+    guarded([&] { computeSectionProperties(); });
+    guarded([&] { computeSectionWeights(); });
+    guarded([&] { computeReactions(); });
+    guarded([&] { calculateSupportRotations(); });
+}
+
+// ---- Positions, section properties and self-weight ----
+
+void mod2SupportsCalculation::computeSectionEnds() {
+    const int16_t n = shaft_.Count();
+    state_.sectionEndPosition = freshArray(n);
+    double end = 0.0;
+    for (int16_t i = 1; i <= n; ++i) {
+        end = end + shaft_.Section1(i).Length() * 1000.0;
+        setElement(state_.sectionEndPosition, i, end);
+    }
+}
+
+namespace {
+
+// Position (mm) of an item standing on section elementNumber at distance (m) from its left end:
+// the lengths of the sections before it, summed in order from 0, plus the distance.
+double itemPosition(const ZELMShafts& shaft, int16_t elementNumber, double distance) {
+    double sum = 0.0;
+    for (int s = 1; s <= elementNumber - 1; ++s) {
+        sum = checkedResult(sum + shaft.Section1(static_cast<int16_t>(s)).Length() * 1000.0);
+    }
+    return checkedResult(sum + distance * 1000.0);
+}
+
+} // namespace
+
+void mod2SupportsCalculation::computeLoadPositions() {
+    const int16_t m = shaft_.LoadCount();
+    state_.loadPosition = freshArray(m);
+    for (int16_t j = 1; j <= m; ++j) {
+        const ShaftsLoads& load = shaft_.Loads(j);
+        setElement(state_.loadPosition, j, itemPosition(shaft_, load.ElementNumber(), load.loadDistance()));
+    }
+}
+
+void mod2SupportsCalculation::computeSupportPositions() {
+    const int16_t k = shaft_.SupportCount();
+    state_.supportPosition = freshArray(k);
+    for (int16_t j = 1; j <= k; ++j) {
+        const ShaftsSupports& support = shaft_.Supports(j);
+        setElement(state_.supportPosition, j,
+                   itemPosition(shaft_, support.ElementNumber(), support.SupportDistance()));
+    }
+}
+
+void mod2SupportsCalculation::computeSectionProperties() {
+    const int16_t n = shaft_.Count();
+    state_.sectionInertia = freshArray(n);
+    state_.sectionRadius = freshArray(n);
+    state_.sectionModulus = freshArray(n);
+    state_.sectionPolarInertia = freshArray(n);
+    state_.sectionPolarModulus = freshArray(n);
+    for (int16_t i = 1; i <= n; ++i) {
+        const double d = effectiveDiameter(shaft_.Section1(i));
+        setElement(state_.sectionInertia, i, kPi * std::pow(d, 4.0) / 64.0);
+        setElement(state_.sectionRadius, i, d / 2.0);
+        setElement(state_.sectionModulus, i,
+                   checkedDivide(state_.sectionInertia[static_cast<std::size_t>(i)],
+                                 state_.sectionRadius[static_cast<std::size_t>(i)]));
+        setElement(state_.sectionPolarInertia, i, kPi * std::pow(d, 4.0) / 32.0);
+        setElement(state_.sectionPolarModulus, i,
+                   checkedDivide(state_.sectionPolarInertia[static_cast<std::size_t>(i)],
+                                 state_.sectionRadius[static_cast<std::size_t>(i)]));
+    }
+}
+
+double mod2SupportsCalculation::sectionWeight(double d, double L) const {
+    return zelm::sectionWeight(d, L, spMassShaft_);
+}
+
+void mod2SupportsCalculation::computeSectionWeights() {
+    const int16_t n = shaft_.Count();
+    state_.shaftWeight = 0.0;
+    state_.sectionWeightPerMm = freshArray(n);
+    for (int16_t i = 1; i <= n; ++i) {
+        const ShaftsSections& section = shaft_.Section1(i);
+        const double length = section.Length() * 1000.0;
+        setElement(state_.sectionWeightPerMm, i,
+                   checkedDivide(sectionWeight(effectiveDiameter(section), length), length));
+        state_.shaftWeight = checkedResult(state_.shaftWeight +
+                                           state_.sectionWeightPerMm[static_cast<std::size_t>(i)] * length);
+    }
+}
+
+// ---- Support reactions ----
+
+double mod2SupportsCalculation::sumRadialForces(int16_t plane) const {
+    if (plane != kPlaneXY && plane != kPlaneXZ) {
+        return 0.0;
+    }
+    double sum = 0.0;
+    for (int16_t j = 1; j <= shaft_.LoadCount(); ++j) {
+        const ShaftsLoads& load = shaft_.Loads(j);
+        sum += plane == kPlaneXY ? load.RadialForce_XYPlane() : load.RadialForce_XZPlane();
+    }
+    return checkedResult(sum);
+}
+
+double mod2SupportsCalculation::sumBendingMoments(int16_t plane) const {
+    if (plane != kPlaneXY && plane != kPlaneXZ) {
+        return 0.0;
+    }
+    double sum = 0.0;
+    for (int16_t j = 1; j <= shaft_.LoadCount(); ++j) {
+        const ShaftsLoads& load = shaft_.Loads(j);
+        sum += plane == kPlaneXY ? load.BendingMoment_XYPlane() : load.BendingMoment_XZPlane();
+    }
+    return checkedResult(sum);
+}
+
+void mod2SupportsCalculation::computeReactions() {
+    const double x1 = element(state_.supportPosition, 1);
+    const double x2 = element(state_.supportPosition, 2);
+    const double ls = x2 - x1;
+
+    // Moment of the self-weight about support 1 (N*mm); sections left of it count negatively.
+    double mw = 0.0;
+    for (int16_t i = 1; i <= shaft_.Count(); ++i) {
+        const double length = shaft_.Section1(i).Length() * 1000.0;
+        const double centre = element(state_.sectionEndPosition, i) - length / 2.0;
+        mw += element(state_.sectionWeightPerMm, i) * length * (centre - x1);
+    }
+    mw = checkedResult(mw);
+
+    // Moments of the radial forces about support 1 (N*mm).
+    double sxy = 0.0;
+    double sxz = 0.0;
+    for (int16_t j = 1; j <= shaft_.LoadCount(); ++j) {
+        const ShaftsLoads& load = shaft_.Loads(j);
+        const double lever = element(state_.loadPosition, j) - x1;
+        sxy += load.RadialForce_XYPlane() * lever;
+        sxz += load.RadialForce_XZPlane() * lever;
+    }
+    sxy = checkedResult(sxy);
+    sxz = checkedResult(sxz);
+
+    const double fxy = sumRadialForces(kPlaneXY);
+    const double fxz = sumRadialForces(kPlaneXZ);
+    const double cxy = sumBendingMoments(kPlaneXY);
+    const double cxz = sumBendingMoments(kPlaneXZ);
+
+    ShaftsSupports& support1 = shaft_.Supports(1);
+    ShaftsSupports& support2 = shaft_.Supports(2);
+    support2.setReaction_XYPlane(checkedDivide(mw + sxy - 1000.0 * cxy, ls));
+    support2.setReaction_XZPlane(checkedDivide(sxz - 1000.0 * cxz, ls));
+    support1.setReaction_XYPlane(checkedResult(fxy + state_.shaftWeight - support2.Reaction_XYPlane()));
+    support1.setReaction_XZPlane(checkedResult(fxz - support2.Reaction_XZPlane()));
+}
+
+// ---- Support rotations: the common evaluation ----
+
+void mod2SupportsCalculation::calculateSupportRotations() {
+    state_.rotationAccumulators = {};
+    guarded([&] { rotationsFromForcesBetween(); });
+    guarded([&] { rotationsFromCouplesBetween(); });
+    guarded([&] { rotationsFromForcesLeft(); });
+    guarded([&] { rotationsFromCouplesLeft(); });
+    guarded([&] { rotationsFromForcesRight(); });
+    guarded([&] { rotationsFromCouplesRight(); });
+    guarded([&] { selfWeightRotationsBetween(1, 2); });
+    guarded([&] { selfWeightRotationsLeft(1, 2); });
+    guarded([&] { selfWeightRotationsRight(1, 2); });
+}
+
+int16_t mod2SupportsCalculation::firstSpanSection() const {
+    const ShaftsSupports& support1 = shaft_.Supports(1);
+    int16_t s = support1.ElementNumber();
+    if (support1.SupportDistance() == shaft_.Section1(s).Length()) {
+        s = toInt16(static_cast<long long>(s) + 1);
+    }
+    return s;
+}
+
+double mod2SupportsCalculation::spanReferenceInertia(int16_t p, int16_t q) const {
+    const ShaftsSupports& left = shaft_.Supports(p);
+    int16_t s = left.ElementNumber();
+    if (left.SupportDistance() == shaft_.Section1(s).Length()) {
+        s = toInt16(static_cast<long long>(s) + 1);
+    }
+    const ShaftsSupports& right = shaft_.Supports(q);
+    int16_t t = right.ElementNumber();
+    if (right.SupportDistance() == 0.0 && shaft_.Count() > 1) {
+        t = toInt16(static_cast<long long>(t) - 1);
+    }
+    double smallest = element(state_.sectionInertia, s);
+    for (int i = s + 1; i <= t; ++i) {
+        smallest = std::min(smallest, element(state_.sectionInertia, i));
+    }
+    return smallest;
+}
+
+std::vector<double> mod2SupportsCalculation::spanBoundaries() const {
+    const double x1 = element(state_.supportPosition, 1);
+    const double x2 = element(state_.supportPosition, 2);
+    std::vector<double> boundaries;
+    for (int16_t i = 1; i <= shaft_.Count() - 1; ++i) {
+        const double end = element(state_.sectionEndPosition, i);
+        if (x1 < end && end < x2) {
+            boundaries.push_back(end);
+        }
+    }
+    return boundaries;
+}
+
+void mod2SupportsCalculation::spanRotations(const std::vector<MomentPoint>& points, int16_t plane) {
+    const double iref = spanReferenceInertia(1, 2);
+    const double x1 = element(state_.supportPosition, 1);
+    const double x2 = element(state_.supportPosition, 2);
+    const double ls = x2 - x1;
+
+    // Moment-area sums about support 2 (S2) and support 1 (S1) of the diagram reduced to Iref.
+    double sumS2 = 0.0;
+    double sumS1 = 0.0;
+    auto addTriangle = [&](double height, double base, double centroid, int section) {
+        const double area =
+            checkedDivide(0.5 * height * base * iref, element(state_.sectionInertia, section));
+        sumS2 += checkedDivide(area * (x2 - centroid), ls);
+        sumS1 += -checkedDivide(area * (centroid - x1), ls);
+    };
+
+    int section = firstSpanSection();
+    // The walk starts at support 1, where the diagram is 0 unless a point stands there; the
+    // triangle of that implicit zero has no area and is left out.
+    double previousX = x1;
+    double previousMoment = 0.0;
+    bool previousImplicit = true;
+    MomentPointKind previousKind = MomentPointKind::SupportPoint;
+    for (const MomentPoint& point : points) {
+        if (point.x > x2) {
+            break; // the walk ends at support 2
+        }
+        const double delta = point.x - previousX;
+        // The jump of a concentrated bending moment is no segment of the diagram.
+        const bool jump = point.kind == MomentPointKind::JumpEnd && !previousImplicit &&
+                          previousKind == MomentPointKind::LoadPoint;
+        if (!jump) {
+            if (!previousImplicit) {
+                addTriangle(previousMoment, delta, previousX + delta / 3.0, section);
+            }
+            addTriangle(point.moment, delta, previousX + 2.0 * delta / 3.0, section);
+        }
+        previousX = point.x;
+        previousMoment = point.moment;
+        previousImplicit = false;
+        previousKind = point.kind;
+        if (point.kind == MomentPointKind::SectionBoundary) {
+            ++section;
+        }
+    }
+    if (!previousImplicit) {
+        const double delta = x2 - previousX;
+        addTriangle(previousMoment, delta, previousX + delta / 3.0, section);
+    }
+
+    const double stiffness = modElasShaft_ * iref;
+    const double theta1 = checkedDivide(-1000.0 * sumS2, stiffness);
+    const double theta2 = checkedDivide(-1000.0 * sumS1, stiffness);
+    auto& acc = state_.rotationAccumulators;
+    if (plane == kPlaneXY) {
+        acc[0] = checkedResult(acc[0] + theta1);
+        acc[2] = checkedResult(acc[2] + theta2);
+    } else if (plane == kPlaneXZ) {
+        acc[1] = checkedResult(acc[1] + theta1);
+        acc[3] = checkedResult(acc[3] + theta2);
+    }
+}
+
+void mod2SupportsCalculation::addAccumulatorsToSupports(bool bothPlanes) {
+    ShaftsSupports& support1 = shaft_.Supports(1);
+    ShaftsSupports& support2 = shaft_.Supports(2);
+    const auto& acc = state_.rotationAccumulators;
+    const double s1xy = checkedResult(support1.Rotation_XYPlane() + acc[0]);
+    const double s2xy = checkedResult(support2.Rotation_XYPlane() + acc[2]);
+    const double s1xz = checkedResult(support1.Rotation_XZPlane() + acc[1]);
+    const double s2xz = checkedResult(support2.Rotation_XZPlane() + acc[3]);
+    support1.setRotation_XYPlane(s1xy);
+    support2.setRotation_XYPlane(s2xy);
+    if (bothPlanes) {
+        support1.setRotation_XZPlane(s1xz);
+        support2.setRotation_XZPlane(s2xz);
+    }
+}
+
+// ---- Support rotations from the loads ----
+
+void mod2SupportsCalculation::loadRotationStage(LoadGroup group) {
+    state_.rotationAccumulators = {};
+    const double x1 = element(state_.supportPosition, 1);
+    const double x2 = element(state_.supportPosition, 2);
+    const double ls = x2 - x1;
+    const std::vector<double> boundaries = spanBoundaries();
+
+    for (int16_t j = 1; j <= shaft_.LoadCount(); ++j) {
+        const double xj = element(state_.loadPosition, j);
+        bool taken = false;
+        switch (group) {
+        case LoadGroup::ForcesBetween:
+            taken = x1 < xj && xj < x2;
+            break;
+        case LoadGroup::CouplesBetween:
+            taken = x1 <= xj && xj <= x2;
+            break;
+        case LoadGroup::ForcesLeft:
+        case LoadGroup::CouplesLeft:
+            taken = xj < x1;
+            break;
+        case LoadGroup::ForcesRight:
+        case LoadGroup::CouplesRight:
+            taken = xj > x2;
+            break;
+        }
+        if (!taken) {
+            continue;
+        }
+        const ShaftsLoads& load = shaft_.Loads(j);
+        const double a = xj - x1;
+        for (int16_t plane : {kPlaneXY, kPlaneXZ}) {
+            const double f = plane == kPlaneXY ? load.RadialForce_XYPlane() : load.RadialForce_XZPlane();
+            const double c = plane == kPlaneXY ? load.BendingMoment_XYPlane() : load.BendingMoment_XZPlane();
+            std::vector<MomentPoint> points;
+            points.reserve(boundaries.size() + 3);
+            switch (group) {
+            case LoadGroup::ForcesBetween: {
+                const double r2 = checkedDivide(f * a, ls);
+                const double r1 = f - r2;
+                for (double xb : boundaries) {
+                    const double e = xb - x1;
+                    double moment = r1 * e / 1000.0;
+                    if (a <= e) {
+                        moment = moment - f * (e - a) / 1000.0;
+                    }
+                    points.push_back({xb, moment, MomentPointKind::SectionBoundary});
+                }
+                points.push_back({xj, r1 * a / 1000.0, MomentPointKind::LoadPoint});
+                break;
+            }
+            case LoadGroup::CouplesBetween: {
+                const double u = checkedDivide(1000.0 * c, ls);
+                for (double xb : boundaries) {
+                    const double e = xb - x1;
+                    const double moment = e <= a ? u * e / 1000.0 : (u * e - 1000.0 * c) / 1000.0;
+                    points.push_back({xb, moment, MomentPointKind::SectionBoundary});
+                }
+                points.push_back({xj, u * a / 1000.0, MomentPointKind::LoadPoint});
+                points.push_back(
+                    {xj + 0.001, (u * (a + 0.001) - 1000.0 * c) / 1000.0, MomentPointKind::JumpEnd});
+                points.push_back({x2, 0.0, MomentPointKind::SupportPoint});
+                break;
+            }
+            case LoadGroup::ForcesLeft: {
+                const double r2 = checkedDivide(f * a, ls);
+                const double r1 = f - r2;
+                for (double xb : boundaries) {
+                    points.push_back({xb, -f * (xb - xj) / 1000.0 + r1 * (xb - x1) / 1000.0,
+                                      MomentPointKind::SectionBoundary});
+                }
+                points.push_back({x1, f * a / 1000.0, MomentPointKind::SupportPoint});
+                break;
+            }
+            case LoadGroup::CouplesLeft: {
+                const double r1 = checkedDivide(1000.0 * c, ls);
+                for (double xb : boundaries) {
+                    points.push_back({xb, -c + r1 * (xb - x1) / 1000.0, MomentPointKind::SectionBoundary});
+                }
+                points.push_back({x1, -c, MomentPointKind::SupportPoint});
+                break;
+            }
+            case LoadGroup::ForcesRight: {
+                const double r2 = checkedDivide(f * a, ls);
+                const double r1 = f - r2;
+                for (double xb : boundaries) {
+                    points.push_back({xb, r1 * (xb - x1) / 1000.0, MomentPointKind::SectionBoundary});
+                }
+                points.push_back({x2, r1 * ls / 1000.0, MomentPointKind::SupportPoint});
+                break;
+            }
+            case LoadGroup::CouplesRight: {
+                const double r1 = checkedDivide(1000.0 * c, ls);
+                for (double xb : boundaries) {
+                    points.push_back({xb, r1 * (xb - x1) / 1000.0, MomentPointKind::SectionBoundary});
+                }
+                points.push_back({x2, r1 * ls / 1000.0, MomentPointKind::SupportPoint});
+                break;
+            }
+            }
+            exchangeSort(points);
+            spanRotations(points, plane);
+        }
+    }
+    // The stage's contributions reach the supports only when every load was evaluated.
+    addAccumulatorsToSupports(true);
+}
+
+void mod2SupportsCalculation::rotationsFromForcesBetween() {
+    loadRotationStage(LoadGroup::ForcesBetween);
+}
+void mod2SupportsCalculation::rotationsFromCouplesBetween() {
+    loadRotationStage(LoadGroup::CouplesBetween);
+}
+void mod2SupportsCalculation::rotationsFromForcesLeft() {
+    loadRotationStage(LoadGroup::ForcesLeft);
+}
+void mod2SupportsCalculation::rotationsFromCouplesLeft() {
+    loadRotationStage(LoadGroup::CouplesLeft);
+}
+void mod2SupportsCalculation::rotationsFromForcesRight() {
+    loadRotationStage(LoadGroup::ForcesRight);
+}
+void mod2SupportsCalculation::rotationsFromCouplesRight() {
+    loadRotationStage(LoadGroup::CouplesRight);
+}
+
+// ---- Support rotations from the self-weight ----
+
+double mod2SupportsCalculation::selfWeightMomentAt(double t, double R1s) const {
+    const double x1 = element(state_.supportPosition, 1);
+    const double x = x1 + t;
+    const int16_t n = shaft_.Count();
+    double sum = 0.0;
+    for (int i = shaft_.Supports(1).ElementNumber(); i <= n; ++i) {
+        const double end = element(state_.sectionEndPosition, i);
+        const double start =
+            i == shaft_.Supports(1).ElementNumber() ? x1 : element(state_.sectionEndPosition, i - 1);
+        const double q = element(state_.sectionWeightPerMm, i);
+        if (end >= x) {
+            // The section that holds x counts up to x only.
+            const double piece = x - start;
+            sum += q * piece * (piece / 2.0);
+            break;
+        }
+        const double piece = end - start;
+        sum += q * piece * (x - (start + piece / 2.0));
+    }
+    return checkedResult((R1s * t - sum) / 1000.0);
+}
+
+double mod2SupportsCalculation::maxSelfWeightMoment(double from, double to) const {
+    const long long first = static_cast<long long>(roundHalfEven(from));
+    const long long last = static_cast<long long>(roundHalfEven(to));
+    double largest = 0.0;
+    for (long long index = first; index <= last; ++index) {
+        const double sample = entry(state_.selfWeightMomentSamples, index);
+        if (sample > largest) {
+            largest = sample;
+        }
+    }
+    return largest;
+}
+
+void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) {
+    state_.selfWeightMomentSamples.clear();
+    const double x1 = element(state_.supportPosition, p);
+    const double x2 = element(state_.supportPosition, q);
+    const double ls = x2 - x1;
+    const int16_t n = shaft_.Count();
+
+    // Weight of the span and its reactions (N, N*mm).
+    double wsp = 0.0;
+    double msp = 0.0;
+    for (int16_t i = 1; i <= n; ++i) {
+        const double start = i == 1 ? 0.0 : element(state_.sectionEndPosition, i - 1);
+        const double low = std::max(start, x1);
+        const double high = std::min(element(state_.sectionEndPosition, i), x2);
+        if (high > low) {
+            const double piece = high - low;
+            const double weight = element(state_.sectionWeightPerMm, i) * piece;
+            wsp += weight;
+            msp += weight * (low - x1 + piece / 2.0);
+        }
+    }
+    const double r2s = checkedDivide(msp, ls);
+    const double r1s = checkedResult(wsp - r2s);
+
+    // The diagram's points: the section boundaries inside the span, or the middle of the span.
+    std::vector<double> px = spanBoundaries();
+    std::vector<double> pm;
+    pm.reserve(px.size() + 1);
+    for (double xb : px) {
+        pm.push_back(selfWeightMomentAt(xb - x1, r1s));
+    }
+
+    // Samples at every whole millimetre of the span, for the largest moment of each segment.
+    const double sampleSpan = checkedResult(ls + 1.0);
+    if (sampleSpan > kMaxSampledLength) {
+        throw ZelmError(ErrorKind::Overflow, "span too long to sample");
+    }
+    const double lastIndex = roundHalfEven(sampleSpan);
+    state_.selfWeightMomentSamples.assign(static_cast<std::size_t>(std::max(lastIndex, 0.0)) + 1, 0.0);
+    for (long long t = 0; x1 + static_cast<double>(t) <= x2; ++t) {
+        entry(state_.selfWeightMomentSamples, t);
+        state_.selfWeightMomentSamples[static_cast<std::size_t>(t)] =
+            selfWeightMomentAt(static_cast<double>(t), r1s);
+    }
+
+    if (px.empty()) {
+        px.push_back(x1 + ls / 2.0);
+        pm.push_back(selfWeightMomentAt(ls / 2.0, r1s));
+    }
+
+    const double iref = spanReferenceInertia(1, 2);
+    double sumS2 = 0.0;
+    double sumS1 = 0.0;
+    auto addArea = [&](double area, double centroid, int section) {
+        const double reduced = checkedDivide(area * iref, element(state_.sectionInertia, section));
+        sumS2 += checkedDivide(reduced * (x2 - centroid), ls);
+        sumS1 += -checkedDivide(reduced * (centroid - x1), ls);
+    };
+
+    // End segments: a triangle and a parabolic correction V*length/6. V is the moment at the
+    // segment's inner point (not the largest sample over the segment): it does not depend on the
+    // sampling grid and gives the exact area of a uniform span's parabola. Both end segments
+    // use this rule.
+    const std::size_t count = px.size();
+    const int first = firstSpanSection();
+    {
+        const double a = px[0] - x1;
+        addArea(pm[0] * a / 2.0, x1 + 2.0 * a / 3.0, first);
+        addArea(pm[0] * a / 6.0, x1 + a / 2.0, first);
+    }
+    int section = first;
+    for (std::size_t j = 0; j + 1 < count; ++j) {
+        ++section;
+        const double c = px[j + 1] - px[j];
+        const double mmax = maxSelfWeightMoment(px[j] - x1, px[j + 1] - x1);
+        if (agreeToFourDecimals(pm[j], pm[j + 1])) {
+            addArea(pm[j] * c, px[j] + c / 2.0, section);
+            addArea((mmax - pm[j + 1]) * c / 12.0, px[j] + c / 2.0, section);
+        } else {
+            const double low = std::min(pm[j], pm[j + 1]);
+            const double high = std::max(pm[j], pm[j + 1]);
+            addArea(low * c, px[j] + c / 2.0, section);
+            addArea((mmax - low) * c / 12.0, px[j] + c / 2.0, section);
+            const double centroid = pm[j + 1] > pm[j] ? px[j] + 2.0 * c / 3.0 : px[j] + c / 3.0;
+            addArea((high - low) * c / 2.0, centroid, section);
+        }
+    }
+    {
+        const ShaftsSupports& support2 = shaft_.Supports(q);
+        int last = support2.ElementNumber();
+        if (support2.SupportDistance() == 0.0) {
+            last = last - 1;
+        }
+        const double b = x2 - px[count - 1];
+        addArea(pm[count - 1] * b / 2.0, px[count - 1] + b / 3.0, last);
+        addArea(pm[count - 1] * b / 6.0, px[count - 1] + b / 2.0, last);
+    }
+
+    const double stiffness = modElasShaft_ * iref;
+    const double theta1 = checkedDivide(-1000.0 * sumS2, stiffness);
+    const double theta2 = checkedDivide(-1000.0 * sumS1, stiffness);
+    ShaftsSupports& left = shaft_.Supports(p);
+    ShaftsSupports& right = shaft_.Supports(q);
+    const double leftRotation = checkedResult(left.Rotation_XYPlane() + theta1);
+    const double rightRotation = checkedResult(right.Rotation_XYPlane() + theta2);
+    left.setRotation_XYPlane(leftRotation);
+    right.setRotation_XYPlane(rightRotation);
+}
+
+void mod2SupportsCalculation::selfWeightOverhangStage(bool leftSide) {
+    state_.rotationAccumulators = {};
+    const double x1 = element(state_.supportPosition, 1);
+    const double x2 = element(state_.supportPosition, 2);
+    const double ls = x2 - x1;
+    const int16_t n = shaft_.Count();
+
+    // Moment of the overhang's weight about its support (N*mm): each piece's weight times the
+    // distance from its centre to the support.
+    double overhangMoment = 0.0;
+    for (int16_t i = 1; i <= n; ++i) {
+        const double start = i == 1 ? 0.0 : element(state_.sectionEndPosition, i - 1);
+        const double end = element(state_.sectionEndPosition, i);
+        const double low = leftSide ? start : std::max(start, x2);
+        const double high = leftSide ? std::min(end, x1) : end;
+        if (high > low) {
+            const double piece = high - low;
+            const double gap = leftSide ? x1 - high : low - x2;
+            overhangMoment += element(state_.sectionWeightPerMm, i) * piece * (gap + piece / 2.0);
+        }
+    }
+    overhangMoment = checkedResult(overhangMoment);
+
+    std::vector<MomentPoint> points;
+    const std::vector<double> boundaries = spanBoundaries();
+    if (leftSide) {
+        points.push_back({x1, -overhangMoment / 1000.0, MomentPointKind::SupportPoint});
+        for (double xb : boundaries) {
+            points.push_back({xb, (checkedDivide(overhangMoment * (xb - x1), ls) - overhangMoment) / 1000.0,
+                              MomentPointKind::SectionBoundary});
+        }
+    } else {
+        for (double xb : boundaries) {
+            points.push_back({xb, -checkedDivide(overhangMoment * (xb - x1), ls * 1000.0),
+                              MomentPointKind::SectionBoundary});
+        }
+        points.push_back({x2, -overhangMoment / 1000.0, MomentPointKind::SupportPoint});
+    }
+    exchangeSort(points);
+    spanRotations(points, kPlaneXY);
+    addAccumulatorsToSupports(false);
+}
+
+void mod2SupportsCalculation::selfWeightRotationsLeft(int16_t, int16_t) {
+    selfWeightOverhangStage(true);
+}
+
+void mod2SupportsCalculation::selfWeightRotationsRight(int16_t, int16_t) {
+    selfWeightOverhangStage(false);
+}
+
+// ---- The driver ----
+
+void calculateShaft(RunState& run, CalculationState& state) {
+    applyMaterialDefaults(run);
+    mod2SupportsCalculation(run.shaftModel(), run.modElasShaft, run.spMassShaft, state).run();
+}
+
+int16_t CheckSupports(const CalculationState& state) {
+    const std::size_t k = state.supportPosition.empty() ? 0 : state.supportPosition.size() - 1;
+    for (std::size_t i = 1; i <= k; ++i) {
+        for (std::size_t j = i + 1; j <= k; ++j) {
+            if (state.supportPosition[i] == state.supportPosition[j]) {
+                return -1;
+            }
+        }
+    }
+    return 1;
+}
+
+} // namespace zelm

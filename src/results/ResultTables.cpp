@@ -1,0 +1,347 @@
+// The slope and deflection tables: moments at every whole millimetre, the trapezoidal rule
+// outward from support 1, and the Calculate command's work.
+#include "results/ResultTables.h"
+
+#include "calc/mod2SupportsCalculation.h"
+#include "results/PointForces.h"
+#include "support/Arithmetic.h"
+#include "support/ZelmError.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelm {
+
+namespace {
+
+// How far (relative to the shaft length, at least this many mm) the summed shaft length may fall
+// short of a whole millimetre and still reach it: lengths such as 0.034 + 0.02 + ... m summed in
+// floating point can land a hair below the intended whole number, whose entry would otherwise
+// never be written.
+constexpr double kLengthTolerance = 1e-9;
+
+void showGeneralError(MessageSink& messages) {
+    messages.showMessage(kGeneralErrorId, MessageIcon::Information, kMessageTitleId);
+}
+
+double& at(std::vector<double>& table, long long index) {
+    entry(table, index);
+    return table[static_cast<std::size_t>(index)];
+}
+
+// The first integer x >= 0 that passes "x > position" (strict) or "x >= position", clamped to
+// limit (meaning never within the table).
+long long firstWholeMillimetre(double position, bool strict, long long limit) {
+    const double first = strict ? std::floor(position) + 1.0 : std::ceil(position);
+    if (first <= 0.0) {
+        return 0;
+    }
+    if (first >= static_cast<double>(limit)) {
+        return limit;
+    }
+    return static_cast<long long>(first);
+}
+
+// Moments (N*m) at x = 0..last in one pass along the shaft. Every contributing support, load and
+// section is folded into running sums (its share is a + b*x), so an entry costs the same whatever
+// the number of sections and loads. The gate rules are those of bendingMomentAt: the supports
+// and the xy loads count from x >= their position once the first one is passed (x > its
+// position), the xz loads from x > their position.
+void sweepMoments(const PointForceInputs& inputs, long long last, std::vector<double>& xy,
+                  std::vector<double>& xz) {
+    const long long never = last + 1;
+
+    struct Contribution {
+        long long from; // first whole millimetre at which it counts
+        double constantXY, slopeXY, constantXZ, slopeXZ;
+    };
+    // Moments in N*mm as constant + slope * x, with the sign of their effect on M.
+    std::vector<Contribution> xyItems;
+    std::vector<Contribution> xzItems;
+
+    if (!inputs.supports.empty()) {
+        const long long gate = firstWholeMillimetre(inputs.supports.front().position, true, never);
+        for (std::size_t j = 0; j < inputs.supports.size(); ++j) {
+            const auto& s = inputs.supports[j];
+            const long long from =
+                j == 0 ? gate : std::max(gate, firstWholeMillimetre(s.position, false, never));
+            const Contribution c{from, -s.reactionXY * s.position, s.reactionXY, -s.reactionXZ * s.position,
+                                 s.reactionXZ};
+            xyItems.push_back(c);
+            xzItems.push_back(c);
+        }
+    }
+    if (!inputs.loads.empty()) {
+        const long long gate = firstWholeMillimetre(inputs.loads.front().position, true, never);
+        for (std::size_t j = 0; j < inputs.loads.size(); ++j) {
+            const auto& l = inputs.loads[j];
+            const long long fromXY =
+                j == 0 ? gate : std::max(gate, firstWholeMillimetre(l.position, false, never));
+            const long long fromXZ =
+                j == 0 ? gate : std::max(gate, firstWholeMillimetre(l.position, true, never));
+            xyItems.push_back(
+                {fromXY, -(1000.0 * l.momentXY - l.forceXY * l.position), -l.forceXY, 0.0, 0.0});
+            xzItems.push_back(
+                {fromXZ, 0.0, 0.0, -(1000.0 * l.momentXZ - l.forceXZ * l.position), -l.forceXZ});
+        }
+    }
+    auto byStart = [](const Contribution& a, const Contribution& b) { return a.from < b.from; };
+    std::stable_sort(xyItems.begin(), xyItems.end(), byStart);
+    std::stable_sort(xzItems.begin(), xzItems.end(), byStart);
+
+    double constantXY = 0.0, slopeXY = 0.0, constantXZ = 0.0, slopeXZ = 0.0;
+    std::size_t nextXY = 0, nextXZ = 0;
+    // Self-weight (xy): sections wholly left of x as constant + slope * x, plus the part of the
+    // section that holds x.
+    double weightConstant = 0.0, weightSlope = 0.0;
+    std::size_t section = 0;
+    double sectionStart = 0.0;
+    const auto& sections = inputs.sections;
+
+    for (long long k = 0; k <= last; ++k) {
+        const double x = static_cast<double>(k);
+        while (nextXY < xyItems.size() && xyItems[nextXY].from <= k) {
+            constantXY += xyItems[nextXY].constantXY;
+            slopeXY += xyItems[nextXY].slopeXY;
+            ++nextXY;
+        }
+        while (nextXZ < xzItems.size() && xzItems[nextXZ].from <= k) {
+            constantXZ += xzItems[nextXZ].constantXZ;
+            slopeXZ += xzItems[nextXZ].slopeXZ;
+            ++nextXZ;
+        }
+        while (section < sections.size() && sections[section].end < x) {
+            const auto& s = sections[section];
+            const double weight = s.weightPerMm * s.length;
+            weightConstant += weight * (s.length / 2.0 - s.end);
+            weightSlope += weight;
+            sectionStart = s.end;
+            ++section;
+        }
+        double weightMoment = weightConstant + weightSlope * x;
+        if (section < sections.size()) {
+            const double part = x - sectionStart;
+            weightMoment += sections[section].weightPerMm * part * part / 2.0;
+        }
+        xy[static_cast<std::size_t>(k)] = checkedResult((constantXY + slopeXY * x - weightMoment) / 1000.0);
+        xz[static_cast<std::size_t>(k)] = checkedResult((constantXZ + slopeXZ * x) / 1000.0);
+    }
+}
+
+// Second moment of area (mm^4) of the section that holds each whole millimetre 0..last.
+std::vector<double> inertiaByMillimetre(const PointForceInputs& inputs, const CalculationState& state,
+                                        long long last) {
+    std::vector<double> inertia(static_cast<std::size_t>(last + 1), 0.0);
+    std::size_t section = 0;
+    const auto& sections = inputs.sections;
+    for (long long k = 0; k <= last; ++k) {
+        const double x = static_cast<double>(k);
+        while (section < sections.size() && sections[section].end < x) {
+            ++section;
+        }
+        int c = static_cast<int>(section + 1);
+        if (section == sections.size()) {
+            c = containingSection(inputs, x); // the last section, a hair beyond its summed end
+        }
+        if (c == 0) {
+            throw ZelmError(ErrorKind::IndexOutOfRange, "no section holds the position");
+        }
+        inertia[static_cast<std::size_t>(k)] = element(state.sectionInertia, c);
+    }
+    return inertia;
+}
+
+} // namespace
+
+double tableValueAt(const std::vector<double>& table, double x) {
+    return entry(table, static_cast<long long>(roundHalfEven(x)));
+}
+
+void clearResults(ZELMShafts& shaft, MessageSink& messages) {
+    try {
+        for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
+            ShaftsLoads& load = shaft.Loads(j);
+            load.setDeflection_XYPlane(0.0);
+            load.setDeflection_XZPlane(0.0);
+            load.setRotation_XYPlane(0.0);
+            load.setRotation_XZPlane(0.0);
+        }
+        for (int16_t j = 1; j <= shaft.SupportCount(); ++j) {
+            ShaftsSupports& support = shaft.Supports(j);
+            support.setReaction_XYPlane(0.0);
+            support.setReaction_XZPlane(0.0);
+            support.setRotation_XYPlane(0.0);
+            support.setRotation_XZPlane(0.0);
+        }
+    } catch (const ZelmError&) {
+        showGeneralError(messages);
+    }
+}
+
+bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double modElasShaft,
+                       ResultTables& tables, MessageSink& messages, TableEvaluation evaluation) {
+    tables = ResultTables{};
+    try {
+        // Total length in mm: the sum of the section lengths (m), times 1000.
+        double metres = 0.0;
+        for (int16_t i = 1; i <= shaft.Count(); ++i) {
+            metres += shaft.Section1(i).Length();
+        }
+        const double length = checkedResult(metres * 1000.0);
+        const double rounded = roundHalfEven(length);
+        if (rounded < 0.0 || rounded > kMaxSampledLength) {
+            throw ZelmError(ErrorKind::Overflow, "shaft too long to tabulate");
+        }
+        const long long n = static_cast<long long>(rounded);
+        // The last whole millimetre within the shaft (never beyond n).
+        const long long last = std::min(
+            n, static_cast<long long>(std::floor(length + kLengthTolerance * std::max(1.0, length))));
+
+        for (auto* table :
+             {&tables.momentXY, &tables.momentXZ, &tables.momentSum, &tables.slopeXY, &tables.slopeXZ,
+              &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum}) {
+            table->assign(static_cast<std::size_t>(n + 1), 0.0);
+        }
+        if (last < 0) {
+            return true;
+        }
+
+        const PointForceInputs inputs = PointForceInputs::capture(shaft, state);
+
+        // 1. Bending moments.
+        if (evaluation == TableEvaluation::Direct) {
+            for (long long k = 0; k <= last; ++k) {
+                const double x = static_cast<double>(k);
+                tables.momentXY[static_cast<std::size_t>(k)] = bendingMomentAt(inputs, x, Plane::XY);
+                tables.momentXZ[static_cast<std::size_t>(k)] = bendingMomentAt(inputs, x, Plane::XZ);
+            }
+        } else {
+            sweepMoments(inputs, last, tables.momentXY, tables.momentXZ);
+        }
+        for (long long k = 0; k <= last; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            tables.momentSum[i] = checkedResult(
+                std::sqrt(tables.momentXY[i] * tables.momentXY[i] + tables.momentXZ[i] * tables.momentXZ[i]));
+        }
+
+        const std::vector<double> inertia = inertiaByMillimetre(inputs, state, last);
+        auto ic = [&](long long k) { return inertia[static_cast<std::size_t>(k)]; };
+        const double s1 = element(state.supportPosition, 1);
+        const double s2 = element(state.supportPosition, 2);
+        const long long k1 = static_cast<long long>(roundHalfEven(s1));
+        const long long k2 = static_cast<long long>(roundHalfEven(s2));
+        ShaftsSupports& support1 = shaft.Supports(1);
+        ShaftsSupports& support2 = shaft.Supports(2);
+
+        struct PlaneTables {
+            std::vector<double>& moment;
+            std::vector<double>& slope;
+            std::vector<double>& deflection;
+            double startSlope;
+        };
+        PlaneTables planes[] = {
+            {tables.momentXY, tables.slopeXY, tables.deflectionXY, support1.Rotation_XYPlane()},
+            {tables.momentXZ, tables.slopeXZ, tables.deflectionXZ, support1.Rotation_XZPlane()},
+        };
+
+        // 2. Slope at support 1: the calculated rotation.
+        for (auto& p : planes) {
+            at(p.slope, k1) = p.startSlope;
+        }
+        // 3. and 4. Trapezoidal rule over each millimetre towards both ends (the factor 1000 turns
+        // N*m into N*mm).
+        for (auto& p : planes) {
+            for (long long k = k1 - 1; k >= 0; --k) {
+                const double step = checkedDivide(1000.0 * (at(p.moment, k) + at(p.moment, k + 1)),
+                                                  2.0 * modElasShaft * ic(k));
+                at(p.slope, k) = checkedResult(at(p.slope, k + 1) - step);
+            }
+        }
+        for (auto& p : planes) {
+            for (long long k = k1 + 1; k <= last; ++k) {
+                const double step = checkedDivide(1000.0 * (at(p.moment, k - 1) + at(p.moment, k)),
+                                                  2.0 * modElasShaft * ic(k));
+                at(p.slope, k) = checkedResult(at(p.slope, k - 1) + step);
+            }
+        }
+        // 5. Support 2's rotations become the integrated slopes there.
+        support2.setRotation_XYPlane(at(tables.slopeXY, k2));
+        support2.setRotation_XZPlane(at(tables.slopeXZ, k2));
+
+        // 6. to 8. Deflection: 0 at support 1, integrated outward; it restarts from 0 at support 2.
+        for (auto& p : planes) {
+            at(p.deflection, k1) = 0.0;
+        }
+        for (auto& p : planes) {
+            for (long long k = k1 - 1; k >= 0; --k) {
+                at(p.deflection, k) =
+                    checkedResult(at(p.deflection, k + 1) - (at(p.slope, k) + at(p.slope, k + 1)) / 2.0);
+            }
+        }
+        for (auto& p : planes) {
+            for (long long k = k1 + 1; k <= last; ++k) {
+                at(p.deflection, k) = k == k2 ? 0.0
+                                              : checkedResult(at(p.deflection, k - 1) +
+                                                              (at(p.slope, k - 1) + at(p.slope, k)) / 2.0);
+            }
+        }
+        // 9. The last six millimetres before support 2 become a straight line down to 0.
+        if (roundHalfEven(s2 - s1) > 6.0) {
+            const long long k0 = k2 - 6;
+            for (auto& p : planes) {
+                const double delta = at(p.deflection, k0) / 6.0;
+                for (long long k = k0 + 1; static_cast<double>(k) <= s2; ++k) {
+                    at(p.deflection, k) = checkedResult(at(p.deflection, k - 1) - delta);
+                }
+            }
+        }
+        // 10. Resultants.
+        for (long long k = 0; k <= last; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            tables.slopeSum[i] = checkedResult(
+                std::sqrt(tables.slopeXY[i] * tables.slopeXY[i] + tables.slopeXZ[i] * tables.slopeXZ[i]));
+            tables.deflectionSum[i] =
+                checkedResult(std::sqrt(tables.deflectionXY[i] * tables.deflectionXY[i] +
+                                        tables.deflectionXZ[i] * tables.deflectionXZ[i]));
+        }
+        return true;
+    } catch (const ZelmError&) {
+        showGeneralError(messages);
+        return false;
+    }
+}
+
+CalculateOutcome calculateWork(RunState& run, CalculationState& state, ResultTables& tables,
+                               MessageSink& messages, MaterialDefaults defaults) {
+    ZELMShafts& shaft = run.shaftModel();
+    if (shaft.CheckTorque() <= 0) {
+        return CalculateOutcome::TorqueUnbalanced;
+    }
+    try {
+        mod2SupportsCalculation(shaft, run.modElasShaft, run.spMassShaft, state).computeSupportPositions();
+    } catch (const ZelmError&) {
+        // The stage keeps what it wrote; the duplicate test judges that.
+    }
+    if (CheckSupports(state) <= 0) {
+        return CalculateOutcome::SupportsCoincide;
+    }
+    clearResults(shaft, messages);
+    if (shaft.SupportCount() != 2) {
+        return CalculateOutcome::NotTwoSupports;
+    }
+    if (defaults == MaterialDefaults::Designer) {
+        calculateShaft(run, state);
+    } else {
+        if (run.modElasShaft == 0.0) {
+            run.modElasShaft = kDefaultModElasShaft;
+        }
+        if (run.spMassShaft == 0.0) {
+            run.spMassShaft = kDefaultSpMassShaft;
+        }
+        mod2SupportsCalculation(shaft, run.modElasShaft, run.spMassShaft, state).run();
+    }
+    buildResultTables(shaft, state, run.modElasShaft, tables, messages);
+    return CalculateOutcome::Calculated;
+}
+
+} // namespace zelm

@@ -1,0 +1,72 @@
+// The per-millimetre tables of bending moment, slope and deflection of the last calculation, the
+// clearing of the model's results before a calculation, and the Calculate command's work: the
+// calculation run followed by the nine tables.
+#pragma once
+
+#include "calc/CalculationState.h"
+#include "model/RunState.h"
+#include "model/ZELMShafts.h"
+#include "support/MessageSink.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zelm {
+
+// Nine tables indexed 0..N, N the total shaft length in mm rounded half to even; entry k holds
+// the value at x = k mm. Entries that no step wrote are 0.
+struct ResultTables {
+    std::vector<double> momentXY, momentXZ, momentSum;             // N*m
+    std::vector<double> slopeXY, slopeXZ, slopeSum;                // rad
+    std::vector<double> deflectionXY, deflectionXZ, deflectionSum; // mm
+
+    // True before the first calculation with two supports.
+    bool empty() const { return momentXY.empty(); }
+    // N, the last index (-1 when empty).
+    long long lastIndex() const { return static_cast<long long>(momentXY.size()) - 1; }
+};
+
+// The entry of a table at x mm rounded to a whole millimetre (halves to even). Throws
+// ZelmError(IndexOutOfRange) when the table has no such entry.
+double tableValueAt(const std::vector<double>& table, double x);
+
+// Before a calculation: sets every load's deflections and rotations and every support's
+// reactions and rotations to 0. On a failure it shows the general error (text 129) and stops.
+void clearResults(ZELMShafts& shaft, MessageSink& messages);
+
+// How the moment tables are evaluated: one sweep along the shaft (the product's way), or each
+// entry by the direct sums of the point evaluations (the reference the sweep is tested against;
+// both agree to 1e-12 of the table's largest value).
+enum class TableEvaluation { Sweep, Direct };
+
+// After a calculation: fills the nine tables by integrating M/(E*I) at 1 mm steps outward from
+// support 1 and replaces support 2's rotations by the slopes at Round(support 2). modElasShaft is
+// the modulus of elasticity the calculation used (N/mm^2). On a failure it shows the general
+// error (text 129) once and stops: tables already filled keep their values, the rest stay 0.
+// Returns true when every step ran.
+bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double modElasShaft,
+                       ResultTables& tables, MessageSink& messages,
+                       TableEvaluation evaluation = TableEvaluation::Sweep);
+
+// How the Calculate command's work ended.
+enum class CalculateOutcome {
+    Calculated,       // calculation run and tables built
+    TorqueUnbalanced, // the loads' torques do not add up to exactly 0 (text 94); nothing changed
+    SupportsCoincide, // two supports at the same position (text 113); only the positions changed
+    NotTwoSupports,   // the results were cleared, but a calculation needs exactly two supports
+};
+
+// Which material defaults the run applies.
+enum class MaterialDefaults {
+    Designer, // the designer's rule (applyMaterialDefaults): steel when no material was chosen
+    AsChosen, // only a modulus of elasticity of 0 becomes 210000 and a specific mass of 0 7850
+};
+
+// The Calculate command without its window: the torque check, the support positions and their
+// duplicate check, clearResults, and with exactly two supports the calculation run and the
+// tables. The designer window then resets its result view and shows the results; the tables do
+// not depend on the selected graph kind.
+CalculateOutcome calculateWork(RunState& run, CalculationState& state, ResultTables& tables,
+                               MessageSink& messages, MaterialDefaults defaults = MaterialDefaults::Designer);
+
+} // namespace zelm
