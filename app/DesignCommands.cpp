@@ -4,7 +4,7 @@
 #include "DesignInput.h"
 #include "host/DesignText.h"
 #include "host/PartLists.h"
-#include "support/LocaleSource.h"
+#include "support/EnvironmentLocale.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
@@ -18,9 +18,9 @@ namespace zelm::cli {
 
 namespace {
 
-// Numbers in written design texts follow the user's decimal separator.
+// Numbers in written design texts follow the user's decimal separator (LC_ALL, LC_NUMERIC, LANG).
 const LocaleSource& writingLocale() {
-    return FixedLocaleSource::point();
+    return userLocale();
 }
 
 // The value as the design text shows it (15 significant digits), so 0.0099 m gives 9.9 mm.
