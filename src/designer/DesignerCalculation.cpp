@@ -2,23 +2,33 @@
 #include "designer/DesignerCalculation.h"
 
 #include "calc/mod2SupportsCalculation.h"
-#include "support/ZelmError.h"
+#include "support/LocalisedTexts.h"
 
 namespace zelm {
 
 DesignerCalculation::DesignerCalculation(DesignerContext& context)
-    : context(context), sketch(context.picShaft, context.pictCalRes) {}
+    : context(context), sketch(context.picShaft, context.pictCalRes),
+      view(ResultViewContext{context.run, state, tables, sketch, context.pictCalRes, context.host,
+                             context.messages, moduleTexts().texts, context.locale}) {}
 
 DesignerCalculation::~DesignerCalculation() = default;
 
-void DesignerCalculation::openMaterialDatabase() {}
-bool DesignerCalculation::materialDatabaseOpen() const {
-    return true;
+void DesignerCalculation::openMaterialDatabase() {
+    database.openMaterialDatabase(context.run.standardChoosen, context.settings);
 }
-void DesignerCalculation::closeMaterialDatabase() {}
+
+bool DesignerCalculation::materialDatabaseOpen() const {
+    return database.isOpen();
+}
+
+void DesignerCalculation::closeMaterialDatabase() {
+    database.closeMaterialDatabase();
+}
+
 MaterialValuesReader DesignerCalculation::materialDatabase() {
-    return [](int16_t) -> std::array<std::string, 3> {
-        throw ZelmError(ErrorKind::Database, "the material database is not connected yet");
+    return [this](int16_t materialId) -> std::array<std::string, 3> {
+        const MaterialValues values = database.readMaterialValues(materialId, context.locale);
+        return {values.modulusOfElasticity, values.modulusOfRigidity, values.specificMass};
     };
 }
 
@@ -36,23 +46,30 @@ double DesignerCalculation::loadPosition(int16_t load) const {
     return element(state.loadPosition, load);
 }
 
-void DesignerCalculation::clearResults() {}
+void DesignerCalculation::clearResults() {
+    zelm::clearResults(context.run.shaftModel(), context.messages);
+}
 
 void DesignerCalculation::calculateShaft() {
     zelm::calculateShaft(context.run, state);
 }
 
-void DesignerCalculation::buildResultTables() {}
-
-double DesignerCalculation::deflectionAt(bool xyPlane, double positionMm) const {
-    (void)xyPlane;
-    (void)positionMm;
-    throw ZelmError(ErrorKind::IndexOutOfRange, "no result tables yet");
+void DesignerCalculation::buildResultTables() {
+    zelm::buildResultTables(context.run.shaftModel(), state, context.run.modElasShaft, tables,
+                            context.messages);
 }
 
-void DesignerCalculation::resetResultView() {}
+double DesignerCalculation::deflectionAt(bool xyPlane, double positionMm) const {
+    return tableValueAt(xyPlane ? tables.deflectionXY : tables.deflectionXZ, positionMm);
+}
 
-void DesignerCalculation::placeCursorOnOpening() {}
+void DesignerCalculation::resetResultView() {
+    view.resetResultView();
+}
+
+void DesignerCalculation::placeCursorOnOpening() {
+    view.showResultsPageCursor();
+}
 
 void DesignerCalculation::drawSketch(double totalLengthMm, int16_t section, int16_t support, int16_t load) {
     sketch.drawShaft(context.run.shaftModel(), totalLengthMm, section, support, load);

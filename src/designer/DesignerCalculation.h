@@ -5,6 +5,9 @@
 #include "calc/CalculationState.h"
 #include "designer/frmShaft.h"
 #include "designer/frmShaftMaterial.h"
+#include "materials/MaterialDatabase.h"
+#include "results/ResultTables.h"
+#include "results/ResultView.h"
 #include "sketch/ShaftSketch.h"
 
 #include <cstdint>
@@ -39,8 +42,11 @@ struct DesignerCalculation {
     void drawSketch(double totalLengthMm, int16_t section, int16_t support, int16_t load);
 
     DesignerContext& context;
+    MaterialDatabase database;
     CalculationState state;
+    ResultTables tables;
     ShaftSketch sketch;
+    ResultView view;
 };
 
 } // namespace zelm
