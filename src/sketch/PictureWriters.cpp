@@ -180,7 +180,8 @@ std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::st
     double baseline = heightPixels + kCaptionLineHeight;
     for (const std::string& caption : captionLines) {
         svg += "<text x=\"6\" y=\"" + pixelNumber(baseline - 4.0) +
-               "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\" fill=\"#000000\">" +
+               "\" xml:space=\"preserve\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\" "
+               "fill=\"#000000\">" +
                escapeXml(caption) + "</text>\n";
         baseline += kCaptionLineHeight;
     }

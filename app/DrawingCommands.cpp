@@ -1,0 +1,271 @@
+// The drawing subcommands: the design page's shaft sketch and the results page's graph with its
+// cursor, as drawing operations or as SVG images.
+#include "Commands.h"
+#include "DesignInput.h"
+#include "calc/CalculationState.h"
+#include "host/EmbeddedHost.h"
+#include "results/ResultTables.h"
+#include "results/ResultView.h"
+#include "sketch/PictureWriters.h"
+#include "sketch/ShaftSketch.h"
+#include "support/EnvironmentLocale.h"
+#include "support/LocalisedTexts.h"
+#include "support/Settings.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelm::cli {
+
+namespace {
+
+constexpr int16_t kAxisTextIds[3] = {69, 70, 71};
+constexpr int16_t kFirstGraphKindTextId = 73; // 73..80, optGraph 0..7
+constexpr int16_t kFirstPlaneTextId = 81;     // 81..83, optPlane 0..2
+constexpr int16_t kPositionLabelTextId = 85;
+constexpr int16_t kValueLabelTextId = 86;
+constexpr int16_t kTorqueTextId = 94;
+constexpr int16_t kSupportsTextId = 113;
+
+// The installation's texts, with plain English where they cannot be read.
+class DrawingTexts {
+public:
+    DrawingTexts() : loaded_(loadLocalisedTexts(8.0, userLocale())) {
+        if (loaded_) {
+            texts_ = moduleTexts().texts;
+        }
+        const std::pair<int16_t, const char*> fallbacks[] = {
+            {69, "x"},
+            {70, "y"},
+            {71, "z"},
+            {73, "Shear force"},
+            {74, "Bending moment"},
+            {75, "Slope"},
+            {76, "Deflection"},
+            {77, "Bending stress"},
+            {78, "Shear stress"},
+            {79, "Torsional stress"},
+            {80, "Axial stress"},
+            {81, "xy plane"},
+            {82, "xz plane"},
+            {83, "Resultant"},
+            {85, "Position x"},
+            {86, "Value"},
+            {kTorqueTextId, "The torques of the load stations must add up to zero."},
+            {kMomentUnitTextId, "N·m"},
+            {kSupportsTextId, "Two supports stand at the same position."},
+            {kGeneralErrorId, "The operation could not be completed."},
+        };
+        for (const auto& [id, text] : fallbacks) {
+            if (texts_.text(id).empty()) {
+                texts_.setText(id, text);
+            }
+        }
+    }
+    const LocalisedTexts& texts() const { return texts_; }
+    const std::string& text(int16_t id) const { return texts_.text(id); }
+
+private:
+    bool loaded_;
+    LocalisedTexts texts_;
+};
+
+// Messages of the window, kept to be reported when the command ends.
+class CollectedMessages : public MessageSink {
+public:
+    void showMessage(int16_t textId, MessageIcon, int16_t) override { shown.push_back(textId); }
+    std::vector<int16_t> shown;
+};
+
+// The two pictures of the designer window with their axis glyphs.
+struct DesignerPictures {
+    explicit DesignerPictures(const DrawingTexts& texts) {
+        for (PictureRecorder* picture : {&picShaft, &pictCalRes}) {
+            picture->setAxisGlyph(texts.text(kAxisTextIds[0]), texts.text(kAxisTextIds[1]),
+                                  texts.text(kAxisTextIds[2]));
+        }
+    }
+    PictureRecorder picShaft{"picShaft", kPicShaftWidthTwips, kPicShaftHeightTwips};
+    PictureRecorder pictCalRes{"pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips};
+    ShaftSketch sketch{picShaft, pictCalRes};
+};
+
+struct OutputChoice {
+    std::string svgFile;
+    bool operations = false;
+};
+
+void addOutputOptions(CLI::App& command, OutputChoice& output) {
+    auto* svg = command.add_option("--svg", output.svgFile, "Write the picture as an SVG image to this file");
+    auto* ops =
+        command.add_flag("--ops", output.operations, "Print the picture's drawing operations, one a line");
+    svg->excludes(ops);
+    ops->excludes(svg);
+}
+
+void requireOneOutput(const OutputChoice& output) {
+    if (output.svgFile.empty() && !output.operations) {
+        throw CommandExit(kExitUnreadable, "choose an output: --svg OUT.svg or --ops");
+    }
+}
+
+void writeSvgFile(const std::string& file, const std::string& svg) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << svg;
+    out.close();
+    if (!out) {
+        throw CommandExit(kExitUnreadable, file + ": the image cannot be written");
+    }
+}
+
+void reportMessages(const CollectedMessages& messages, const DrawingTexts& texts) {
+    if (!messages.shown.empty()) {
+        throw CommandExit(kExitRefused, texts.text(messages.shown.front()));
+    }
+}
+
+void drawSketch(const std::string& file, int16_t section, int16_t support, int16_t load,
+                const OutputChoice& output) {
+    requireOneOutput(output);
+    RunState run = readDesignFile(file);
+    const DrawingTexts texts;
+    DesignerPictures pictures(texts);
+    ZELMShafts& shaft = run.shaftModel();
+    pictures.sketch.drawShaft(shaft, totalShaftLengthMm(shaft), section, support, load);
+    if (output.operations) {
+        std::cout << pictureOperationsText(pictures.picShaft);
+    } else {
+        writeSvgFile(output.svgFile, pictureSvg(pictures.picShaft));
+    }
+}
+
+std::string textLine(const char* name, const std::string& value) {
+    return std::string("text ") + name + " " + value + "\n";
+}
+
+void drawGraph(const std::string& file, int16_t kind, int16_t plane, std::optional<double> cursor,
+               const OutputChoice& output) {
+    requireOneOutput(output);
+    RunState run = readDesignFile(file);
+    const DrawingTexts texts;
+    DesignerPictures pictures(texts);
+    EmbeddedHost host(productSettings(), userLocale());
+    CollectedMessages messages;
+    CalculationState calculation;
+    ResultTables tables;
+    ResultView view(ResultViewContext{run, calculation, tables, pictures.sketch, pictures.pictCalRes, host,
+                                      messages, texts.texts(), userLocale()});
+
+    // As the window's Load: the design page's sketch, an empty graph, then Calculate.
+    ZELMShafts& shaft = run.shaftModel();
+    pictures.sketch.drawShaft(shaft, totalShaftLengthMm(shaft), 1, 2, 1);
+    pictures.pictCalRes.Cls();
+    switch (calculateWork(run, calculation, tables, messages, MaterialDefaults::AsChosen)) {
+    case CalculateOutcome::Calculated:
+        break;
+    case CalculateOutcome::TorqueUnbalanced:
+        throw CommandExit(kExitRefused, texts.text(kTorqueTextId));
+    case CalculateOutcome::SupportsCoincide:
+        throw CommandExit(kExitRefused, texts.text(kSupportsTextId));
+    case CalculateOutcome::NotTwoSupports:
+        throw CommandExit(kExitRefused, "a calculation needs a shaft on exactly two supports");
+    }
+    view.resetResultView();
+    view.showResultsPageCursor();
+
+    // The user's choices: the plane first (the plane options are disabled while torsion or
+    // tension is shown), then the kind, then the cursor dragged to X.
+    view.optPlane_Click(plane);
+    view.optGraph_Click(kind);
+    if (cursor) {
+        view.pictCalRes_MouseDown(*cursor);
+        view.pictCalRes_MouseMove(*cursor);
+        view.pictCalRes_MouseUp(*cursor);
+    }
+
+    if (output.operations) {
+        std::cout << pictureOperationsText(pictures.pictCalRes) << textLine("txtValue", view.txtValue)
+                  << textLine("txtXCoordinate", view.txtXCoordinate) << textLine("lblUnit", view.lblUnit[0]);
+    } else {
+        std::string heading = texts.text(static_cast<int16_t>(kFirstGraphKindTextId + kind));
+        if (view.optPlane[static_cast<size_t>(plane)].enabled) {
+            heading += ", " + texts.text(static_cast<int16_t>(kFirstPlaneTextId + plane));
+        }
+        std::string value = view.txtValue;
+        if (!view.lblUnit[0].empty()) {
+            value += " " + view.lblUnit[0];
+        }
+        const std::string caption = heading + "    " + texts.text(kPositionLabelTextId) + ": " +
+                                    view.txtXCoordinate + "    " + texts.text(kValueLabelTextId) + ": " +
+                                    value;
+        writeSvgFile(output.svgFile, pictureSvg(pictures.pictCalRes, {caption}));
+    }
+    reportMessages(messages, texts);
+}
+
+} // namespace
+
+void registerDrawingCommands(CLI::App& app) {
+    auto* sketch = app.add_subcommand("sketch", "Draw the design page's shaft sketch");
+    auto sketchFile = std::make_shared<std::string>();
+    auto section = std::make_shared<int>(1);
+    auto support = std::make_shared<int>(2);
+    auto load = std::make_shared<int>(1);
+    auto sketchOutput = std::make_shared<OutputChoice>();
+    sketch->add_option("FILE", *sketchFile, "Design file, or - for standard input")->required();
+    sketch->add_option("--section", *section, "Number of the section drawn in blue")
+        ->check(CLI::Range(-32768, 32767))
+        ->capture_default_str();
+    sketch->add_option("--support", *support, "Number of the support drawn in blue")
+        ->check(CLI::Range(-32768, 32767))
+        ->capture_default_str();
+    sketch->add_option("--load", *load, "Number of the load station drawn in blue")
+        ->check(CLI::Range(-32768, 32767))
+        ->capture_default_str();
+    addOutputOptions(*sketch, *sketchOutput);
+    sketch->callback([=] {
+        drawSketch(*sketchFile, static_cast<int16_t>(*section), static_cast<int16_t>(*support),
+                   static_cast<int16_t>(*load), *sketchOutput);
+    });
+
+    auto* graph = app.add_subcommand(
+        "graph", "Calculate the shaft and draw the results page's graph with its cursor and readouts");
+    auto graphFile = std::make_shared<std::string>();
+    auto kind = std::make_shared<int>(0);
+    auto plane = std::make_shared<int>(0);
+    auto cursor = std::make_shared<double>(0.0);
+    auto graphOutput = std::make_shared<OutputChoice>();
+    graph->add_option("FILE", *graphFile, "Design file, or - for standard input")->required();
+    graph
+        ->add_option("--kind", *kind,
+                     "Graph kind: 0 shear force, 1 bending moment, 2 slope, 3 deflection, 4 bending stress, "
+                     "5 shear stress, 6 torsional stress, 7 axial stress")
+        ->check(CLI::Range(0, 7))
+        ->capture_default_str();
+    graph->add_option("--plane", *plane, "Plane: 0 xy, 1 xz, 2 resultant")
+        ->check(CLI::Range(0, 2))
+        ->capture_default_str();
+    auto* cursorOption = graph->add_option(
+        "--cursor", *cursor,
+        "Drag the cursor to this picture coordinate (the picture is 5000 units wide, or half "
+        "the shaft length in mm from 14 m on)");
+    addOutputOptions(*graph, *graphOutput);
+    graph->callback([=] {
+        std::optional<double> cursorX;
+        if (cursorOption->count() > 0) {
+            if (!std::isfinite(*cursor)) {
+                throw CommandExit(kExitUnreadable, "--cursor: a picture coordinate must be a finite number");
+            }
+            cursorX = *cursor;
+        }
+        drawGraph(*graphFile, static_cast<int16_t>(*kind), static_cast<int16_t>(*plane), cursorX,
+                  *graphOutput);
+    });
+}
+
+} // namespace zelm::cli
