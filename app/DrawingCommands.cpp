@@ -144,8 +144,9 @@ void drawSketch(const std::string& file, int16_t section, int16_t support, int16
     }
 }
 
+// "text NAME VALUE", or "text NAME" for an empty text.
 std::string textLine(const char* name, const std::string& value) {
-    return std::string("text ") + name + " " + value + "\n";
+    return std::string("text ") + name + (value.empty() ? "" : " " + value) + "\n";
 }
 
 void drawGraph(const std::string& file, int16_t kind, int16_t plane, std::optional<double> cursor,
