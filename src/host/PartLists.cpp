@@ -16,9 +16,9 @@ public:
 
     void feature(const std::string& name) {
         if (lists_.featureCount >= kFeatureNameCapacity) {
-            throw ZelmError(ErrorKind::IndexOutOfRange, "the design needs more than " +
-                                                            std::to_string(kFeatureNameCapacity) +
-                                                            " features (" + name + ")");
+            throw ZelmError(ErrorKind::IndexOutOfRange,
+                            "the design needs more than " + std::to_string(kFeatureNameCapacity) +
+                                " features; \"" + name + "\" would be one too many");
         }
         lists_.featureNames[static_cast<std::size_t>(lists_.featureCount++)] = name;
     }

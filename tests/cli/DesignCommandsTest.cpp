@@ -1,0 +1,178 @@
+// The design subcommands (default, normalize, part-lists), run as a user runs them, against golden
+// outputs in tests/cli/golden/design. Set ZELM_REGENERATE_GOLDEN=1 to rewrite the golden files,
+// then read the diff before committing.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kGolden = std::filesystem::path(ZELM_SOURCE_DIR) / "tests/cli/golden/design";
+const std::filesystem::path kWork = std::filesystem::path(ZELM_BINARY_DIR) / "tests/design-commands";
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+// Files of the running test, so that tests may run side by side.
+std::filesystem::path workFile(const std::string& suffix) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::create_directories(kWork);
+    return kWork / (std::string(test->name()) + "." + suffix);
+}
+
+// Runs zelm-shaft in the golden folder under the given locale, optionally with standard input.
+CliRun runCli(const std::string& arguments, const std::string& locale = "C",
+              const std::string* input = nullptr) {
+    const auto out = workFile("stdout");
+    const auto err = workFile("stderr");
+    std::string command = "cd " + quoted(kGolden.string()) +
+                          " && env -u LC_NUMERIC -u LANG LC_ALL=" + quoted(locale) + " " + quoted(ZELM_CLI) +
+                          " " + arguments;
+    if (input != nullptr) {
+        const auto in = workFile("stdin");
+        writeFile(in, *input);
+        command += " <" + quoted(in.string());
+    }
+    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int raw = std::system(command.c_str());
+    CliRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+}
+
+CliRun runWithInput(const std::string& arguments, const std::string& input) {
+    return runCli(arguments, "C", &input);
+}
+
+void expectGolden(const std::string& actual, const std::string& goldenName) {
+    const auto golden = kGolden / goldenName;
+    if (std::getenv("ZELM_REGENERATE_GOLDEN") != nullptr) {
+        writeFile(golden, actual);
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
+    EXPECT_EQ(actual, readFile(golden)) << "differs from " << golden;
+}
+
+const std::string kExample =
+    "ZELMSH1#ER#1#ER#0#ER#0#ER#0#ER#0.022#ER#0.012#ER#False#ER#0#ER#210000#ER#81000#ER#7850";
+
+} // namespace
+
+TEST(DesignCommands, DefaultShaft) {
+    const CliRun run = runCli("default");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    expectGolden(run.out, "default.txt");
+}
+
+TEST(DesignCommands, DefaultShaftUnderACommaLocaleWithAnotherStandard) {
+    const CliRun run = runCli("default --standard 2", "de_DE.UTF-8");
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectGolden(run.out, "default-standard-2-comma.txt");
+}
+
+TEST(DesignCommands, DefaultRefusesAStandardBeyondSixteenBits) {
+    EXPECT_EQ(runCli("default --standard 40000").status, 2);
+    EXPECT_EQ(runCli("default --standard x").status, 2);
+}
+
+TEST(DesignCommands, NormalizeWritesTheStoredForm) {
+    // Blank lines around the text, a comma text read under a point locale, numbers in other forms.
+    const CliRun run = runCli("normalize messy-design.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectGolden(run.out, "messy-design.normalized.txt");
+}
+
+TEST(DesignCommands, NormalizeReadsStandardInputAndKeepsTheStandard) {
+    const CliRun defaultRun = runCli("default");
+    const CliRun run = runWithInput("normalize -", defaultRun.out);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, defaultRun.out);
+
+    const std::string standard3 = "ZELMSH3" + kExample.substr(7) + "\r\n";
+    const CliRun third = runWithInput("normalize -", standard3);
+    ASSERT_EQ(third.status, 0) << third.err;
+    EXPECT_EQ(third.out, "ZELMSH3" + kExample.substr(7) + "\n");
+}
+
+TEST(DesignCommands, PartListsOfTheDefaultShaft) {
+    const CliRun run = runCli("part-lists default.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectGolden(run.out, "part-lists-default.json");
+}
+
+TEST(DesignCommands, PartListsRefusesMoreThanFortyOneFeatures) {
+    const CliRun run = runCli("part-lists too-many-features.txt");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("more than 41"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(DesignCommands, UnreadableInputNamesTheField) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wrong prefix", "ZELMX1" + kExample.substr(7), "field 1:"},
+        {"prefix without standard", "ZELMSH" + kExample.substr(7), "field 1:"},
+        {"too few fields", kExample.substr(0, kExample.rfind("#ER#")), "field 12:"},
+        {"fields left over", kExample + "#ER#1", "field 13:"},
+        {"bad number",
+         "ZELMSH1#ER#1#ER#0#ER#0#ER#0#ER#0.022#ER#12mm#ER#False#ER#0#ER#210000#ER#81000#ER#7850", "field 7:"},
+        {"bad boolean",
+         "ZELMSH1#ER#1#ER#0#ER#0#ER#0#ER#0.022#ER#0.012#ER#false#ER#0#ER#210000#ER#81000#ER#7850",
+         "field 8:"},
+        {"count over capacity", "ZELMSH1#ER#26" + kExample.substr(12), "field 2:"},
+        {"no separator", "ZELMSH1 1 0 0", "separator"},
+        {"empty", "  \n", "empty"},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"normalize -", "part-lists -"}) {
+            const CliRun run = runWithInput(command, c.text);
+            EXPECT_EQ(run.status, 2) << c.name << " / " << command;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+            EXPECT_EQ(run.out, "") << c.name;
+        }
+    }
+}
+
+TEST(DesignCommands, MissingFileAndMissingArgument) {
+    const CliRun missing = runCli("normalize no-such-design.txt");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("no-such-design.txt"), std::string::npos) << missing.err;
+    EXPECT_EQ(runCli("normalize .").status, 2) << "a folder is no design file";
+    EXPECT_EQ(runCli("part-lists").status, 2);
+}
