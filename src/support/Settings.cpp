@@ -111,6 +111,12 @@ MapSettingsReader::MapSettingsReader(std::map<std::string, std::string> values) 
     }
 }
 
+MapSettingsReader::MapSettingsReader(std::initializer_list<std::pair<std::string, std::string>> values) {
+    for (const auto& [name, value] : values) {
+        set(name, value);
+    }
+}
+
 void MapSettingsReader::set(std::string_view name, std::string value) {
     values_[normalizedName(name)] = std::move(value);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ class MapSettingsReader : public SettingsReader {
 public:
     MapSettingsReader() = default;
     explicit MapSettingsReader(std::map<std::string, std::string> values);
+    MapSettingsReader(std::initializer_list<std::pair<std::string, std::string>> values);
     void set(std::string_view name, std::string value);
     std::string readProductSetting(std::string_view name) const override;
 
