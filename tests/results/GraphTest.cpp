@@ -209,3 +209,40 @@ TEST(Graph, WithoutTheHostTheGraphsReportAndPlotNothingExceptDeflection) {
     EXPECT_EQ(page.view->txtValue, previous);
     EXPECT_EQ(page.curvePoints().size(), 151u);
 }
+
+TEST(Graph, EachKindTakesTheSketchScaleAtItsOwnStep) {
+    // The shaft was edited to about 14 m and the design page redrawn, but not calculated again:
+    // the sketch is about 7025 units wide while the graph picture still has 5000.
+    const struct {
+        int16_t option;
+        bool zeroLineUnderSketchWidth;
+        bool widthTaken;
+        size_t messages;
+    } cases[] = {
+        {0, true, true, 0}, // force: width and height before drawing
+        {1, true, true, 0}, // moment: width before drawing
+        // Torsion and tension: width after the zero line; the stresses beyond the calculated
+        // 300 mm have no section, so those plots stop there too.
+        {6, false, true, 1},
+        {7, false, true, 1},
+        {2, false, false, 1}, // rotation: no scale; the old tables end at 300 mm, so the plot stops
+    };
+    for (const auto& c : cases) {
+        ResultPage page(threeHundredMillimetreShaft());
+        page.run.shaftModel().Section1(1).setLength(13.8);
+        page.sketch.drawShaft(page.run.shaftModel(), page.length(), 1, 2, 1);
+        const double sketchWidth = page.picShaft.ScaleWidth();
+        ASSERT_NEAR(sketchWidth, 7025, 1e-9);
+        page.view->optGraph_Click(c.option);
+        ASSERT_FALSE(page.pictCalRes.lines().empty()) << c.option;
+        const PictureLine& zeroLine = page.pictCalRes.lines().front();
+        const double zeroLineWidth = c.zeroLineUnderSketchWidth ? sketchWidth : 5000;
+        EXPECT_EQ(zeroLine.colour, kMagenta) << c.option;
+        EXPECT_EQ(zeroLine.scaleWidth, zeroLineWidth) << c.option;
+        EXPECT_EQ(zeroLine.x2, zeroLineWidth) << c.option;
+        EXPECT_EQ(page.pictCalRes.ScaleWidth(), c.widthTaken ? sketchWidth : 5000) << c.option;
+        EXPECT_EQ(page.messages.shown.size(), c.messages) << c.option;
+        // The grey outline is drawn again behind every graph.
+        EXPECT_GT(page.pictCalRes.lines().size(), 1u) << c.option;
+    }
+}
