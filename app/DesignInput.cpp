@@ -34,12 +34,13 @@ std::string_view trimmed(std::string_view text) {
 int16_t standardOf(std::string_view text, const std::string& sourceName) {
     const std::string_view first = text.substr(0, text.find(fieldSeparator));
     if (first.substr(0, kParameterTextPrefix.size()) == kParameterTextPrefix) {
-        const std::string_view digits = first.substr(kParameterTextPrefix.size());
+        const std::string_view number = first.substr(kParameterTextPrefix.size());
+        const std::string_view digits = number.substr(number.starts_with('-') ? 1 : 0);
         const bool plainDigits =
             !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
-        const auto number = plainDigits ? parsePlainInteger(digits) : std::nullopt;
-        if (number && *number <= INT16_MAX) {
-            return static_cast<int16_t>(*number);
+        const auto value = plainDigits ? parsePlainInteger(number) : std::nullopt;
+        if (value && *value >= INT16_MIN && *value <= INT16_MAX) {
+            return static_cast<int16_t>(*value);
         }
     }
     unreadable(sourceName, "field 1: \"" + std::string(first) +

@@ -102,6 +102,16 @@ TEST(DesignCommands, DefaultShaftUnderACommaLocaleWithAnotherStandard) {
     expectGolden(run.out, "default-standard-2-comma.txt");
 }
 
+TEST(DesignCommands, AnyStandardWrittenIsReadBack) {
+    for (const char* standard : {"-3", "0", "32767"}) {
+        const CliRun written = runCli(std::string("default --standard ") + standard);
+        ASSERT_EQ(written.status, 0) << written.err;
+        const CliRun reread = runWithInput("normalize -", written.out);
+        EXPECT_EQ(reread.status, 0) << standard << ": " << reread.err;
+        EXPECT_EQ(reread.out, written.out) << standard;
+    }
+}
+
 TEST(DesignCommands, DefaultRefusesAStandardBeyondSixteenBits) {
     EXPECT_EQ(runCli("default --standard 40000").status, 2);
     EXPECT_EQ(runCli("default --standard x").status, 2);
