@@ -1,0 +1,249 @@
+// The per-millimetre tables: the sweep against the direct sums, beam deflections, the edge cases of
+// the integration, failures, and the Calculate command's work.
+#include "results/ResultTables.h"
+#include "calc/TestShafts.h"
+#include "calc/mod2SupportsCalculation.h"
+#include "results/PointForces.h"
+#include "support/ZelmError.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zelm {
+namespace {
+
+using testing::buildShaft;
+using testing::LoadData;
+using testing::roundInertia;
+using testing::SectionData;
+using testing::SupportData;
+
+constexpr double kE = 210000.0;
+
+struct RecordingSink : MessageSink {
+    std::vector<int16_t> ids;
+    void showMessage(int16_t textId, MessageIcon, int16_t) override { ids.push_back(textId); }
+};
+
+struct Tabulated {
+    ZELMShafts shaft;
+    CalculationState state;
+    ResultTables tables;
+    RecordingSink sink;
+    bool complete = false;
+
+    Tabulated(const std::vector<SectionData>& sections, const std::vector<SupportData>& supports,
+              const std::vector<LoadData>& loads, double e = kE,
+              TableEvaluation evaluation = TableEvaluation::Sweep) {
+        buildShaft(shaft, sections, supports, loads);
+        mod2SupportsCalculation(shaft, e, 7850.0, state).run();
+        complete = buildResultTables(shaft, state, e, tables, sink, evaluation);
+    }
+};
+
+double largestMagnitude(const std::vector<double>& table) {
+    double largest = 0;
+    for (double v : table) {
+        largest = std::max(largest, std::fabs(v));
+    }
+    return largest;
+}
+
+TEST(ResultTablesSweep, AgreesWithTheDirectSums) {
+    // Stepped shaft with a cone, overhangs, a support at half a millimetre, loads at whole and
+    // fractional positions, two loads at one position, concentrated moments in both planes.
+    const std::vector<SectionData> sections{{60.25, 30}, {150, 45}, {90, 40, kCone, 30}, {40.5, 25}};
+    const std::vector<SupportData> supports{{1, 40.5}, {3, 50}};
+    const std::vector<LoadData> loads{{1, 10, 300, -200, 5, 0}, {2, 0, 1200, 800, -7, -12},
+                                      {2, 0, 50, 20, 2, 1},     {2, 70.3, 10, 5, 0, 3},
+                                      {3, 50, 40, 40, 6, 6},    {4, 20, -150, 400, 3, 1}};
+    Tabulated sweep(sections, supports, loads, kE, TableEvaluation::Sweep);
+    Tabulated direct(sections, supports, loads, kE, TableEvaluation::Direct);
+    ASSERT_TRUE(sweep.complete && direct.complete);
+    const auto pairs = {std::pair{&sweep.tables.momentXY, &direct.tables.momentXY},
+                        std::pair{&sweep.tables.momentXZ, &direct.tables.momentXZ},
+                        std::pair{&sweep.tables.momentSum, &direct.tables.momentSum},
+                        std::pair{&sweep.tables.slopeXY, &direct.tables.slopeXY},
+                        std::pair{&sweep.tables.slopeXZ, &direct.tables.slopeXZ},
+                        std::pair{&sweep.tables.slopeSum, &direct.tables.slopeSum},
+                        std::pair{&sweep.tables.deflectionXY, &direct.tables.deflectionXY},
+                        std::pair{&sweep.tables.deflectionXZ, &direct.tables.deflectionXZ},
+                        std::pair{&sweep.tables.deflectionSum, &direct.tables.deflectionSum}};
+    for (const auto& [a, b] : pairs) {
+        ASSERT_EQ(a->size(), 342u); // Round(340.75) + 1
+        const double scale = largestMagnitude(*b);
+        ASSERT_GT(scale, 0);
+        for (std::size_t k = 0; k < a->size(); ++k) {
+            EXPECT_NEAR((*a)[k], (*b)[k], 1e-12 * scale) << k;
+        }
+    }
+    // The moment table is the point evaluation at every whole millimetre.
+    PointForces forces(direct.shaft, direct.state, direct.sink);
+    for (double x : {0.0, 40.0, 41.0, 60.0, 210.0, 340.0}) {
+        EXPECT_EQ(direct.tables.momentXY[static_cast<std::size_t>(x)],
+                  forces.getMomentValue_XY(x, GraphKind::Moment));
+    }
+}
+
+TEST(ResultTablesIntegration, CentralForceGivesTheBeamDeflection) {
+    const double d = 40, L = 400, F = 2000, ei = kE * roundInertia(d);
+    Tabulated t({{L, d}}, {{1, 0}, {1, L}}, {{1, 200, 0, F}});
+    ASSERT_TRUE(t.complete);
+    const double expected = F * L * L * L / (48 * ei);
+    // A positive moment bends the shaft against the load's sense: negative slope at support 1.
+    EXPECT_NEAR(t.tables.deflectionXZ[200], -expected, 1e-4 * expected);
+    EXPECT_NEAR(t.tables.slopeXZ[200], 0.0, 1e-6 * F * L * L / (16 * ei));
+    EXPECT_NEAR(t.tables.momentXZ[200], F * L / 4 / 1000, 1e-9);
+    // Support 2's rotation is replaced by the table's slope there.
+    EXPECT_EQ(t.shaft.Supports(2).Rotation_XZPlane(), t.tables.slopeXZ[400]);
+    EXPECT_NEAR(t.tables.slopeXZ[400], F * L * L / (16 * ei), 1e-4 * F * L * L / (16 * ei));
+    EXPECT_EQ(t.tables.deflectionXZ[0], 0.0);
+    EXPECT_EQ(t.tables.slopeXZ[0], t.shaft.Supports(1).Rotation_XZPlane());
+    // The run-out: the last six millimetres before support 2 fall linearly to 0.
+    const double start = t.tables.deflectionXZ[394];
+    for (int k = 395; k <= 400; ++k) {
+        EXPECT_NEAR(t.tables.deflectionXZ[static_cast<std::size_t>(k)], start * (400 - k) / 6.0, 1e-15);
+    }
+    for (std::size_t k = 0; k <= 400; ++k) {
+        EXPECT_DOUBLE_EQ(t.tables.deflectionSum[k],
+                         std::hypot(t.tables.deflectionXY[k], t.tables.deflectionXZ[k]));
+        EXPECT_DOUBLE_EQ(t.tables.slopeSum[k], std::hypot(t.tables.slopeXY[k], t.tables.slopeXZ[k]));
+    }
+}
+
+TEST(ResultTablesIntegration, SupportPositionsAndRounding) {
+    // Half a millimetre: Round(20.5) = 20; the tables stay continuous across it.
+    Tabulated half({{200, 40}}, {{1, 20.5}, {1, 180}}, {{1, 100, 0, 1000}});
+    const double s1 = half.shaft.Supports(1).Rotation_XZPlane();
+    EXPECT_EQ(half.tables.slopeXZ[20], s1);
+    EXPECT_EQ(half.tables.deflectionXZ[20], 0.0);
+    EXPECT_NEAR(half.tables.slopeXZ[19], s1, 1e-12);
+    EXPECT_NEAR(half.tables.slopeXZ[21], s1, 1e-8);
+    EXPECT_NEAR(half.tables.deflectionXZ[19], -s1, 1e-9);
+    EXPECT_NEAR(half.tables.deflectionXZ[21], s1, 1e-8);
+
+    // Supports 6 mm apart: no run-out; the deflection jumps to 0 at support 2.
+    Tabulated close({{100, 40}}, {{1, 50}, {1, 56}}, {{1, 80, 0, 1000}});
+    EXPECT_EQ(close.tables.deflectionXZ[56], 0.0);
+    EXPECT_NE(close.tables.deflectionXZ[55], 0.0);
+    EXPECT_NEAR(close.tables.deflectionXZ[55],
+                close.tables.deflectionXZ[54] + (close.tables.slopeXZ[54] + close.tables.slopeXZ[55]) / 2,
+                1e-18);
+
+    // Supports 20 mm apart: entry Round(s2) - 6 keeps its value, the next six fall to 0.
+    Tabulated twenty({{100, 40}}, {{1, 40}, {1, 60}}, {{1, 50, 0, 1000}, {1, 90, 0, 500}});
+    const double kept = twenty.tables.deflectionXZ[54];
+    EXPECT_NEAR(kept,
+                twenty.tables.deflectionXZ[53] + (twenty.tables.slopeXZ[53] + twenty.tables.slopeXZ[54]) / 2,
+                1e-18);
+    EXPECT_NEAR(twenty.tables.deflectionXZ[57], kept / 2, 1e-18);
+    EXPECT_NEAR(twenty.tables.deflectionXZ[60], 0.0, 1e-18);
+    // The overhang starts again from 0 at support 2.
+    EXPECT_NEAR(twenty.tables.deflectionXZ[61], (twenty.tables.slopeXZ[60] + twenty.tables.slopeXZ[61]) / 2,
+                1e-18);
+
+    // Support 2 rounded up (60.6 -> 61): the run-out stops at 60 and entry 61 keeps its 0.
+    Tabulated up({{100, 40}}, {{1, 40}, {1, 60.6}}, {{1, 50, 0, 1000}});
+    EXPECT_EQ(up.tables.deflectionXZ[61], 0.0);
+    EXPECT_NEAR(up.tables.deflectionXZ[60], up.tables.deflectionXZ[55] / 6, 1e-18);
+}
+
+TEST(ResultTablesIntegration, TableLengthAndItsLastEntry) {
+    // 100.6 mm: N = 101 is never written.
+    Tabulated longer({{100.6, 40}}, {{1, 0}, {1, 90}}, {{1, 50, 0, 1000}});
+    ASSERT_EQ(longer.tables.momentXY.size(), 102u);
+    for (const auto* table :
+         {&longer.tables.momentXY, &longer.tables.slopeXZ, &longer.tables.deflectionSum}) {
+        EXPECT_EQ(table->back(), 0.0);
+    }
+    EXPECT_NE(longer.tables.slopeXZ[100], 0.0);
+
+    // The default shaft's lengths (0.034 + 0.02 + ... m) reach its last millimetre, 120.
+    ZELMShafts shaft;
+    CalculationState state;
+    ResultTables tables;
+    RecordingSink sink;
+    mod2SupportsCalculation(shaft, kE, 7850.0, state).run();
+    ASSERT_TRUE(buildResultTables(shaft, state, kE, tables, sink));
+    ASSERT_EQ(tables.lastIndex(), 120);
+    EXPECT_NE(tables.slopeXY[120], 0.0);
+    EXPECT_EQ(shaft.Supports(2).Rotation_XYPlane(), tables.slopeXY[120]);
+    EXPECT_EQ(tableValueAt(tables.slopeXY, 119.5), tables.slopeXY[120]);
+    EXPECT_EQ(tableValueAt(tables.slopeXY, 118.5), tables.slopeXY[118]);
+    EXPECT_THROW(tableValueAt(tables.slopeXY, 121), ZelmError);
+}
+
+TEST(ResultTablesFailures, ModulusZeroStopsAfterTheMoments) {
+    Tabulated t({{200, 40}}, {{1, 0}, {1, 200}}, {{1, 100, 0, 1000}}, 0.0);
+    EXPECT_FALSE(t.complete);
+    EXPECT_EQ(t.sink.ids, (std::vector<int16_t>{kGeneralErrorId}));
+    EXPECT_NEAR(t.tables.momentXZ[100], 1000 * 200 / 4 / 1000.0, 1e-9);
+    EXPECT_EQ(t.tables.slopeXZ[100], 0.0);
+    EXPECT_EQ(t.tables.deflectionXZ[100], 0.0);
+    for (const auto* table : {&t.tables.momentSum, &t.tables.slopeXY, &t.tables.deflectionSum}) {
+        for (double v : *table) {
+            EXPECT_TRUE(std::isfinite(v));
+        }
+    }
+}
+
+TEST(ResultTablesCommand, ClearResultsAndTheCalculateWork) {
+    RunState run;
+    CalculationState state;
+    ResultTables tables;
+    RecordingSink sink;
+    ZELMShafts& shaft = run.shaftModel();
+    shaft.Loads(1).setRadialForce_XYPlane(100);
+    shaft.Loads(1).setDeflection_XYPlane(5);
+    shaft.Loads(1).setRotation_XZPlane(5);
+
+    EXPECT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::Calculated);
+    EXPECT_EQ(shaft.Loads(1).Deflection_XYPlane(), 0.0);
+    EXPECT_EQ(shaft.Loads(1).Rotation_XZPlane(), 0.0);
+    EXPECT_EQ(run.modElasShaft, 210000.0);
+    EXPECT_EQ(tables.lastIndex(), 120);
+    const double r1 = shaft.Supports(1).Reaction_XYPlane();
+    EXPECT_GT(r1, 0.0);
+    // Running it again gives the same results (the reset comes first).
+    EXPECT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::Calculated);
+    EXPECT_EQ(shaft.Supports(1).Reaction_XYPlane(), r1);
+
+    shaft.Loads(1).setTorque(5);
+    EXPECT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::TorqueUnbalanced);
+    EXPECT_EQ(shaft.Supports(1).Reaction_XYPlane(), r1);
+    shaft.Loads(1).setTorque(0);
+
+    shaft.Supports(2).setElementNumber(1);
+    shaft.Supports(2).setSupportDistance(0);
+    EXPECT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::SupportsCoincide);
+    EXPECT_EQ(shaft.Supports(1).Reaction_XYPlane(), r1);
+
+    shaft.Supports(2).setElementNumber(6);
+    shaft.Supports(2).setSupportDistance(0.012);
+    ASSERT_EQ(shaft.AddSupport(), 1);
+    EXPECT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::NotTwoSupports);
+    EXPECT_EQ(shaft.Supports(1).Reaction_XYPlane(), 0.0);
+    EXPECT_EQ(tables.lastIndex(), 120); // the previous tables stay
+    EXPECT_TRUE(sink.ids.empty());
+}
+
+TEST(ResultTablesCommand, MaterialAsChosenKeepsTypedValues) {
+    RunState run;
+    run.modElasShaft = 70000;
+    run.modRigidity = 26000;
+    run.spMassShaft = 0;
+    CalculationState state;
+    ResultTables tables;
+    RecordingSink sink;
+    EXPECT_EQ(calculateWork(run, state, tables, sink, MaterialDefaults::AsChosen),
+              CalculateOutcome::Calculated);
+    EXPECT_EQ(run.modElasShaft, 70000);
+    EXPECT_EQ(run.modRigidity, 26000);
+    EXPECT_EQ(run.spMassShaft, 7850);
+}
+
+} // namespace
+} // namespace zelm
