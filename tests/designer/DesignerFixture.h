@@ -78,7 +78,7 @@ protected:
         return static_cast<int16_t>(std::stoi(cell.choices.at(cell.choiceIndex)));
     }
 
-    MapSettingsReader settings{testSettings()};
+    MapSettingsReader settings = MapSettingsReader(testSettings());
     FixedLocaleSource locale;
     EmbeddedHost host;
     RunState run;

@@ -1,0 +1,189 @@
+// The material dialog and the designer opened in update mode on a stored design.
+#include "DesignerFixture.h"
+
+#include "host/DesignText.h"
+
+namespace zelm::testing {
+namespace {
+
+class MaterialDialogTest : public DesignerTest {
+protected:
+    frmShaftMaterial& openDialog() {
+        window->btnSetMaterial_Click();
+        frmShaftMaterial* dialog = window->materialDialog();
+        EXPECT_NE(dialog, nullptr);
+        return *dialog;
+    }
+    void closeDialog() { window->materialDialogClosed(); }
+};
+
+TEST_F(MaterialDialogTest, FirstOpeningOffersTypedValuesWithSteelDefaults) {
+    open();
+    frmShaftMaterial& dialog = openDialog();
+    EXPECT_EQ(dialog.cmbSelectMaterial.listIndex, 0);
+    EXPECT_EQ(dialog.cmbSelectMaterial.items.size(), 12u);
+    EXPECT_EQ(dialog.cmbSelectMaterial.text(), "User-defined");
+    EXPECT_FALSE(dialog.txtModElasShaft.locked);
+    EXPECT_EQ(dialog.valueBoxBackColour, BackColour::Window);
+    EXPECT_EQ(dialog.txtModElasShaft.text, "210000");
+    EXPECT_EQ(dialog.txtModRigidity.text, "81000");
+    EXPECT_EQ(dialog.txtSpMassShaft.text, "7850");
+    EXPECT_EQ(run.modElasShaft, 210000.0);
+}
+
+TEST_F(MaterialDialogTest, AListedMaterialFillsReadOnlyBoxesAndOkStoresIt) {
+    open();
+    frmShaftMaterial& dialog = openDialog();
+    dialog.selectMaterialEntry(3);
+    const MaterialValues expected = window->calculation().database.readMaterialValues(3, locale);
+    EXPECT_TRUE(dialog.txtModElasShaft.locked);
+    EXPECT_EQ(dialog.valueBoxBackColour, BackColour::Frame);
+    EXPECT_EQ(dialog.txtModElasShaft.text, expected.modulusOfElasticity);
+    EXPECT_EQ(dialog.txtSpMassShaft.text, expected.specificMass);
+    dialog.btnOK_Click();
+    EXPECT_FALSE(dialog.loaded());
+    closeDialog();
+    EXPECT_EQ(window->materialDialog(), nullptr);
+    EXPECT_EQ(run.materialIndex, 3);
+    EXPECT_EQ(run.selectedMaterial, moduleTexts().materialNames[3]);
+    EXPECT_EQ(run.modElasShaft, std::stod(expected.modulusOfElasticity));
+    EXPECT_EQ(run.spMassShaft, std::stod(expected.specificMass));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Opened again, the dialog shows the confirmed entry.
+    frmShaftMaterial& again = openDialog();
+    EXPECT_EQ(again.cmbSelectMaterial.listIndex, 3);
+    EXPECT_EQ(again.txtModElasShaft.text, expected.modulusOfElasticity);
+}
+
+TEST_F(MaterialDialogTest, NonPositiveOrUnreadableEntriesKeepTheValue) {
+    open();
+    frmShaftMaterial& dialog = openDialog();
+    for (const char* typed : {"0", "-5", "1.2.3"}) {
+        dialog.txtModElasShaft.text = typed;
+        dialog.txtModElasShaft_LostFocus();
+        EXPECT_EQ(dialog.txtModElasShaft.text, "210000") << typed;
+        EXPECT_EQ(run.modElasShaft, 210000.0) << typed;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    // An empty box cannot be converted: the general message, the value stays.
+    dialog.txtSpMassShaft.text = "";
+    dialog.txtSpMassShaft_LostFocus();
+    EXPECT_EQ(messages.ids(), std::vector<int16_t>{129});
+    EXPECT_EQ(run.spMassShaft, 7850.0);
+    // OK fails on it as well and the dialog stays open, the entry already taken over.
+    dialog.btnOK_Click();
+    EXPECT_TRUE(dialog.loaded());
+    EXPECT_EQ(run.selectedMaterial, "User-defined");
+    // The close box keeps what was taken over.
+    dialog.Form_Unload();
+    closeDialog();
+    EXPECT_EQ(run.modElasShaft, 210000.0);
+}
+
+TEST_F(MaterialDialogTest, HelpShowsTheDesignTopicFromTheResultsPage) {
+    open();
+    window->btnCalculate_Click();
+    ASSERT_EQ(window->selectedTab(), 2);
+    openDialog().btnHelp_Click();
+    EXPECT_EQ(viewer.lastTopic, 20);
+    EXPECT_EQ(help.lastHelpTopic, 20);
+}
+
+struct CommaDesignerTest : DesignerTest {
+    CommaDesignerTest() : DesignerTest(",") {}
+};
+
+TEST_F(CommaDesignerTest, TypedValuesFollowTheCommaLocale) {
+    open();
+    window->btnSetMaterial_Click();
+    frmShaftMaterial& dialog = *window->materialDialog();
+    dialog.txtModElasShaft.text = "205000,5";
+    dialog.txtModElasShaft_LostFocus();
+    EXPECT_EQ(run.modElasShaft, 205000.5);
+    EXPECT_EQ(dialog.txtModElasShaft.text, "205000,5");
+    dialog.txtModRigidity.text = "80.000";
+    dialog.txtModRigidity_LostFocus();
+    EXPECT_EQ(run.modRigidity, 81000.0); // a grouping point is not a number
+    dialog.btnOK_Click();
+    EXPECT_FALSE(dialog.loaded());
+    EXPECT_EQ(run.modElasShaft, 205000.5);
+    // Lengths in the lists are typed the same way.
+    typeSection(2, "21,5");
+    EXPECT_NEAR(section(1).Diameter(), 0.0215, 1e-12);
+    EXPECT_EQ(sectionCell(2), "21,500 mm");
+}
+
+// ---- Update mode ----
+
+class UpdateModeTest : public DesignerTest {
+protected:
+    // A part occurrence selected in a saved assembly, holding a stored design.
+    void selectStoredPart(const std::string& storedText, int32_t type = partOccurrenceType, int count = 1) {
+        const CadDocument part = host.openRunDocument(kPartDocumentKind, "Shaft1", "/work/Shaft1.par");
+        host.setCustomProperty(part, "ZELM_Parameters", storedText);
+        const CadDocument assembly = host.openRunDocument(kAssemblyDocumentKind, "Asm1", "/work/Asm1.asm");
+        std::vector<SelectedItem> items(static_cast<size_t>(count),
+                                        SelectedItem{type, "/work/Shaft1.par", part});
+        host.setSelection(assembly, items);
+    }
+    void openForUpdate(int16_t standard = 1) {
+        run.updateMode = kTrue;
+        open(standard);
+    }
+    std::string storedDesign(int16_t standard, int16_t materialIndex) {
+        RunState stored;
+        stored.standardChoosen = standard;
+        stored.materialIndex = materialIndex;
+        stored.modElasShaft = 200000;
+        stored.modRigidity = 77000;
+        stored.spMassShaft = 7800;
+        stored.shaftModel().Section1(3).setDiameter(0.05);
+        return buildParameterText(stored, FixedLocaleSource::point());
+    }
+};
+
+TEST_F(UpdateModeTest, TheStoredDesignIsReadAndTheDialogOpensOnItsEntry) {
+    selectStoredPart(storedDesign(1, 4));
+    openForUpdate();
+    ASSERT_TRUE(window->loaded());
+    EXPECT_EQ(window->loadStatus, 1);
+    EXPECT_NEAR(section(3).Diameter(), 0.05, 1e-12);
+    EXPECT_EQ(window->btnCreate.caption, moduleTexts().texts.text(130));
+    EXPECT_EQ(run.materialIndex, 4);
+    window->btnSetMaterial_Click();
+    frmShaftMaterial& dialog = *window->materialDialog();
+    EXPECT_EQ(dialog.cmbSelectMaterial.listIndex, 4);
+    EXPECT_EQ(run.modElasShaft, 200000.0); // no defaults in update mode
+}
+
+TEST_F(UpdateModeTest, AnotherStandardsDesignClosesTheWindowSilently) {
+    selectStoredPart(storedDesign(2, 0));
+    openForUpdate(1);
+    EXPECT_FALSE(window->loaded());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(UpdateModeTest, WithoutOnePartOccurrenceTheDefaultShaftOpens) {
+    for (auto [type, count] : {std::pair{1, 1}, std::pair{partOccurrenceType, 2}}) {
+        selectStoredPart(storedDesign(1, 0), type, count);
+        openForUpdate();
+        EXPECT_TRUE(window->loaded());
+        EXPECT_NEAR(section(3).Diameter(), 0.034, 1e-12);
+        window->btnCancel_Click();
+    }
+}
+
+TEST_F(UpdateModeTest, AnEmptySelectionFailsAndATextWithoutSeparatorReadsNothing) {
+    selectStoredPart(storedDesign(1, 0), partOccurrenceType, 0);
+    openForUpdate();
+    EXPECT_FALSE(window->loaded());
+
+    selectStoredPart("ZELMSH1 only text");
+    openForUpdate();
+    EXPECT_TRUE(window->loaded());
+    EXPECT_NEAR(section(3).Diameter(), 0.034, 1e-12);
+}
+
+} // namespace
+} // namespace zelm::testing
