@@ -90,6 +90,13 @@ std::string svgLine(const PixelMap& map, double x1, double y1, double x2, double
            "\"" + dashArray(style) + "/>\n";
 }
 
+// True when next carries on where line ends, drawn the same way under the same scale.
+bool continuesRun(const PictureLine& line, const PictureLine& next) {
+    return next.x1 == line.x2 && next.y1 == line.y2 && next.colour == line.colour &&
+           next.width == line.width && next.style == line.style && next.scaleWidth == line.scaleWidth &&
+           next.scaleHeight == line.scaleHeight;
+}
+
 } // namespace
 
 std::string pictureOperationsText(const PictureRecorder& picture) {
@@ -141,9 +148,27 @@ std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::st
     svg += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#FFFFFF\"/>\n";
     svg += "<g clip-path=\"url(#" + escapeXml(picture.name()) +
            "-area)\" fill=\"none\" stroke-linecap=\"round\">\n";
-    for (const PictureLine& line : picture.lines()) {
+    // A run of lines where each starts at the end of the one before (a curve) is one polyline.
+    const auto& lines = picture.lines();
+    for (size_t first = 0; first < lines.size();) {
+        const PictureLine& line = lines[first];
         const PixelMap map{widthPixels, heightPixels, line.scaleWidth, line.scaleHeight};
-        svg += svgLine(map, line.x1, line.y1, line.x2, line.y2, line.colour, line.width, line.style);
+        size_t last = first;
+        while (last + 1 < lines.size() && continuesRun(lines[last], lines[last + 1])) {
+            ++last;
+        }
+        if (last == first) {
+            svg += svgLine(map, line.x1, line.y1, line.x2, line.y2, line.colour, line.width, line.style);
+        } else {
+            svg += "<polyline points=\"" + map.x(line.x1) + "," + map.y(line.y1);
+            for (size_t i = first; i <= last; ++i) {
+                svg += " " + map.x(lines[i].x2) + "," + map.y(lines[i].y2);
+            }
+            svg += "\" stroke=\"" + colourHex(line.colour) + "\" stroke-width=\"" +
+                   std::to_string(line.width) + "\" stroke-linejoin=\"round\"" + dashArray(line.style) +
+                   "/>\n";
+        }
+        first = last + 1;
     }
     const PixelMap current{widthPixels, heightPixels, picture.ScaleWidth(), picture.ScaleHeight()};
     for (const auto& entry : picture.controls()) {

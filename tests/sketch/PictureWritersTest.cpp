@@ -59,3 +59,18 @@ TEST(PictureWriters, SvgMapsUserCoordinatesOntoThePictureInPixels) {
     EXPECT_NE(svg.find("&lt;Z&gt;"), std::string::npos);
     EXPECT_NE(svg.find(">x = 12 &amp; more</text>"), std::string::npos);
 }
+
+TEST(PictureWriters, SvgJoinsACurveIntoOnePolyline) {
+    PictureRecorder picture("pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips);
+    picture.setScaleWidth(5000);
+    picture.setScaleHeight(1000);
+    picture.Line(0, 500, 2500, 400, kBlue, 3, LineStyle::Solid);
+    picture.Line(2500, 400, 5000, 500, kBlue, 3, LineStyle::Solid);
+    picture.Line(5000, 500, 5000, 0, kGreyText, 3, LineStyle::Solid); // another colour: a line of its own
+    const std::string svg = pictureSvg(picture);
+    EXPECT_NE(svg.find("<polyline points=\"0,75 357,60 714,75\" stroke=\"#0000FF\" stroke-width=\"3\""),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<line x1=\"714\" y1=\"75\" x2=\"714\" y2=\"0\" stroke=\"#808080\""),
+              std::string::npos);
+}
