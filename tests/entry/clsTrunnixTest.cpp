@@ -1,0 +1,86 @@
+// StartShaft and UpdateShaft: the run state they record and the life of the window they show.
+#include "entry/clsTrunnix.h"
+#include "designer/DesignerFixture.h"
+
+#include <functional>
+
+namespace zelm::testing {
+namespace {
+
+struct ScriptedDisplay : ModalDisplay {
+    void runModal(frmShaft& window) override {
+        ++shown;
+        if (user) {
+            user(window);
+        }
+    }
+    std::function<void(frmShaft&)> user;
+    int shown = 0;
+};
+
+class clsTrunnixTest : public DesignerTest {
+protected:
+    ScriptedDisplay display;
+    clsTrunnix component{context, display};
+};
+
+TEST_F(clsTrunnixTest, StartShaftRecordsTheStandardUnchanged) {
+    int16_t standard = 7;
+    component.StartShaft(standard);
+    EXPECT_EQ(standard, 7);
+    EXPECT_EQ(run.standardChoosen, 7);
+    EXPECT_EQ(run.updateMode, kFalse);
+    // No database for standard 7: the message, and the window closes without a modal display.
+    EXPECT_EQ(messages.ids(), std::vector<int16_t>{125});
+    EXPECT_EQ(display.shown, 0);
+    EXPECT_EQ(component.window(), nullptr);
+}
+
+TEST_F(clsTrunnixTest, StartShaftAfterACancelledUpdateShowsTheDefaultShaft) {
+    int16_t standard = 1;
+    // Update mode on a selected object that is not a part occurrence: the default shaft.
+    host.setSelection(host.activeDocument(), {SelectedItem{1, "", {}}});
+    display.user = [&](frmShaft& window) {
+        window.selectSectionEntry(2);
+        run.shaftModel().Section1(3).setDiameter(0.05);
+        window.btnCancel_Click();
+    };
+    component.UpdateShaft(standard);
+    EXPECT_EQ(run.updateMode, kTrue);
+    EXPECT_EQ(component.window(), nullptr);
+    EXPECT_FALSE(run.hasShaftModel());
+
+    display.user = [&](frmShaft& window) {
+        EXPECT_NEAR(run.shaftModel().Section1(3).Diameter(), 0.034, 1e-12);
+        EXPECT_EQ(window.btnCreate.caption, moduleTexts().texts.text(7));
+        window.Form_Unload();
+    };
+    component.StartShaft(standard);
+    EXPECT_EQ(run.updateMode, kFalse);
+    EXPECT_EQ(display.shown, 2);
+}
+
+TEST_F(clsTrunnixTest, AHiddenWindowIsShownAgainWithItsDesign) {
+    int16_t standard = 1;
+    display.user = [&](frmShaft& window) {
+        run.shaftModel().Section1(3).setDiameter(0.05);
+        window.setVisible(false); // a Create whose part could not be built
+    };
+    component.StartShaft(standard);
+    ASSERT_NE(component.window(), nullptr);
+    frmShaft* hidden = component.window();
+
+    display.user = [&](frmShaft& window) {
+        EXPECT_EQ(&window, hidden);
+        EXPECT_TRUE(window.visible());
+        EXPECT_NEAR(run.shaftModel().Section1(3).Diameter(), 0.05, 1e-12);
+        window.btnCancel_Click();
+    };
+    component.UpdateShaft(standard);
+    EXPECT_EQ(run.updateMode, kTrue);
+    EXPECT_EQ(display.shown, 2);
+    EXPECT_EQ(component.window(), nullptr);
+}
+
+} // namespace
+} // namespace zelm::testing
