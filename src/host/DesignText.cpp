@@ -28,7 +28,10 @@ public:
         text_ += field;
     }
     void addInteger(long long value) { add(std::to_string(value)); }
-    void addDouble(double value) { add(formatPlainDouble(checkedResult(value), separator_)); }
+    // A negative zero is written as 0.
+    void addDouble(double value) {
+        add(formatPlainDouble(checkedResult(value) == 0.0 ? 0.0 : value, separator_));
+    }
     void addBoolean(int16_t flag) { add(flag != 0 ? kTrueWord : kFalseWord); }
 
     std::string take() { return std::move(text_); }

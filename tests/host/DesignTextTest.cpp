@@ -92,6 +92,7 @@ TEST(WriteDesignText, NumbersFollowTheLocaleSeparatorAndPlainForm) {
     model.Loads(1).setElementNumber(1);
     model.Loads(1).setloadDistance(0.0);
     model.Loads(1).setRadialForce_XYPlane(-1234.5);
+    model.Loads(1).setBendingMoment_XZPlane(-0.0);
     model.Loads(1).setAxialForce(1e20);
     model.Loads(1).setTorque(1.0 / 3.0);
     state.modElasShaft = 210000.5;
