@@ -7,6 +7,7 @@ void registerCommands(CLI::App& app) {
     registerDesignCommands(app);
     registerMaterialCommands(app);
     registerDrawingCommands(app);
+    registerCalcCommands(app);
 }
 
 } // namespace zelm::cli

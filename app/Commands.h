@@ -29,5 +29,6 @@ void registerCommands(CLI::App& app);
 void registerDesignCommands(CLI::App& app); // default, normalize, part-lists
 void registerMaterialCommands(CLI::App& app); // materials
 void registerDrawingCommands(CLI::App& app); // sketch, graph
+void registerCalcCommands(CLI::App& app);    // calc
 
 } // namespace zelm::cli

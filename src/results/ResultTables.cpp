@@ -182,6 +182,8 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
                        ResultTables& tables, MessageSink& messages, TableEvaluation evaluation) {
     tables = ResultTables{};
     try {
+        tables.calculatedRotationXY = shaft.Supports(2).Rotation_XYPlane();
+        tables.calculatedRotationXZ = shaft.Supports(2).Rotation_XZPlane();
         // Total length in mm: the sum of the section lengths (m), times 1000.
         double metres = 0.0;
         for (int16_t i = 1; i <= shaft.Count(); ++i) {

@@ -20,6 +20,11 @@ struct ResultTables {
     std::vector<double> slopeXY, slopeXZ, slopeSum;                // rad
     std::vector<double> deflectionXY, deflectionXZ, deflectionSum; // mm
 
+    // Support 2's rotations (rad) as the calculation run wrote them, before the tables replaced
+    // them by the integrated slopes.
+    double calculatedRotationXY = 0.0;
+    double calculatedRotationXZ = 0.0;
+
     // True before the first calculation with two supports.
     bool empty() const { return momentXY.empty(); }
     // N, the last index (-1 when empty).

@@ -1,0 +1,445 @@
+// The calc subcommand: the Calculate command on a design file, reported as text or as JSON.
+#include "Commands.h"
+#include "DesignInput.h"
+#include "calc/CalculationState.h"
+#include "results/PointForces.h"
+#include "results/ResultTables.h"
+#include "support/Arithmetic.h"
+#include "support/EnvironmentLocale.h"
+#include "support/LocalisedTexts.h"
+#include "support/ZelmError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelm::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int16_t kTorqueTextId = 94;
+constexpr int16_t kSupportsTextId = 113;
+
+// The installation's texts, with plain English where they cannot be read.
+class CalcTexts {
+public:
+    CalcTexts() {
+        if (loadLocalisedTexts(8.0, userLocale())) {
+            texts_ = moduleTexts().texts;
+        }
+        const std::pair<int16_t, const char*> fallbacks[] = {
+            {73, "Shear force"},
+            {74, "Bending moment"},
+            {76, "Deflection"},
+            {77, "Bending stress"},
+            {78, "Shear stress"},
+            {79, "Torsional stress"},
+            {80, "Axial stress"},
+            {81, "xy plane"},
+            {82, "xz plane"},
+            {83, "Resultant"},
+            {85, "Position x"},
+            {87, "Reaction, support"},
+            {88, "Slope at support"},
+            {89, "Deflection at load"},
+            {kTorqueTextId, "The torques of the load stations must add up to zero."},
+            {95, "mm"},
+            {96, "N/mm²"},
+            {97, "N"},
+            {98, "rad"},
+            {99, "N·m"},
+            {108, "kg/m³"},
+            {kSupportsTextId, "Two supports stand at the same position."},
+            {kGeneralErrorId, "The operation could not be completed."},
+        };
+        for (const auto& [id, text] : fallbacks) {
+            if (texts_.text(id).empty()) {
+                texts_.setText(id, text);
+            }
+        }
+    }
+    const std::string& text(int16_t id) const { return texts_.text(id); }
+
+private:
+    LocalisedTexts texts_;
+};
+
+class CollectedMessages : public MessageSink {
+public:
+    void showMessage(int16_t textId, MessageIcon, int16_t) override { shown.push_back(textId); }
+    std::vector<int16_t> shown;
+};
+
+// A number for people: significant digits, no locale, "0" for zero.
+std::string formatNumber(double value, int significant = 6) {
+    if (value == 0.0) {
+        return "0";
+    }
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant);
+    return std::string(buffer, result.ptr);
+}
+
+// A position in mm with at most three decimals.
+std::string formatPosition(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    std::string text(buffer, result.ptr);
+    while (!text.empty() && text.back() == '0') {
+        text.pop_back();
+    }
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+std::string padded(std::string text, std::size_t width) {
+    // Width in characters, counting a UTF-8 sequence as one.
+    std::size_t characters = 0;
+    for (unsigned char c : text) {
+        characters += (c & 0xC0) != 0x80 ? 1 : 0;
+    }
+    if (characters < width) {
+        text.append(width - characters, ' ');
+    }
+    return text;
+}
+
+std::vector<double> parsePositions(const std::vector<std::string>& texts) {
+    std::vector<double> positions;
+    for (const std::string& text : texts) {
+        double value = 0.0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+            !std::isfinite(value)) {
+            throw CommandExit(kExitUnreadable,
+                              "--at: \"" + text + "\" is not a position in mm (write 12.5, not 12,5)");
+        }
+        positions.push_back(value);
+    }
+    return positions;
+}
+
+// The quantities at one position, as the results page evaluates them.
+struct PointValues {
+    double x;
+    double shearForce[3], bendingMoment[3], bendingStress[3], shearStress[3];
+    double torsionalStress, axialStress;
+};
+
+PointValues evaluatePoint(const PointForces& forces, double x) {
+    PointValues v{};
+    v.x = x;
+    v.shearForce[0] = forces.getForceValue_XY(x, GraphKind::Force);
+    v.shearForce[1] = forces.getForceValue_XZ(x, GraphKind::Force);
+    v.shearForce[2] = forces.getForceValue_Sum(x, GraphKind::Force);
+    v.bendingMoment[0] = forces.getMomentValue_XY(x, GraphKind::Moment);
+    v.bendingMoment[1] = forces.getMomentValue_XZ(x, GraphKind::Moment);
+    v.bendingMoment[2] = forces.getMomentValue_Sum(x, GraphKind::Moment);
+    v.bendingStress[0] = forces.getMomentValue_XY(x, GraphKind::Bend);
+    v.bendingStress[1] = forces.getMomentValue_XZ(x, GraphKind::Bend);
+    v.bendingStress[2] = forces.getMomentValue_Sum(x, GraphKind::Bend);
+    v.shearStress[0] = forces.getForceValue_XY(x, GraphKind::Shear);
+    v.shearStress[1] = forces.getForceValue_XZ(x, GraphKind::Shear);
+    v.shearStress[2] = forces.getForceValue_Sum(x, GraphKind::Shear);
+    v.torsionalStress = forces.getTorsionValue(x);
+    v.axialStress = forces.getTensionValue(x);
+    return v;
+}
+
+// The largest magnitude of a quantity along the shaft and where it occurs.
+struct Extreme {
+    double value = 0.0;
+    double x = 0.0;
+    void consider(double candidate, double position) {
+        if (std::fabs(candidate) > std::fabs(value)) {
+            value = candidate;
+            x = position;
+        }
+    }
+};
+
+struct Extremes {
+    Extreme moment, deflection, bendingStress, shearStress, torsionalStress, axialStress;
+};
+
+// Every whole millimetre, and every section end, support and load with a point just right of it,
+// where the values jump.
+Extremes findExtremes(const PointForceInputs& inputs, const ResultTables& tables, double length) {
+    std::vector<double> positions;
+    for (long long k = 0; static_cast<double>(k) <= length; ++k) {
+        positions.push_back(static_cast<double>(k));
+    }
+    auto addJump = [&](double x) {
+        for (double p : {x, x + 1e-6}) {
+            if (p >= 0.0 && p <= length) {
+                positions.push_back(p);
+            }
+        }
+    };
+    for (const auto& s : inputs.sections) {
+        addJump(s.end);
+    }
+    for (const auto& s : inputs.supports) {
+        addJump(s.position);
+    }
+    for (const auto& l : inputs.loads) {
+        addJump(l.position);
+    }
+    std::sort(positions.begin(), positions.end());
+
+    Extremes e;
+    for (double x : positions) {
+        const double mxy = bendingMomentAt(inputs, x, Plane::XY), mxz = bendingMomentAt(inputs, x, Plane::XZ);
+        e.moment.consider(std::hypot(mxy, mxz), x);
+        e.bendingStress.consider(
+            std::hypot(bendingStressAt(inputs, x, Plane::XY), bendingStressAt(inputs, x, Plane::XZ)), x);
+        e.shearStress.consider(
+            std::hypot(shearStressAt(inputs, x, Plane::XY), shearStressAt(inputs, x, Plane::XZ)), x);
+        e.torsionalStress.consider(torsionalStressAt(inputs, x), x);
+        e.axialStress.consider(axialStressAt(inputs, x), x);
+    }
+    for (std::size_t k = 0; k < tables.deflectionSum.size(); ++k) {
+        e.deflection.consider(tables.deflectionSum[k], static_cast<double>(k));
+    }
+    return e;
+}
+
+struct CalcOptions {
+    std::string file;
+    bool json = false;
+    bool tables = false;
+    std::vector<std::string> at;
+};
+
+void runCalc(const CalcOptions& options) {
+    const std::vector<double> atPositions = parsePositions(options.at);
+    RunState run = readDesignFile(options.file);
+    const CalcTexts texts;
+
+    CalculationState state;
+    ResultTables tables;
+    CollectedMessages messages;
+    switch (calculateWork(run, state, tables, messages, MaterialDefaults::AsChosen)) {
+    case CalculateOutcome::Calculated:
+        break;
+    case CalculateOutcome::TorqueUnbalanced:
+        throw CommandExit(kExitRefused, texts.text(kTorqueTextId));
+    case CalculateOutcome::SupportsCoincide:
+        throw CommandExit(kExitRefused, texts.text(kSupportsTextId));
+    case CalculateOutcome::NotTwoSupports:
+        throw CommandExit(kExitRefused, "the shaft has " + std::to_string(run.shaftModel().SupportCount()) +
+                                            " supports; the calculation needs exactly two");
+    }
+    ZELMShafts& shaft = run.shaftModel();
+
+    // Designs the designer window cannot make: the results would not describe the shaft.
+    double metres = 0.0;
+    for (int16_t i = 1; i <= shaft.Count(); ++i) {
+        metres += shaft.Section1(i).Length();
+    }
+    const double length = metres * 1000.0;
+    const double lengthTolerance = 1e-9 * std::max(1.0, length);
+    auto refuseOutside = [&](const std::vector<double>& positions, const char* what) {
+        for (std::size_t j = 1; j < positions.size(); ++j) {
+            if (positions[j] < 0.0 || positions[j] > length + lengthTolerance) {
+                throw CommandExit(kExitRefused, std::string(what) + " " + std::to_string(j) + " at " +
+                                                    formatPosition(positions[j]) +
+                                                    " mm lies beyond the shaft (0 to " +
+                                                    formatPosition(length) + " mm)");
+            }
+            if (j > 1 && positions[j] < positions[j - 1]) {
+                throw CommandExit(kExitRefused, std::string(what) +
+                                                    "s are not in ascending order of position (" +
+                                                    std::string(what) + " " + std::to_string(j) + " at " +
+                                                    formatPosition(positions[j]) + " mm)");
+            }
+        }
+    };
+    refuseOutside(state.supportPosition, "support");
+    refuseOutside(state.loadPosition, "load");
+    for (double x : atPositions) {
+        if (x < 0.0 || x > length + lengthTolerance) {
+            throw CommandExit(kExitUnreadable, "--at: " + formatPosition(x) +
+                                                   " mm lies beyond the shaft (0 to " +
+                                                   formatPosition(length) + " mm)");
+        }
+    }
+    if (!messages.shown.empty()) {
+        throw CommandExit(kExitRefused,
+                          "the calculation could not be completed: " + texts.text(kGeneralErrorId));
+    }
+
+    const PointForces forces(shaft, state, messages);
+    std::vector<PointValues> points;
+    for (double x : atPositions) {
+        points.push_back(evaluatePoint(forces, x));
+    }
+    std::optional<Extremes> extremes;
+    if (!options.json) {
+        try {
+            extremes = findExtremes(PointForceInputs::capture(shaft, state), tables, length);
+        } catch (const ZelmError&) {
+            messages.shown.push_back(kGeneralErrorId);
+        }
+    }
+    if (!messages.shown.empty()) {
+        throw CommandExit(kExitRefused,
+                          "the calculation could not be completed: " + texts.text(kGeneralErrorId));
+    }
+
+    std::vector<double> loadDeflectionXY, loadDeflectionXZ;
+    for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
+        const double p = element(state.loadPosition, j);
+        loadDeflectionXY.push_back(tableValueAt(tables.deflectionXY, p));
+        loadDeflectionXZ.push_back(tableValueAt(tables.deflectionXZ, p));
+    }
+
+    if (options.json) {
+        Json out;
+        out["total_length_mm"] = length;
+        out["shaft_weight_N"] = state.shaftWeight;
+        out["material"] = {{"E_N_per_mm2", run.modElasShaft},
+                           {"G_N_per_mm2", run.modRigidity},
+                           {"density_kg_per_m3", run.spMassShaft}};
+        Json supports = Json::array();
+        for (int16_t j = 1; j <= 2; ++j) {
+            const ShaftsSupports& s = shaft.Supports(j);
+            supports.push_back(
+                {{"position_mm", element(state.supportPosition, j)},
+                 {"reaction_xy_N", s.Reaction_XYPlane()},
+                 {"reaction_xz_N", s.Reaction_XZPlane()},
+                 {"rotation_xy_rad", s.Rotation_XYPlane()},
+                 {"rotation_xz_rad", s.Rotation_XZPlane()},
+                 {"engine_rotation_xy_rad", j == 2 ? tables.calculatedRotationXY : s.Rotation_XYPlane()},
+                 {"engine_rotation_xz_rad", j == 2 ? tables.calculatedRotationXZ : s.Rotation_XZPlane()}});
+        }
+        out["supports"] = supports;
+        Json loads = Json::array();
+        for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
+            loads.push_back({{"position_mm", element(state.loadPosition, j)},
+                             {"deflection_xy_mm", loadDeflectionXY[static_cast<std::size_t>(j - 1)]},
+                             {"deflection_xz_mm", loadDeflectionXZ[static_cast<std::size_t>(j - 1)]}});
+        }
+        out["loads"] = loads;
+        if (options.tables) {
+            out["tables"] = {
+                {"moment_xy_Nm", tables.momentXY},          {"moment_xz_Nm", tables.momentXZ},
+                {"moment_sum_Nm", tables.momentSum},        {"slope_xy_rad", tables.slopeXY},
+                {"slope_xz_rad", tables.slopeXZ},           {"slope_sum_rad", tables.slopeSum},
+                {"deflection_xy_mm", tables.deflectionXY},  {"deflection_xz_mm", tables.deflectionXZ},
+                {"deflection_sum_mm", tables.deflectionSum}};
+        }
+        if (!options.at.empty()) {
+            Json array = Json::array();
+            for (const PointValues& v : points) {
+                array.push_back({{"x_mm", v.x},
+                                 {"shear_force_xy_N", v.shearForce[0]},
+                                 {"shear_force_xz_N", v.shearForce[1]},
+                                 {"shear_force_sum_N", v.shearForce[2]},
+                                 {"bending_moment_xy_Nm", v.bendingMoment[0]},
+                                 {"bending_moment_xz_Nm", v.bendingMoment[1]},
+                                 {"bending_moment_sum_Nm", v.bendingMoment[2]},
+                                 {"bending_stress_xy_MPa", v.bendingStress[0]},
+                                 {"bending_stress_xz_MPa", v.bendingStress[1]},
+                                 {"bending_stress_sum_MPa", v.bendingStress[2]},
+                                 {"shear_stress_xy_MPa", v.shearStress[0]},
+                                 {"shear_stress_xz_MPa", v.shearStress[1]},
+                                 {"shear_stress_sum_MPa", v.shearStress[2]},
+                                 {"torsional_stress_MPa", v.torsionalStress},
+                                 {"axial_stress_MPa", v.axialStress}});
+            }
+            out["points"] = array;
+        }
+        std::cout << out.dump(2) << '\n';
+        return;
+    }
+
+    // The report, in the manner of the result lists.
+    const std::string mm = texts.text(95), stress = texts.text(96), newton = texts.text(97),
+                      rad = texts.text(98), newtonMetre = texts.text(99);
+    constexpr std::size_t kLabel = 26, kValue = 22;
+    std::cout << "Shaft " << formatPosition(length) << ' ' << mm << ", weight "
+              << formatNumber(state.shaftWeight) << ' ' << newton << '\n';
+    std::cout << "Material: E " << formatNumber(run.modElasShaft, 15) << ' ' << stress << ", G "
+              << formatNumber(run.modRigidity, 15) << ' ' << stress << ", density "
+              << formatNumber(run.spMassShaft, 15) << ' ' << texts.text(108) << "\n\n";
+    std::cout << padded("", kLabel) << padded(texts.text(81), kValue) << texts.text(82) << '\n';
+    auto row = [&](const std::string& label, double xy, double xz, const std::string& unit) {
+        std::cout << padded(label, kLabel) << padded(formatNumber(xy) + ' ' + unit, kValue)
+                  << formatNumber(xz) << ' ' << unit << '\n';
+    };
+    for (int16_t j = 1; j <= 2; ++j) {
+        const ShaftsSupports& s = shaft.Supports(j);
+        row(texts.text(87) + ' ' + std::to_string(j), s.Reaction_XYPlane(), s.Reaction_XZPlane(), newton);
+    }
+    for (int16_t j = 1; j <= 2; ++j) {
+        const ShaftsSupports& s = shaft.Supports(j);
+        row(texts.text(88) + ' ' + std::to_string(j), s.Rotation_XYPlane(), s.Rotation_XZPlane(), rad);
+    }
+    for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
+        row(texts.text(89) + ' ' + std::to_string(j), loadDeflectionXY[static_cast<std::size_t>(j - 1)],
+            loadDeflectionXZ[static_cast<std::size_t>(j - 1)], mm);
+    }
+
+    std::cout << '\n'
+              << padded("Largest values", kLabel) << padded(texts.text(83), kValue) << texts.text(85) << '\n';
+    auto extremeRow = [&](int16_t labelId, const Extreme& e, const std::string& unit) {
+        std::cout << padded(texts.text(labelId), kLabel) << padded(formatNumber(e.value) + ' ' + unit, kValue)
+                  << formatPosition(e.x) << ' ' << mm << '\n';
+    };
+    extremeRow(74, extremes->moment, newtonMetre);
+    extremeRow(76, extremes->deflection, mm);
+    extremeRow(77, extremes->bendingStress, stress);
+    extremeRow(78, extremes->shearStress, stress);
+    extremeRow(79, extremes->torsionalStress, stress);
+    extremeRow(80, extremes->axialStress, stress);
+
+    for (const PointValues& v : points) {
+        std::cout << '\n'
+                  << padded(texts.text(85) + " = " + formatPosition(v.x) + ' ' + mm, kLabel)
+                  << padded(texts.text(81), kValue) << padded(texts.text(82), kValue) << texts.text(83)
+                  << '\n';
+        auto pointRow = [&](const std::string& label, const double* values, const std::string& unit) {
+            std::cout << padded(label, kLabel) << padded(formatNumber(values[0]) + ' ' + unit, kValue)
+                      << padded(formatNumber(values[1]) + ' ' + unit, kValue) << formatNumber(values[2])
+                      << ' ' << unit << '\n';
+        };
+        pointRow(texts.text(73), v.shearForce, newton);
+        pointRow(texts.text(74), v.bendingMoment, newtonMetre);
+        pointRow(texts.text(77), v.bendingStress, stress);
+        pointRow(texts.text(78), v.shearStress, stress);
+        std::cout << padded(texts.text(79), kLabel) << formatNumber(v.torsionalStress) << ' ' << stress
+                  << '\n';
+        std::cout << padded(texts.text(80), kLabel) << formatNumber(v.axialStress) << ' ' << stress << '\n';
+    }
+}
+
+} // namespace
+
+void registerCalcCommands(CLI::App& app) {
+    auto options = std::make_shared<CalcOptions>();
+    CLI::App* calc = app.add_subcommand(
+        "calc", "Calculate a design on its two supports: reactions, slopes, deflections and stresses");
+    calc->add_option("FILE", options->file, "Design file (the stored design text), or - for standard input")
+        ->required();
+    auto* json = calc->add_flag("--json", options->json, "Print the results as one JSON object");
+    calc->add_flag("--tables", options->tables, "With --json: add the nine per-millimetre tables")
+        ->needs(json);
+    calc->add_option("--at", options->at, "Positions in mm for forces and stresses, e.g. --at 20,45.5")
+        ->delimiter(',');
+    calc->callback([options] { runCalc(*options); });
+}
+
+} // namespace zelm::cli

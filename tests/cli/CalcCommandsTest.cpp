@@ -1,0 +1,226 @@
+// The calc subcommand, run as a user runs it, against golden outputs. Set ZELM_REGENERATE_GOLDEN=1
+// to rewrite the golden files, then read the diff before committing.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kGolden = std::filesystem::path(ZELM_SOURCE_DIR) / "tests/cli/golden/calc";
+const std::filesystem::path kWork = std::filesystem::path(ZELM_BINARY_DIR) / "tests/calc-commands";
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+// Runs zelm-shaft in the golden folder with the tests' own settings and texts.
+CliRun runCli(const std::string& arguments, const std::string& locale = "C") {
+    std::filesystem::create_directories(kWork);
+    const auto out = kWork / "stdout.txt";
+    const auto err = kWork / "stderr.txt";
+    const std::string command = "cd " + quoted(kGolden.string()) +
+                                " && ZELM_SETTINGS=" + quoted((kGolden / "ZELM.conf").string()) +
+                                " LC_ALL=" + locale + " " + quoted(ZELM_CLI) + " " + arguments + " >" +
+                                quoted(out.string()) + " 2>" + quoted(err.string());
+    const int raw = std::system(command.c_str());
+    CliRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+}
+
+bool regenerating() {
+    return std::getenv("ZELM_REGENERATE_GOLDEN") != nullptr;
+}
+
+void expectGoldenText(const std::string& actual, const std::string& goldenName) {
+    const auto golden = kGolden / goldenName;
+    if (regenerating()) {
+        std::ofstream(golden, std::ios::binary) << actual;
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
+    EXPECT_EQ(actual, readFile(golden)) << "differs from " << golden;
+}
+
+// Same structure and keys; numbers equal to 1e-12 of their magnitude.
+void expectSameJson(const nlohmann::json& actual, const nlohmann::json& expected, const std::string& path) {
+    if (expected.is_number()) {
+        ASSERT_TRUE(actual.is_number()) << path;
+        const double a = actual.get<double>(), b = expected.get<double>();
+        EXPECT_NEAR(a, b, 1e-12 * std::max({std::fabs(a), std::fabs(b), 1e-9})) << path;
+        return;
+    }
+    ASSERT_EQ(actual.type(), expected.type()) << path;
+    if (expected.is_object()) {
+        std::vector<std::string> actualKeys, expectedKeys;
+        for (const auto& [key, value] : actual.items()) {
+            actualKeys.push_back(key);
+        }
+        for (const auto& [key, value] : expected.items()) {
+            expectedKeys.push_back(key);
+        }
+        ASSERT_EQ(actualKeys, expectedKeys) << path;
+        for (const auto& key : expectedKeys) {
+            expectSameJson(actual[key], expected[key], path + "." + key);
+        }
+    } else if (expected.is_array()) {
+        ASSERT_EQ(actual.size(), expected.size()) << path;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            expectSameJson(actual[i], expected[i], path + "[" + std::to_string(i) + "]");
+        }
+    } else {
+        EXPECT_EQ(actual, expected) << path;
+    }
+}
+
+void expectGoldenJson(const std::string& actual, const std::string& goldenName) {
+    const auto golden = kGolden / goldenName;
+    if (regenerating()) {
+        std::ofstream(golden, std::ios::binary) << actual;
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
+    const auto parsedActual = nlohmann::ordered_json::parse(actual);
+    const auto parsedExpected = nlohmann::ordered_json::parse(readFile(golden));
+    expectSameJson(nlohmann::json(parsedActual), nlohmann::json(parsedExpected), goldenName);
+    // Key order as printed.
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : parsedActual.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys.front(), "total_length_mm");
+}
+
+void expectNoNonFinite(const std::string& text) {
+    for (const char* word : {"inf", "nan", "null", "NaN", "Infinity"}) {
+        EXPECT_EQ(text.find(word), std::string::npos) << word;
+    }
+}
+
+TEST(CalcCommand, GoldenReportsAndJson) {
+    const struct {
+        const char* arguments;
+        const char* golden;
+        bool json;
+    } cases[] = {
+        {"calc default-shaft.txt", "default-shaft.report.txt", false},
+        {"calc --json --tables --at 0,34,58,120 default-shaft.txt", "default-shaft.json", true},
+        {"calc gearbox-shaft.txt --at 330", "gearbox-shaft.report.txt", false},
+        {"calc --json --at 20,70,330,330.000001,540,745,800 gearbox-shaft.txt", "gearbox-shaft.json", true},
+        {"calc --json line-shaft.txt", "line-shaft.json", true},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.arguments);
+        ASSERT_EQ(run.status, 0) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.arguments;
+        expectNoNonFinite(run.out);
+        if (c.json) {
+            expectGoldenJson(run.out, c.golden);
+        } else {
+            expectGoldenText(run.out, c.golden);
+        }
+    }
+}
+
+TEST(CalcCommand, JsonAgreesWithItselfAndTheStatics) {
+    const CliRun run = runCli("calc --json --tables --at 330 - < gearbox-shaft.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto out = nlohmann::json::parse(run.out);
+    // Reactions balance the radial forces (and the weight in the xy plane).
+    const auto& s = out["supports"];
+    EXPECT_NEAR(s[0]["reaction_xy_N"].get<double>() + s[1]["reaction_xy_N"].get<double>(),
+                300 + 4000 - 2500 + out["shaft_weight_N"].get<double>(), 1e-9);
+    EXPECT_NEAR(s[0]["reaction_xz_N"].get<double>() + s[1]["reaction_xz_N"].get<double>(), -1500 + 3000 + 600,
+                1e-9);
+    // Support 2's rotation is the slope table at its rounded position; support 1's is the engine's.
+    const auto& tables = out["tables"];
+    EXPECT_EQ(tables["slope_xy_rad"].size(), 801u);
+    EXPECT_EQ(s[1]["rotation_xy_rad"], tables["slope_xy_rad"][745]);
+    EXPECT_EQ(s[0]["rotation_xz_rad"], s[0]["engine_rotation_xz_rad"]);
+    EXPECT_NE(s[1]["rotation_xz_rad"], s[1]["engine_rotation_xz_rad"]);
+    // Load deflections come from the tables at the rounded positions.
+    EXPECT_EQ(out["loads"][1]["position_mm"].get<double>(), 330.0);
+    EXPECT_EQ(out["loads"][1]["deflection_xz_mm"], tables["deflection_xz_mm"][330]);
+    // The tables are built in one sweep, the points by direct sums: equal to rounding.
+    const double table = tables["moment_sum_Nm"][330].get<double>();
+    EXPECT_NEAR(out["points"][0]["bending_moment_sum_Nm"].get<double>(), table, 1e-12 * table);
+}
+
+TEST(CalcCommand, MaterialFromTheText) {
+    // E and density 0 in the text become 210000 and 7850; the modulus of rigidity stays.
+    const CliRun run = runCli("calc --json gearbox-typed-material.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto material = nlohmann::json::parse(run.out)["material"];
+    EXPECT_EQ(material["E_N_per_mm2"].get<double>(), 210000.0);
+    EXPECT_EQ(material["G_N_per_mm2"].get<double>(), 26000.0);
+    EXPECT_EQ(material["density_kg_per_m3"].get<double>(), 7850.0);
+}
+
+TEST(CalcCommand, RefusedAndUnreadableDesigns) {
+    const struct {
+        const char* arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"calc ../drawing/unbalanced-torque.txt", 3, "The torques of the load stations must add up to zero."},
+        {"calc coinciding-supports.txt", 3, "Two supports stand at the same position."},
+        {"calc three-supports.txt", 3, "the shaft has 3 supports; the calculation needs exactly two"},
+        {"calc loads-out-of-order.txt", 3, "loads are not in ascending order"},
+        {"calc missing-file.txt", 2, ""},
+        {"calc - < ZELM.conf", 2, ""},
+        {"calc --tables default-shaft.txt", 2, ""},
+        {"calc --at 121 default-shaft.txt", 2, "--at: 121 mm lies beyond the shaft (0 to 120 mm)"},
+        {"calc --at 12.5x default-shaft.txt", 2, "is not a position in mm"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+TEST(CalcCommand, CommaDecimalTextReadsLikeThePointText) {
+    // A design text written with decimal commas gives the same results.
+    std::string text = readFile(kGolden / "gearbox-shaft.txt");
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '.') {
+            text[i] = ',';
+        }
+    }
+    std::filesystem::create_directories(kWork);
+    std::ofstream(kWork / "gearbox-comma.txt", std::ios::binary) << text;
+    const CliRun comma = runCli("calc --json " + quoted((kWork / "gearbox-comma.txt").string()));
+    const CliRun point = runCli("calc --json gearbox-shaft.txt");
+    ASSERT_EQ(comma.status, 0) << comma.err;
+    EXPECT_EQ(comma.out, point.out);
+}
+
+} // namespace
