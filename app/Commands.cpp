@@ -8,6 +8,7 @@ void registerCommands(CLI::App& app) {
     registerMaterialCommands(app);
     registerDrawingCommands(app);
     registerCalcCommands(app);
+    registerReplayCommand(app);
 }
 
 } // namespace zelm::cli

@@ -30,5 +30,6 @@ void registerDesignCommands(CLI::App& app); // default, normalize, part-lists
 void registerMaterialCommands(CLI::App& app); // materials
 void registerDrawingCommands(CLI::App& app); // sketch, graph
 void registerCalcCommands(CLI::App& app);    // calc
+void registerReplayCommand(CLI::App& app);   // replay
 
 } // namespace zelm::cli

@@ -87,6 +87,9 @@ void MemoryListControl::chooseEntry(RowHandle row, int16_t index) {
     if (index < 0 || static_cast<size_t>(index) >= target.cell->choices.size()) {
         throw ZelmError(ErrorKind::IndexOutOfRange, "no such entry in the choice");
     }
+    if (target.cell->choiceIndex == index) {
+        return; // the value did not change
+    }
     target.cell->choiceIndex = index;
     raiseCellChanged(row);
 }
@@ -95,6 +98,9 @@ void MemoryListControl::setChecked(RowHandle row, bool checked) {
     Row& target = findRow(row);
     if (!target.cell || target.cell->editKind != EditKind::CheckBox) {
         throw ZelmError(ErrorKind::InvalidValue, "this cell is not a check box");
+    }
+    if (target.cell->checked == checked) {
+        return;
     }
     target.cell->checked = checked;
     raiseCellChanged(row);

@@ -127,6 +127,17 @@ void frmShaft::applyWindowTexts() {
     }
 }
 
+// Update mode found no stored design: the shaft is the default one, and so is its material
+// (without it every calculation of the window would fail on a modulus of 0).
+void frmShaft::startWithoutStoredMaterial() {
+    RunState& run = context_.run;
+    if (run.modElasShaft == 0.0 && run.modRigidity == 0.0 && run.spMassShaft == 0.0) {
+        run.modElasShaft = 210000.0;
+        run.modRigidity = 81000.0;
+        run.spMassShaft = 7850.0;
+    }
+}
+
 void frmShaft::readStoredDesign() {
     try {
         HostSessionGuard session(context_.host);
@@ -134,11 +145,16 @@ void frmShaft::readStoredDesign() {
         // Both are asked in every case: an empty selection fails here.
         const SelectedItem item = context_.host.selectedItem(session.document, 1);
         if (item.Type != partOccurrenceType || count != 1) {
+            startWithoutStoredMaterial();
             return;
         }
         const std::string stored =
             context_.host.readCustomProperty(item.OccurrenceDocument, "ZELM_Parameters");
-        parseParameterText(stored, context_.run, loadStatus);
+        const ParameterTextResult result = parseParameterText(stored, context_.run);
+        loadStatus = result.loadStatusAfter(loadStatus);
+        if (result.outcome == ParameterTextOutcome::Unchanged) {
+            startWithoutStoredMaterial();
+        }
     } catch (...) {
         loadStatus = 2;
     }

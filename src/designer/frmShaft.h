@@ -159,6 +159,7 @@ private:
 
     void applyWindowTexts();
     void readStoredDesign();
+    void startWithoutStoredMaterial();
     void fillSectionSelector();
     void enableSectionButtons();
     void enableLoadButtons();

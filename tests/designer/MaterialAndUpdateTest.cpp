@@ -170,6 +170,9 @@ TEST_F(UpdateModeTest, WithoutOnePartOccurrenceTheDefaultShaftOpens) {
         openForUpdate();
         EXPECT_TRUE(window->loaded());
         EXPECT_NEAR(section(3).Diameter(), 0.034, 1e-12);
+        // With the default material, so that the window calculates without an error.
+        EXPECT_EQ(run.modElasShaft, 210000.0);
+        EXPECT_TRUE(messages.shown.empty());
         window->btnCancel_Click();
     }
 }
