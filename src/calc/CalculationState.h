@@ -36,9 +36,23 @@ struct CalculationState {
     std::array<double, 4> rotationAccumulators{};
 };
 
+// Throws ZelmError(IndexOutOfRange) naming the index and the array's range.
+[[noreturn]] void throwIndexOutOfRange(long long index, long long first, long long last);
+
 // Element i of a 1-based array. Throws ZelmError(IndexOutOfRange) for an index outside 1..size-1.
-double element(const std::vector<double>& values, int index);
+inline double element(const std::vector<double>& values, int index) {
+    if (index < 1 || static_cast<std::size_t>(index) >= values.size()) {
+        throwIndexOutOfRange(index, 1, static_cast<long long>(values.size()) - 1);
+    }
+    return values[static_cast<std::size_t>(index)];
+}
+
 // Element i of a 0-based array, checked the same way.
-double entry(const std::vector<double>& values, long long index);
+inline double entry(const std::vector<double>& values, long long index) {
+    if (index < 0 || static_cast<unsigned long long>(index) >= values.size()) {
+        throwIndexOutOfRange(index, 0, static_cast<long long>(values.size()) - 1);
+    }
+    return values[static_cast<std::size_t>(index)];
+}
 
 } // namespace zelm

@@ -527,6 +527,44 @@ double mod2SupportsCalculation::selfWeightMomentAt(double t, double R1s) const {
     return checkedResult((R1s * t - sum) / 1000.0);
 }
 
+void mod2SupportsCalculation::sampleSelfWeightMoments(double R1s) {
+    // The same walk as selfWeightMomentAt, done once along the span: the pieces that lie wholly
+    // left of x contribute q*l*(x - centre), kept as the running sums of q*l and q*l*centre.
+    const double x1 = element(state_.supportPosition, 1);
+    const double x2 = element(state_.supportPosition, 2);
+    const int first = shaft_.Supports(1).ElementNumber();
+    const int n = shaft_.Count();
+    element(state_.sectionEndPosition, first);
+    std::vector<double>& samples = state_.selfWeightMomentSamples;
+    double weightLeft = 0.0;       // sum of q*l of the pieces passed (N)
+    double weightMomentLeft = 0.0; // sum of q*l*centre of the pieces passed (N*mm)
+    int section = first;
+    double pieceStart = x1;
+    for (long long t = 0; x1 + static_cast<double>(t) <= x2; ++t) {
+        const double x = x1 + static_cast<double>(t);
+        while (section <= n && element(state_.sectionEndPosition, section) < x) {
+            const double end = element(state_.sectionEndPosition, section);
+            const double piece = end - pieceStart;
+            const double weight = element(state_.sectionWeightPerMm, section) * piece;
+            weightLeft += weight;
+            weightMomentLeft += weight * (pieceStart + piece / 2.0);
+            pieceStart = end;
+            ++section;
+        }
+        double sum = weightLeft * x - weightMomentLeft;
+        if (section <= n) {
+            const double piece = x - pieceStart;
+            sum += element(state_.sectionWeightPerMm, section) * piece * (piece / 2.0);
+        }
+        entry(samples, t);
+        const double moment = (R1s * static_cast<double>(t) - sum) / 1000.0;
+        if (!std::isfinite(moment)) {
+            checkedResult(moment);
+        }
+        samples[static_cast<std::size_t>(t)] = moment;
+    }
+}
+
 double mod2SupportsCalculation::maxSelfWeightMoment(double from, double to) const {
     const long long first = static_cast<long long>(roundHalfEven(from));
     const long long last = static_cast<long long>(roundHalfEven(to));
@@ -579,11 +617,7 @@ void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) {
     }
     const double lastIndex = roundHalfEven(sampleSpan);
     state_.selfWeightMomentSamples.assign(static_cast<std::size_t>(std::max(lastIndex, 0.0)) + 1, 0.0);
-    for (long long t = 0; x1 + static_cast<double>(t) <= x2; ++t) {
-        entry(state_.selfWeightMomentSamples, t);
-        state_.selfWeightMomentSamples[static_cast<std::size_t>(t)] =
-            selfWeightMomentAt(static_cast<double>(t), r1s);
-    }
+    sampleSelfWeightMoments(r1s);
 
     if (px.empty()) {
         px.push_back(x1 + ls / 2.0);

@@ -123,6 +123,9 @@ private:
     void loadRotationStage(LoadGroup group);
     void addAccumulatorsToSupports(bool bothPlanes);
     void selfWeightOverhangStage(bool leftSide);
+    // selfWeightMomentSamples(t) = selfWeightMomentAt(t, R1s) for every whole millimetre t of
+    // the span, in one walk along it (equal to rounding).
+    void sampleSelfWeightMoments(double R1s);
     // First section of the span: support 1's, or the next one when support 1 sits at its end.
     int16_t firstSpanSection() const;
     // The section boundaries strictly inside the span, in section order.

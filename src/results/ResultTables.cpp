@@ -20,6 +20,30 @@ namespace {
 // never be written.
 constexpr double kLengthTolerance = 1e-9;
 
+[[noreturn]] void throwOverflow() {
+    throw ZelmError(ErrorKind::Overflow, "arithmetic overflow");
+}
+
+[[noreturn]] void throwDivisionByZero() {
+    throw ZelmError(ErrorKind::DivisionByZero, "division by zero");
+}
+
+// The checked arithmetic of the platform, inline for the per-millimetre loops: a value that is
+// not finite and a division by zero are failures.
+inline double finite(double value) {
+    if (!std::isfinite(value)) {
+        throwOverflow();
+    }
+    return value;
+}
+
+inline double divided(double numerator, double denominator) {
+    if (denominator == 0.0) {
+        throwDivisionByZero();
+    }
+    return finite(numerator / denominator);
+}
+
 void showGeneralError(MessageSink& messages) {
     messages.showMessage(kGeneralErrorId, MessageIcon::Information, kMessageTitleId);
 }
@@ -123,8 +147,8 @@ void sweepMoments(const PointForceInputs& inputs, long long last, std::vector<do
             const double part = x - sectionStart;
             weightMoment += sections[section].weightPerMm * part * part / 2.0;
         }
-        xy[static_cast<std::size_t>(k)] = checkedResult((constantXY + slopeXY * x - weightMoment) / 1000.0);
-        xz[static_cast<std::size_t>(k)] = checkedResult((constantXZ + slopeXZ * x) / 1000.0);
+        xy[static_cast<std::size_t>(k)] = finite((constantXY + slopeXY * x - weightMoment) / 1000.0);
+        xz[static_cast<std::size_t>(k)] = finite((constantXZ + slopeXZ * x) / 1000.0);
     }
 }
 
@@ -189,7 +213,7 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
         for (int16_t i = 1; i <= shaft.Count(); ++i) {
             metres += shaft.Section1(i).Length();
         }
-        const double length = checkedResult(metres * 1000.0);
+        const double length = finite(metres * 1000.0);
         const double rounded = roundHalfEven(length);
         if (rounded < 0.0 || rounded > kMaxSampledLength) {
             throw ZelmError(ErrorKind::Overflow, "shaft too long to tabulate");
@@ -222,7 +246,7 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
         }
         for (long long k = 0; k <= last; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            tables.momentSum[i] = checkedResult(
+            tables.momentSum[i] = finite(
                 std::sqrt(tables.momentXY[i] * tables.momentXY[i] + tables.momentXZ[i] * tables.momentXZ[i]));
         }
 
@@ -254,16 +278,16 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
         // N*m into N*mm).
         for (auto& p : planes) {
             for (long long k = k1 - 1; k >= 0; --k) {
-                const double step = checkedDivide(1000.0 * (at(p.moment, k) + at(p.moment, k + 1)),
-                                                  2.0 * modElasShaft * ic(k));
-                at(p.slope, k) = checkedResult(at(p.slope, k + 1) - step);
+                const double step =
+                    divided(1000.0 * (at(p.moment, k) + at(p.moment, k + 1)), 2.0 * modElasShaft * ic(k));
+                at(p.slope, k) = finite(at(p.slope, k + 1) - step);
             }
         }
         for (auto& p : planes) {
             for (long long k = k1 + 1; k <= last; ++k) {
-                const double step = checkedDivide(1000.0 * (at(p.moment, k - 1) + at(p.moment, k)),
-                                                  2.0 * modElasShaft * ic(k));
-                at(p.slope, k) = checkedResult(at(p.slope, k - 1) + step);
+                const double step =
+                    divided(1000.0 * (at(p.moment, k - 1) + at(p.moment, k)), 2.0 * modElasShaft * ic(k));
+                at(p.slope, k) = finite(at(p.slope, k - 1) + step);
             }
         }
         // 5. Support 2's rotations become the integrated slopes there.
@@ -277,14 +301,14 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
         for (auto& p : planes) {
             for (long long k = k1 - 1; k >= 0; --k) {
                 at(p.deflection, k) =
-                    checkedResult(at(p.deflection, k + 1) - (at(p.slope, k) + at(p.slope, k + 1)) / 2.0);
+                    finite(at(p.deflection, k + 1) - (at(p.slope, k) + at(p.slope, k + 1)) / 2.0);
             }
         }
         for (auto& p : planes) {
             for (long long k = k1 + 1; k <= last; ++k) {
-                at(p.deflection, k) = k == k2 ? 0.0
-                                              : checkedResult(at(p.deflection, k - 1) +
-                                                              (at(p.slope, k - 1) + at(p.slope, k)) / 2.0);
+                at(p.deflection, k) =
+                    k == k2 ? 0.0
+                            : finite(at(p.deflection, k - 1) + (at(p.slope, k - 1) + at(p.slope, k)) / 2.0);
             }
         }
         // 9. The last six millimetres before support 2 become a straight line down to 0.
@@ -293,18 +317,17 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
             for (auto& p : planes) {
                 const double delta = at(p.deflection, k0) / 6.0;
                 for (long long k = k0 + 1; static_cast<double>(k) <= s2; ++k) {
-                    at(p.deflection, k) = checkedResult(at(p.deflection, k - 1) - delta);
+                    at(p.deflection, k) = finite(at(p.deflection, k - 1) - delta);
                 }
             }
         }
         // 10. Resultants.
         for (long long k = 0; k <= last; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            tables.slopeSum[i] = checkedResult(
+            tables.slopeSum[i] = finite(
                 std::sqrt(tables.slopeXY[i] * tables.slopeXY[i] + tables.slopeXZ[i] * tables.slopeXZ[i]));
-            tables.deflectionSum[i] =
-                checkedResult(std::sqrt(tables.deflectionXY[i] * tables.deflectionXY[i] +
-                                        tables.deflectionXZ[i] * tables.deflectionXZ[i]));
+            tables.deflectionSum[i] = finite(std::sqrt(tables.deflectionXY[i] * tables.deflectionXY[i] +
+                                                       tables.deflectionXZ[i] * tables.deflectionXZ[i]));
         }
         return true;
     } catch (const ZelmError&) {

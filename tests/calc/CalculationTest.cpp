@@ -475,6 +475,39 @@ TEST(CalculationDriver, SpanSamplesAndTheirLargestValue) {
     EXPECT_EQ(engine.maxSelfWeightMoment(101, 102), 0.0);
 }
 
+TEST(CalculationDriver, SpanSamplesAreTheSelfWeightMomentOfEveryMillimetre) {
+    // The samples are taken in one walk along the span; each equals the direct walk of
+    // selfWeightMomentAt to rounding, also across section boundaries and a cone.
+    ZELMShafts shaft;
+    buildShaft(shaft, {{30.5, 30}, {120, 45}, {80, 40, kCone, 30}, {60.25, 35}}, {{1, 12.5}, {4, 40}}, {});
+    CalculationState state;
+    mod2SupportsCalculation engine(shaft, kE, kSteel, state);
+    engine.run();
+    const double x1 = 12.5, x2 = 270.5, ls = x2 - x1;
+    double wsp = 0, msp = 0; // the span weight's reaction at support 1, as the stage forms it
+    double start = 0;
+    for (int i = 1; i <= 4; ++i) {
+        const double end = element(state.sectionEndPosition, i);
+        const double low = std::max(start, x1), high = std::min(end, x2);
+        if (high > low) {
+            wsp += element(state.sectionWeightPerMm, i) * (high - low);
+            msp += element(state.sectionWeightPerMm, i) * (high - low) * (low - x1 + (high - low) / 2);
+        }
+        start = end;
+    }
+    const double r1s = wsp - msp / ls;
+    double largest = 0;
+    for (double v : state.selfWeightMomentSamples) {
+        largest = std::max(largest, std::fabs(v));
+    }
+    ASSERT_GT(largest, 0);
+    for (int t = 0; t <= 258; ++t) {
+        EXPECT_NEAR(state.selfWeightMomentSamples[static_cast<std::size_t>(t)],
+                    engine.selfWeightMomentAt(t, r1s), 1e-12 * largest)
+            << t;
+    }
+}
+
 TEST(CalculationDriver, SpanReferenceInertiaCoversTheSpanSections) {
     ZELMShafts shaft;
     // Support 1 at the end of section 1, support 2 at the start of section 4: sections 2 and 3.

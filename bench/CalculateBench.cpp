@@ -1,0 +1,116 @@
+// What the user waits for after pressing Calculate: the calculation run and the nine result
+// tables, on the default shaft, a gearbox shaft and a long line shaft, and the growth of the cost
+// with the shaft's length.
+#include "calc/CalculationState.h"
+#include "calc/TestShafts.h"
+#include "results/ResultTables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using namespace zelm;
+using zelm::testing::buildShaft;
+using zelm::testing::LoadData;
+using zelm::testing::SectionData;
+using zelm::testing::SupportData;
+
+class IgnoredMessages : public MessageSink {
+public:
+    void showMessage(int16_t, MessageIcon, int16_t) override { ++count; }
+    int count = 0;
+};
+
+// An 800 mm gearbox shaft: 10 sections (one cone, one keyway), two bearings, a coupling, two
+// gears and a pulley.
+void gearboxShaft(ZELMShafts& shaft) {
+    buildShaft(shaft,
+               {{40, 35},
+                {60, 40},
+                {20, 50},
+                {150, 55, kCone, 60},
+                {120, 60, kKeyway},
+                {30, 70},
+                {180, 60},
+                {120, 55},
+                {50, 45},
+                {30, 40}},
+               {{2, 30, true}, {9, 25}},
+               {{1, 20, 300, 0, 0, 0, 0, 150},
+                {5, 60, 4000, -1500, 0, 0, 800, 350},
+                {7, 90, -2500, 3000, 0, 0, -800, -500},
+                {10, 15, 0, 600, 12, 0, 0, 0}});
+}
+
+// A line shaft of the given length (mm): 25 equal sections, two bearings near the ends and 15
+// pulleys spread along it. At 14 m: bearings at 100 and 13900 mm, pulleys at 600, 1500, ... 13200 mm.
+void lineShaft(ZELMShafts& shaft, double length) {
+    const double scale = length / 14000;
+    const double sectionLength = length / 25;
+    std::vector<SectionData> sections;
+    for (int i = 0; i < 25; ++i) {
+        sections.push_back({sectionLength, 240.0 + 10.0 * (i % 3)});
+    }
+    std::vector<LoadData> loads;
+    for (int i = 0; i < 15; ++i) {
+        const double x = scale * (600 + 900 * i);
+        const int section = static_cast<int>(x / sectionLength) + 1;
+        loads.push_back({static_cast<int16_t>(section), x - (section - 1) * sectionLength, 1500,
+                         i % 2 ? 500.0 : -500.0, 0, 0, 0, i == 0 ? 700.0 : -50.0});
+    }
+    buildShaft(shaft, sections, {{1, scale * 100, true}, {25, sectionLength - scale * 100}}, loads);
+}
+
+void measureCalculateWork(benchmark::State& benchState, RunState& run) {
+    CalculationState state;
+    ResultTables tables;
+    IgnoredMessages messages;
+    if (calculateWork(run, state, tables, messages) != CalculateOutcome::Calculated || messages.count != 0) {
+        benchState.SkipWithError("the shaft does not calculate");
+        return;
+    }
+    for (auto _ : benchState) {
+        benchmark::DoNotOptimize(calculateWork(run, state, tables, messages));
+        benchmark::DoNotOptimize(tables.deflectionSum.data());
+    }
+    benchState.counters["table_entries"] = static_cast<double>(tables.momentXY.size());
+}
+
+void DefaultShaft(benchmark::State& benchState) {
+    RunState run;
+    measureCalculateWork(benchState, run);
+}
+BENCHMARK(DefaultShaft);
+
+void GearboxShaft800mm(benchmark::State& benchState) {
+    RunState run;
+    gearboxShaft(run.shaftModel());
+    measureCalculateWork(benchState, run);
+}
+BENCHMARK(GearboxShaft800mm);
+
+void LineShaft14m(benchmark::State& benchState) {
+    RunState run;
+    lineShaft(run.shaftModel(), 14000);
+    measureCalculateWork(benchState, run);
+}
+BENCHMARK(LineShaft14m)->Unit(benchmark::kMicrosecond);
+
+// The same line shaft scaled from 1.75 m to 56 m: the cost should grow linearly with the length.
+void LineShaftByLength(benchmark::State& benchState) {
+    RunState run;
+    lineShaft(run.shaftModel(), static_cast<double>(benchState.range(0)));
+    measureCalculateWork(benchState, run);
+    benchState.SetComplexityN(benchState.range(0));
+}
+BENCHMARK(LineShaftByLength)
+    ->RangeMultiplier(2)
+    ->Range(1750, 56000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
