@@ -46,7 +46,8 @@ public:
     // LengthPrecision ... StressPrecision (0 to 15). A missing or unknown entry keeps the
     // default: mm 3, ° 4, mm² 2, mm³ 2, kg 3, kg/m³ 2, N 2, MPa 2. Numbers are shown with the
     // locale's decimal separator. The host starts with one active document: a new part "Part1"
-    // that was never saved.
+    // that was never saved. The settings are read here; the locale is asked at each formatting and
+    // must outlive the host.
     explicit EmbeddedHost(const SettingsReader& settings = productSettings());
     EmbeddedHost(const SettingsReader& settings, const LocaleSource& locale);
 

@@ -78,7 +78,7 @@ MaterialDatabase::~MaterialDatabase() {
     closeMaterialDatabase();
 }
 
-std::string MaterialDatabase::buildDataSource(int16_t standard, const SettingsReader& settings) {
+std::string MaterialDatabase::buildConnectionString(int16_t standard, const SettingsReader& settings) {
     try {
         const std::string folder = settings.readProductSetting("DataPath");
         if (folder.empty()) {
@@ -95,7 +95,7 @@ void MaterialDatabase::openMaterialDatabase(int16_t standard, const SettingsRead
     if (isOpen()) {
         return;
     }
-    const std::string source = buildDataSource(standard, settings);
+    const std::string source = buildConnectionString(standard, settings);
     if (source.empty()) {
         return;
     }

@@ -45,9 +45,10 @@ public:
     MaterialDatabase(const MaterialDatabase&) = delete;
     MaterialDatabase& operator=(const MaterialDatabase&) = delete;
 
-    // The file the connection of a standard reads: DataPath + "/" + the standard's file; for a
+    // Where the connection of a standard reads: DataPath + "/" + the standard's file; for a
     // standard outside 1 to 4 the bare folder (which cannot be opened). Empty without DataPath.
-    static std::string buildDataSource(int16_t standard, const SettingsReader& settings);
+    // The key never travels in this text: openMaterialDatabase hands it to the engine directly.
+    static std::string buildConnectionString(int16_t standard, const SettingsReader& settings);
 
     // Opens the connection when it is closed and a data source exists: read-only, keyed with the
     // setting "DatabasePassword", and checked with a first read of Shafts_Material (a wrong key

@@ -30,7 +30,8 @@ MapSettingsReader shippedSettings() {
 
 TEST(MaterialDatabase, StandardTwoOpensItsFile) {
     MaterialDatabase database;
-    EXPECT_EQ(MaterialDatabase::buildDataSource(2, shippedSettings()), kMaterialsFolder + "/ZELMstd02.db");
+    EXPECT_EQ(MaterialDatabase::buildConnectionString(2, shippedSettings()),
+              kMaterialsFolder + "/ZELMstd02.db");
     database.openMaterialDatabase(2, shippedSettings());
     ASSERT_TRUE(database.isOpen());
     EXPECT_EQ(database.state(), 1);
@@ -66,8 +67,9 @@ TEST(MaterialDatabase, RefusalsLeaveTheConnectionClosed) {
         EXPECT_FALSE(database.isOpen()) << name;
     }
     MaterialDatabase database;
-    EXPECT_EQ(MaterialDatabase::buildDataSource(5, shippedSettings()), kMaterialsFolder); // the bare folder
-    EXPECT_EQ(MaterialDatabase::buildDataSource(1, MapSettingsReader{}), "");
+    EXPECT_EQ(MaterialDatabase::buildConnectionString(5, shippedSettings()),
+              kMaterialsFolder); // the bare folder
+    EXPECT_EQ(MaterialDatabase::buildConnectionString(1, MapSettingsReader{}), "");
     database.openMaterialDatabase(5, shippedSettings());
     EXPECT_FALSE(database.isOpen());
     database.openMaterialDatabase(0, shippedSettings());
