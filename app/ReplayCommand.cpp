@@ -11,6 +11,7 @@
 #include "host/EmbeddedHost.h"
 #include "sketch/PictureRecorder.h"
 #include "support/EnvironmentLocale.h"
+#include "support/Help.h"
 #include "support/LocalisedTexts.h"
 #include "support/PlainNumber.h"
 #include "support/Settings.h"
@@ -221,10 +222,6 @@ public:
 private:
     bool open_ = false;
 };
-
-std::string helpFilePath(const SettingsReader& settings) {
-    return settings.readProductSetting("ResourcePath") + "/shafts";
-}
 
 struct ReplayOptions {
     int standard = 1;
@@ -524,10 +521,18 @@ void replay(const ReplayOptions& options) {
                             script.pictCalRes};
     clsTrunnix component(context, script);
     int16_t standard = static_cast<int16_t>(options.standard);
-    if (update) {
-        component.UpdateShaft(standard);
-    } else {
-        component.StartShaft(standard);
+    try {
+        if (update) {
+            component.UpdateShaft(standard);
+        } else {
+            component.StartShaft(standard);
+        }
+    } catch (const CommandExit&) {
+        throw;
+    } catch (const std::exception& error) {
+        // What a host would receive as an automation error.
+        std::cout.flush();
+        throw CommandExit(kExitUnreadable, std::string("the designer failed: ") + error.what());
     }
     if (component.window() == nullptr) {
         std::cout << "closed\n";

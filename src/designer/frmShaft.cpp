@@ -6,6 +6,7 @@
 #include "designer/HostSession.h"
 #include "designer/frmShaftMaterial.h"
 #include "host/DesignText.h"
+#include "support/Help.h"
 #include "support/LocalisedTexts.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
@@ -102,7 +103,7 @@ void frmShaft::unloadWindow() {
 
 void frmShaft::applyWindowTexts() {
     // Fonts are the Qt shell's (the module texts carry their name and size).
-    if (!loadLocalisedTexts(9.0, context_.locale, context_.settings)) {
+    if (!loadLocalisedTexts(kDefaultFontSize, context_.locale, context_.settings)) {
         loadStatus = 2;
         return;
     }
@@ -122,6 +123,12 @@ void frmShaft::applyWindowTexts() {
     btnRemoveSupport.caption = text(46);
     btnAddLoad.caption = text(55);
     btnRemoveLoad.caption = text(56);
+    frameShaftParameters = text(11);
+    lblSection = text(12);
+    frameSupportParameter = text(44);
+    frameLoadParameters = text(54);
+    context_.picShaft.setAxisGlyph(text(69), text(70), text(71));
+    context_.pictCalRes.setAxisGlyph(text(69), text(70), text(71));
     for (int16_t type = 0; type < 5; ++type) {
         sectionTypeNames[type] = text(static_cast<int16_t>(21 + type));
     }
@@ -328,11 +335,11 @@ void frmShaft::btnCancel_Click() {
 void frmShaft::btnHelp_Click() {
     trapped([&] {
         if (selectedTab_ == 1) {
-            context_.help.showHelpTopic(20);
-            context_.help.lastHelpTopic = 20;
+            context_.help.showHelpTopic(kDesignHelpTopic);
+            context_.help.lastHelpTopic = kDesignHelpTopic;
         } else if (selectedTab_ == 2) {
-            context_.help.showHelpTopic(30);
-            context_.help.lastHelpTopic = 30;
+            context_.help.showHelpTopic(kResultsHelpTopic);
+            context_.help.lastHelpTopic = kResultsHelpTopic;
         }
     });
 }

@@ -48,6 +48,9 @@ struct DesignerContext {
 // The section whose number cboSection shows; its type picture; which page is up.
 enum class SectionTypePicture : int16_t { None = 0, SimpleShaft, RingGroove, Keyway, LocknutGroove, Cone };
 
+// The font size the window starts with, before the localised texts name one.
+inline constexpr double kDefaultFontSize = 8.25;
+
 class frmShaft {
 public:
     explicit frmShaft(DesignerContext& context);
@@ -131,6 +134,7 @@ public:
     // ---- Controls ----
     std::string caption;
     std::array<std::string, 2> tabCaptions;
+    std::string frameShaftParameters, lblSection, frameSupportParameter, frameLoadParameters;
     bool picDesignParameterVisible = true;
     bool picCalculatedResultsVisible = false;
     SectionTypePicture imageSectionType = SectionTypePicture::None;

@@ -3,6 +3,7 @@
 
 #include "designer/frmShaft.h"
 #include "support/DecimalCharacter.h"
+#include "support/Help.h"
 #include "support/LocalisedTexts.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
@@ -149,8 +150,8 @@ void frmShaftMaterial::btnOK_Click() {
 
 void frmShaftMaterial::btnHelp_Click() {
     trapped([&] {
-        context_.help.showHelpTopic(20);
-        context_.help.lastHelpTopic = 20;
+        context_.help.showHelpTopic(kDesignHelpTopic);
+        context_.help.lastHelpTopic = kDesignHelpTopic;
     });
 }
 
