@@ -100,7 +100,7 @@ void LineShaft14m(benchmark::State& benchState) {
 }
 BENCHMARK(LineShaft14m)->Unit(benchmark::kMicrosecond);
 
-// The same line shaft scaled from 1.75 m to 56 m: the cost should grow linearly with the length.
+// The same line shaft scaled from 1.75 m to 112 m: the cost should grow linearly with the length.
 void LineShaftByLength(benchmark::State& benchState) {
     RunState run;
     lineShaft(run.shaftModel(), static_cast<double>(benchState.range(0)));
@@ -109,7 +109,7 @@ void LineShaftByLength(benchmark::State& benchState) {
 }
 BENCHMARK(LineShaftByLength)
     ->RangeMultiplier(2)
-    ->Range(1750, 56000)
+    ->Range(1750, 112000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
