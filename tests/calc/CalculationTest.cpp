@@ -336,6 +336,18 @@ TEST(CalculationSelfWeightRotations, OverhangsAddTheirLinearDiagrams) {
     EXPECT_NEAR(sections.support(2).Rotation_XYPlane(), left.support(2).Rotation_XYPlane(), 1e-9 * span);
 }
 
+TEST(CalculationSelfWeightRotations, SpanEndingAtTheStartOfTheNextSection) {
+    // Support 2 at distance 0 of section 2: the span is the part of section 1 right of support 1,
+    // with section 1's stiffness; section 2 is the right overhang, section 1's start the left.
+    const double q40 = steelWeightPerMm(40), q50 = steelWeightPerMm(50), ei = kE * roundInertia(40);
+    const double ls = 80, left = 20, right = 200;
+    const double span = q40 * std::pow(ls, 3) / (24 * ei);
+    const double ml = q40 * left * left / 2, mr = q50 * right * right / 2;
+    Calculated c({{100, 40}, {right, 50}}, {{1, left}, {2, 0}}, {});
+    EXPECT_NEAR(c.support(1).Rotation_XYPlane(), -span + ml * ls / (3 * ei) + mr * ls / (6 * ei), 1e-9 * span);
+    EXPECT_NEAR(c.support(2).Rotation_XYPlane(), span - ml * ls / (6 * ei) - mr * ls / (3 * ei), 1e-9 * span);
+}
+
 TEST(CalculationSelfWeightRotations, BoundaryPointsUseRectanglesTrianglesAndCorrections) {
     // Uniform shaft of 400 mm cut into sections; the area rules give exact fractions of q*L^3/(E*I).
     const double d = 40, L = 400, q = steelWeightPerMm(d),
