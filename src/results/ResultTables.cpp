@@ -72,7 +72,7 @@ long long firstWholeMillimetre(double position, bool strict, long long limit) {
 // and the xy loads count from x >= their position once the first one is passed (x > its
 // position), the xz loads from x > their position.
 void sweepMoments(const PointForceInputs& inputs, long long last, std::vector<double>& xy,
-                  std::vector<double>& xz) {
+                  std::vector<double>& xz, std::vector<double>& sum) {
     const long long never = last + 1;
 
     struct Contribution {
@@ -147,16 +147,20 @@ void sweepMoments(const PointForceInputs& inputs, long long last, std::vector<do
             const double part = x - sectionStart;
             weightMoment += sections[section].weightPerMm * part * part / 2.0;
         }
-        xy[static_cast<std::size_t>(k)] = finite((constantXY + slopeXY * x - weightMoment) / 1000.0);
-        xz[static_cast<std::size_t>(k)] = finite((constantXZ + slopeXZ * x) / 1000.0);
+        const auto i = static_cast<std::size_t>(k);
+        xy[i] = finite((constantXY + slopeXY * x - weightMoment) / 1000.0);
+        xz[i] = finite((constantXZ + slopeXZ * x) / 1000.0);
+        sum[i] = finite(std::sqrt(xy[i] * xy[i] + xz[i] * xz[i]));
     }
 }
 
-// Second moment of area (mm^4) of the section that holds each whole millimetre 0..last.
-std::vector<double> inertiaByMillimetre(const PointForceInputs& inputs, const CalculationState& state,
-                                        long long last) {
-    std::vector<double> inertia(static_cast<std::size_t>(last + 1), 0.0);
+// The section (1-based) that holds each whole millimetre 0..last, checked against the second
+// moments of area of the calculation state.
+std::vector<int16_t> sectionByMillimetre(const PointForceInputs& inputs, const CalculationState& state,
+                                         long long last) {
+    std::vector<int16_t> sectionAt(static_cast<std::size_t>(last + 1), 0);
     std::size_t section = 0;
+    int previous = 0;
     const auto& sections = inputs.sections;
     for (long long k = 0; k <= last; ++k) {
         const double x = static_cast<double>(k);
@@ -170,9 +174,13 @@ std::vector<double> inertiaByMillimetre(const PointForceInputs& inputs, const Ca
         if (c == 0) {
             throw ZelmError(ErrorKind::IndexOutOfRange, "no section holds the position");
         }
-        inertia[static_cast<std::size_t>(k)] = element(state.sectionInertia, c);
+        if (c != previous) {
+            element(state.sectionInertia, c);
+            previous = c;
+        }
+        sectionAt[static_cast<std::size_t>(k)] = static_cast<int16_t>(c);
     }
-    return inertia;
+    return sectionAt;
 }
 
 } // namespace
@@ -234,24 +242,24 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
 
         const PointForceInputs inputs = PointForceInputs::capture(shaft, state);
 
-        // 1. Bending moments.
+        // 1. Bending moments and their resultant.
         if (evaluation == TableEvaluation::Direct) {
             for (long long k = 0; k <= last; ++k) {
                 const double x = static_cast<double>(k);
-                tables.momentXY[static_cast<std::size_t>(k)] = bendingMomentAt(inputs, x, Plane::XY);
-                tables.momentXZ[static_cast<std::size_t>(k)] = bendingMomentAt(inputs, x, Plane::XZ);
+                const auto i = static_cast<std::size_t>(k);
+                tables.momentXY[i] = bendingMomentAt(inputs, x, Plane::XY);
+                tables.momentXZ[i] = bendingMomentAt(inputs, x, Plane::XZ);
+                tables.momentSum[i] = finite(std::sqrt(tables.momentXY[i] * tables.momentXY[i] +
+                                                       tables.momentXZ[i] * tables.momentXZ[i]));
             }
         } else {
-            sweepMoments(inputs, last, tables.momentXY, tables.momentXZ);
-        }
-        for (long long k = 0; k <= last; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            tables.momentSum[i] = finite(
-                std::sqrt(tables.momentXY[i] * tables.momentXY[i] + tables.momentXZ[i] * tables.momentXZ[i]));
+            sweepMoments(inputs, last, tables.momentXY, tables.momentXZ, tables.momentSum);
         }
 
-        const std::vector<double> inertia = inertiaByMillimetre(inputs, state, last);
-        auto ic = [&](long long k) { return inertia[static_cast<std::size_t>(k)]; };
+        const std::vector<int16_t> sectionAt = sectionByMillimetre(inputs, state, last);
+        auto ic = [&](long long k) {
+            return state.sectionInertia[static_cast<std::size_t>(sectionAt[static_cast<std::size_t>(k)])];
+        };
         const double s1 = element(state.supportPosition, 1);
         const double s2 = element(state.supportPosition, 2);
         const long long k1 = static_cast<long long>(roundHalfEven(s1));
