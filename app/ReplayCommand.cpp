@@ -369,7 +369,6 @@ private:
 
     void run(const ScriptLine& line, frmShaft& window) {
         const std::string& command = line.words[0];
-        ResultView& view = window.calculation().view;
         if (command == "section") {
             const std::string wanted = line.words[1];
             const auto& items = window.cboSection.items;
@@ -412,28 +411,24 @@ private:
             chooseMaterial(line, window);
         } else if (command == "tab") {
             window.selectTab(static_cast<int16_t>(*parsePlainInteger(line.words[1])));
-        } else if (command == "graph" || command == "plane") {
-            // The results page's options: a click on a disabled or an already selected option
-            // changes nothing.
-            const auto index = static_cast<int16_t>(*parsePlainInteger(line.words[1]));
+        } else if (command == "graph" || command == "plane" || command == "mouse") {
+            // The graph picture and its options are on the results page.
             if (window.selectedTab() != 2) {
                 return;
             }
-            GraphOption& option = command == "graph" ? view.optGraph[index] : view.optPlane[index];
-            if (option.enabled && !option.value) {
-                command == "graph" ? view.optGraph_Click(index) : view.optPlane_Click(index);
-            }
-        } else if (command == "mouse") {
-            if (window.selectedTab() != 2) {
-                return;
-            }
-            const double x = *parsePlainDouble(line.words[2]);
-            if (line.words[1] == "down") {
-                view.pictCalRes_MouseDown(x);
-            } else if (line.words[1] == "move") {
-                view.pictCalRes_MouseMove(x);
+            if (command == "graph") {
+                window.chooseGraphKind(static_cast<int16_t>(*parsePlainInteger(line.words[1])));
+            } else if (command == "plane") {
+                window.chooseGraphPlane(static_cast<int16_t>(*parsePlainInteger(line.words[1])));
             } else {
-                view.pictCalRes_MouseUp(x);
+                const double x = *parsePlainDouble(line.words[2]);
+                if (line.words[1] == "down") {
+                    window.pictCalRes_MouseDown(x);
+                } else if (line.words[1] == "move") {
+                    window.pictCalRes_MouseMove(x);
+                } else {
+                    window.pictCalRes_MouseUp(x);
+                }
             }
         } else if (command == "print") {
             if (line.words[1] == "design") {

@@ -366,6 +366,37 @@ void frmShaft::materialDialogClosed() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Results page
+
+void frmShaft::chooseGraphKind(int16_t index) {
+    ResultView& view = calculation_->view;
+    if (index >= 0 && static_cast<size_t>(index) < view.optGraph.size() && view.optGraph[index].enabled &&
+        !view.optGraph[index].value) {
+        view.optGraph_Click(index);
+    }
+}
+
+void frmShaft::chooseGraphPlane(int16_t index) {
+    ResultView& view = calculation_->view;
+    if (index >= 0 && static_cast<size_t>(index) < view.optPlane.size() && view.optPlane[index].enabled &&
+        !view.optPlane[index].value) {
+        view.optPlane_Click(index);
+    }
+}
+
+void frmShaft::pictCalRes_MouseDown(double X) {
+    calculation_->view.pictCalRes_MouseDown(X);
+}
+
+void frmShaft::pictCalRes_MouseMove(double X) {
+    calculation_->view.pictCalRes_MouseMove(X);
+}
+
+void frmShaft::pictCalRes_MouseUp(double X) {
+    calculation_->view.pictCalRes_MouseUp(X);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Section selector and shared procedures
 
 void frmShaft::fillSectionSelector() {

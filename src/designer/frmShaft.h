@@ -84,6 +84,15 @@ public:
     // Ends the material dialog (its OK or close box did unload it).
     void materialDialogClosed();
 
+    // ---- Results page (the graph and cursor of calculation().view) ----
+    // The user's choice of a graph kind or plane: a disabled or already selected option changes
+    // nothing, any other runs the option's Click.
+    void chooseGraphKind(int16_t index);
+    void chooseGraphPlane(int16_t index);
+    void pictCalRes_MouseDown(double X);
+    void pictCalRes_MouseMove(double X);
+    void pictCalRes_MouseUp(double X);
+
     // ---- Section selector and section commands ----
     void cboSection_Click();
     // Selecting an entry of cboSection from code (or by the user): runs its Click.

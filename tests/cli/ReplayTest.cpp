@@ -38,10 +38,11 @@ std::string quoted(const std::string& text) {
 }
 
 // Runs zelm-shaft replay in the scripts' folder with the build's settings and the given locale.
-CliRun replay(const std::string& arguments, const std::string& locale) {
+// name keeps the output files of tests that run at the same time apart.
+CliRun replay(const std::string& arguments, const std::string& locale, const std::string& name) {
     std::filesystem::create_directories(kWork);
-    const auto out = kWork / "stdout.txt";
-    const auto err = kWork / "stderr.txt";
+    const auto out = kWork / (name + ".stdout");
+    const auto err = kWork / (name + ".stderr");
     const std::string command = "cd " + quoted(kScripts.string()) +
                                 " && ZELM_SETTINGS=" + quoted(std::string(ZELM_DATA_DIR) + "/ZELM.conf") +
                                 " LANG= LC_NUMERIC= LC_ALL=" + locale + " " + quoted(ZELM_CLI) + " replay " +
@@ -68,7 +69,7 @@ class ReplayTest : public ::testing::TestWithParam<ReplayCase> {};
 
 TEST_P(ReplayTest, OutputMatchesTheGoldenFile) {
     const ReplayCase& c = GetParam();
-    const CliRun run = replay(c.arguments, c.locale);
+    const CliRun run = replay(c.arguments, c.locale, c.name);
     EXPECT_EQ(run.status, 0) << run.err;
     const auto golden = kScripts / (std::string(c.name) + ".out");
     if (std::getenv("ZELM_REGENERATE_GOLDEN") != nullptr) {
@@ -109,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReplayErrors, AMalformedLineEndsWithStatusTwoAndItsLineNumber) {
     for (const auto& [script, line] :
          {std::pair{"bad-command.txt", ":2:"}, std::pair{"bad-entry.txt", ":1:"}}) {
-        const CliRun run = replay(script, "C");
+        const CliRun run = replay(script, "C", script);
         EXPECT_EQ(run.status, 2) << script;
         EXPECT_NE(run.err.find(std::string(script) + line), std::string::npos) << run.err;
     }
-    EXPECT_EQ(replay("no-such-script.txt", "C").status, 2);
+    EXPECT_EQ(replay("no-such-script.txt", "C", "no-such-script").status, 2);
 }
 
 } // namespace
