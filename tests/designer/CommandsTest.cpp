@@ -232,6 +232,16 @@ TEST_F(CommandsTest, ADatabaseThatCannotOpenClosesTheWindow) {
     EXPECT_FALSE(window->loaded());
 }
 
+TEST_F(CommandsTest, WithoutAHostLoadReportsTheErrorAndActivateCloses) {
+    host.setRunning(false);
+    open();
+    // The units cannot be read: the general message ends the Load; the first activation cannot
+    // ask the host either and closes the window as for an unsaved assembly.
+    EXPECT_EQ(messages.ids(), (std::vector<int16_t>{129, 110}));
+    EXPECT_FALSE(window->loaded());
+    EXPECT_FALSE(run.hasShaftModel());
+}
+
 TEST_F(CommandsTest, MissingTextsCloseTheWindowSilently) {
     settings.set("ResourcePath", "");
     open();
