@@ -216,6 +216,31 @@ Extremes findExtremes(const PointForceInputs& inputs, const ResultTables& tables
     return e;
 }
 
+// Every support and load must stand on a section of the shaft, within its length, as the
+// designer window keeps them; otherwise the results would not describe the shaft.
+void refuseMisplacedItems(const ZELMShafts& shaft) {
+    auto check = [&](const char* what, int16_t index, int16_t section, double distance) {
+        const std::string item = std::string(what) + " " + std::to_string(index);
+        if (section < 1 || section > shaft.Count()) {
+            throw CommandExit(kExitRefused, item + " stands on section " + std::to_string(section) +
+                                                "; the shaft has sections 1 to " +
+                                                std::to_string(shaft.Count()));
+        }
+        if (distance > shaft.Section1(section).Length()) {
+            throw CommandExit(kExitRefused,
+                              item + " stands " + formatPosition(distance * 1000.0) + " mm into section " +
+                                  std::to_string(section) + ", which is only " +
+                                  formatPosition(shaft.Section1(section).Length() * 1000.0) + " mm long");
+        }
+    };
+    for (int16_t j = 1; j <= shaft.SupportCount(); ++j) {
+        check("support", j, shaft.Supports(j).ElementNumber(), shaft.Supports(j).SupportDistance());
+    }
+    for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
+        check("load", j, shaft.Loads(j).ElementNumber(), shaft.Loads(j).loadDistance());
+    }
+}
+
 struct CalcOptions {
     std::string file;
     bool json = false;
@@ -226,6 +251,7 @@ struct CalcOptions {
 void runCalc(const CalcOptions& options) {
     const std::vector<double> atPositions = parsePositions(options.at);
     RunState run = readDesignFile(options.file);
+    refuseMisplacedItems(run.shaftModel());
     const CalcTexts texts;
 
     CalculationState state;
