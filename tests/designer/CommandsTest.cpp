@@ -64,6 +64,12 @@ TEST_F(CommandsTest, TorquesMustBalance) {
     window->btnCalculate_Click();
     EXPECT_EQ(messages.shown, (std::vector<std::pair<int16_t, MessageIcon>>{{94, MessageIcon::Warning}}));
     EXPECT_EQ(window->selectedTab(), 1);
+
+    // Opening the results page calculates too, and comes back to the design page.
+    window->selectTab(2);
+    EXPECT_EQ(messages.ids(), (std::vector<int16_t>{94, 94}));
+    EXPECT_EQ(window->selectedTab(), 1);
+    EXPECT_TRUE(window->picDesignParameterVisible);
 }
 
 TEST_F(CommandsTest, SupportsAtTheSamePositionStopCalculate) {
