@@ -40,9 +40,13 @@ std::string quoted(const std::string& text) {
 
 // Runs zelm-shaft in the golden folder with the tests' own settings and texts.
 CliRun runCli(const std::string& arguments, const std::string& locale = "C") {
+    // Files of their own for each run: CTest runs the tests of this file in parallel processes.
+    static int runs = 0;
+    const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                             "-" + std::to_string(++runs);
     std::filesystem::create_directories(kWork);
-    const auto out = kWork / "stdout.txt";
-    const auto err = kWork / "stderr.txt";
+    const auto out = kWork / (name + ".out");
+    const auto err = kWork / (name + ".err");
     const std::string command = "cd " + quoted(kGolden.string()) +
                                 " && ZELM_SETTINGS=" + quoted((kGolden / "ZELM.conf").string()) +
                                 " LC_ALL=" + locale + " " + quoted(ZELM_CLI) + " " + arguments + " >" +
