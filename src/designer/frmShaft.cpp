@@ -253,6 +253,9 @@ void frmShaft::Form_Unload() {
     loadStatus = 0;
     loaded_ = false;
     visible_ = false;
+    if (unloaded) {
+        unloaded();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -64,6 +64,8 @@ public:
     // The close box, Cancel and the automatic closes end here.
     void Form_Unload();
     bool loaded() const { return loaded_; }
+    // Called at the end of every Unload, so that a view can close the window it shows.
+    std::function<void()> unloaded;
     // Hidden by a Create whose build failed; stays loaded.
     bool visible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }

@@ -28,8 +28,15 @@ public:
     void Form_Load();
     void Form_Activate();
     // OK and the close box end here.
-    void Form_Unload() { loaded_ = false; }
+    void Form_Unload() {
+        loaded_ = false;
+        if (unloaded) {
+            unloaded();
+        }
+    }
     bool loaded() const { return loaded_; }
+    // Called when the dialog is unloaded, so that a view can close the dialog it shows.
+    std::function<void()> unloaded;
 
     void cmbSelectMaterial_Click();
     // Selecting an entry from code (or by the user): runs the list's Click.

@@ -211,7 +211,10 @@ TEST_F(CommandsTest, UnloadClearsTheRunState) {
     open();
     run.selectedMaterial = "x";
     run.materialIndex = 3;
+    int closed = 0;
+    window->unloaded = [&] { ++closed; };
     window->btnCancel_Click();
+    EXPECT_EQ(closed, 1);
     EXPECT_EQ(run.materialIndex, 0);
     EXPECT_EQ(run.modElasShaft, 0.0);
     EXPECT_TRUE(run.selectedMaterial.empty());
