@@ -234,8 +234,8 @@ struct ReplayOptions {
 // The window's lists and pictures, and the script that acts on them.
 class ScriptRun : public ModalDisplay {
 public:
-    ScriptRun(std::string scriptName, std::vector<ScriptLine> lines)
-        : scriptName_(std::move(scriptName)), lines_(std::move(lines)) {}
+    ScriptRun(std::string scriptName, std::vector<ScriptLine> lines, RunState& run)
+        : scriptName_(std::move(scriptName)), lines_(std::move(lines)), run_(run) {}
 
     void runModal(frmShaft& window) override {
         while (next_ < lines_.size() && window.loaded() && window.visible()) {
@@ -250,7 +250,6 @@ public:
     MemoryListControl sections, supports, loads, resultsXY, resultsXZ;
     PictureRecorder picShaft{"picShaft", 7410, 1860};
     PictureRecorder pictCalRes{"pictCalRes", 10710, 2250};
-    RunState* run_ = nullptr;
 
 private:
     [[noreturn]] void fail(const ScriptLine& line, const std::string& why) {
@@ -432,7 +431,7 @@ private:
             }
         } else if (command == "print") {
             if (line.words[1] == "design") {
-                std::cout << buildParameterText(*run_, FixedLocaleSource::point()) << '\n';
+                std::cout << buildParameterText(run_, FixedLocaleSource::point()) << '\n';
             } else if (line.words[1] == "state") {
                 printState(window);
             } else {
@@ -448,6 +447,7 @@ private:
 
     std::string scriptName_;
     std::vector<ScriptLine> lines_;
+    RunState& run_;
     size_t next_ = 0;
 };
 
@@ -473,8 +473,7 @@ void replay(const ReplayOptions& options) {
     PrintedMessages messages;
     PrintedHelpViewer viewer;
     modHelp help(viewer, helpFilePath(settings));
-    ScriptRun script(options.script, std::move(lines));
-    script.run_ = &run;
+    ScriptRun script(options.script, std::move(lines), run);
 
     // The host's documents: a new part, or an assembly saved or never saved.
     CadDocument active = host.activeDocument();
