@@ -558,6 +558,17 @@ void registerReplayCommand(CLI::App& app) {
         ->check(CLI::IsMember({"saved", "unsaved"}));
     command->add_option("SCRIPT", options->script, "Script of user actions, or - for standard input")
         ->required();
+    command->footer(R"(Script: one user action per line; '#' starts a comment.
+  section S                      choose section S in the section selector
+  section-cell TAG VALUE         edit the section list's row TAG (tag 1: type index 0-4)
+  feature-side left|right        click a feature side option
+  add-before | add-after | delete-section | add-load | remove-load | calculate | cancel | help
+  support-cell TAG VALUE         tags 1, 2: entry index; tag 4: 1 ticked, 0 not; else typed text
+  load-cell TAG VALUE            tags 1, 2: entry index; else typed text
+  material K [E G RHO]           choose material entry K (values typed for entry 0), then OK
+  tab 1|2    graph K    plane P  mouse down|move|up X
+  print design | print state | print list sections|supports|loads|xy|xz
+Numbers are typed in the user's locale; lengths may carry a unit ("2 mm", "0.002 m").)");
     command->callback([options] { replay(*options); });
 }
 
