@@ -192,6 +192,15 @@ TEST(PointForcesStresses, AxialStressFollowsTheRigidSupport) {
     }
 }
 
+TEST(PointForcesReading, EveryCallReadsTheModelAfresh) {
+    Evaluated e({{300, 40}}, {{1, 0}, {1, 300}}, {{1, 150, 0, 1000}});
+    EXPECT_EQ(e.forces.getForceValue_XZ(100, GraphKind::Force), 500.0);
+    e.shaft.Supports(1).setReaction_XZPlane(650);
+    e.shaft.Loads(1).setTorque(20);
+    EXPECT_EQ(e.forces.getForceValue_XZ(100, GraphKind::Force), 650.0);
+    EXPECT_NEAR(e.forces.getTorsionValue(200), 1000 * 20 / element(e.state.sectionPolarModulus, 1), 1e-12);
+}
+
 TEST(PointForcesFailures, ReportTheGeneralErrorAndReturnZero) {
     // No calculation yet: the state holds nothing for the model's sections.
     ZELMShafts shaft;
