@@ -51,6 +51,24 @@ TEST_F(CommandsTest, CalculateGoesToTheResultsPageAndPlacesTheCursor) {
     EXPECT_TRUE(window->picDesignParameterVisible);
 }
 
+TEST_F(CommandsTest, GraphOptionsFollowTheUsersChoice) {
+    open();
+    window->btnCalculate_Click();
+    const ResultView& view = window->calculation().view;
+    window->chooseGraphPlane(1);
+    EXPECT_EQ(view.graphPlane, 2);
+    window->chooseGraphKind(6); // torsion: the planes are disabled and ignore a click
+    EXPECT_EQ(view.graphKind, 7);
+    EXPECT_FALSE(view.optPlane[0].enabled);
+    window->chooseGraphPlane(0);
+    EXPECT_EQ(view.graphPlane, 2);
+    window->chooseGraphKind(1); // moment: enabled again, the plane kept
+    EXPECT_TRUE(view.optPlane[0].enabled);
+    EXPECT_EQ(view.graphPlane, 2);
+    EXPECT_EQ(view.lblUnit[0], "N·m");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(CommandsTest, TorquesMustBalance) {
     open();
     window->btnAddLoad_Click();
