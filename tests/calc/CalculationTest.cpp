@@ -344,7 +344,8 @@ TEST(CalculationSelfWeightRotations, SpanEndingAtTheStartOfTheNextSection) {
     const double span = q40 * std::pow(ls, 3) / (24 * ei);
     const double ml = q40 * left * left / 2, mr = q50 * right * right / 2;
     Calculated c({{100, 40}, {right, 50}}, {{1, left}, {2, 0}}, {});
-    EXPECT_NEAR(c.support(1).Rotation_XYPlane(), -span + ml * ls / (3 * ei) + mr * ls / (6 * ei), 1e-9 * span);
+    EXPECT_NEAR(c.support(1).Rotation_XYPlane(), -span + ml * ls / (3 * ei) + mr * ls / (6 * ei),
+                1e-9 * span);
     EXPECT_NEAR(c.support(2).Rotation_XYPlane(), span - ml * ls / (6 * ei) - mr * ls / (3 * ei), 1e-9 * span);
 }
 
