@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -368,6 +369,13 @@ private:
 
     void run(const ScriptLine& line, frmShaft& window) {
         const std::string& command = line.words[0];
+        // The controls of the design page cannot be reached while the results page is shown.
+        static const std::set<std::string> designPage{
+            "section",  "section-cell", "feature-side", "add-before", "add-after", "delete-section",
+            "add-load", "remove-load",  "support-cell", "load-cell",  "material"};
+        if (designPage.count(command) != 0 && !window.picDesignParameterVisible) {
+            return;
+        }
         if (command == "section") {
             const std::string wanted = line.words[1];
             const auto& items = window.cboSection.items;
@@ -568,7 +576,9 @@ void registerReplayCommand(CLI::App& app) {
   material K [E G RHO]           choose material entry K (values typed for entry 0), then OK
   tab 1|2    graph K    plane P  mouse down|move|up X
   print design | print state | print list sections|supports|loads|xy|xz
-Numbers are typed in the user's locale; lengths may carry a unit ("2 mm", "0.002 m").)");
+The design page's controls (sections, supports, loads, material) do nothing while the results
+page is shown, as the graph and the cursor do on the design page. Numbers are typed in the
+user's locale; lengths may carry a unit ("2 mm", "0.002 m").)");
     command->callback([options] { replay(*options); });
 }
 
