@@ -212,7 +212,15 @@ void clearResults(ZELMShafts& shaft, MessageSink& messages) {
 
 bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double modElasShaft,
                        ResultTables& tables, MessageSink& messages, TableEvaluation evaluation) {
-    tables = ResultTables{};
+    // Emptied, keeping their storage: a new calculation of a long shaft then does not fault in
+    // fresh pages for every table.
+    for (auto* table :
+         {&tables.momentXY, &tables.momentXZ, &tables.momentSum, &tables.slopeXY, &tables.slopeXZ,
+          &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum}) {
+        table->clear();
+    }
+    tables.calculatedRotationXY = 0.0;
+    tables.calculatedRotationXZ = 0.0;
     try {
         tables.calculatedRotationXY = shaft.Supports(2).Rotation_XYPlane();
         tables.calculatedRotationXZ = shaft.Supports(2).Rotation_XZPlane();
