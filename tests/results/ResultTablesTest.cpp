@@ -161,6 +161,13 @@ TEST(ResultTablesIntegration, TableLengthAndItsLastEntry) {
     }
     EXPECT_NE(longer.tables.slopeXZ[100], 0.0);
 
+    // 0.7 m + 0.1 m sum to a hair below 0.8 m: the last entry, 800, is still the shaft's end.
+    Tabulated hair({{700, 40}, {100, 40}}, {{1, 0}, {2, 50}}, {{1, 300, 0, 1000}});
+    ASSERT_EQ(hair.tables.lastIndex(), 800);
+    EXPECT_NE(hair.tables.slopeXZ[800], 0.0);
+    EXPECT_NEAR(hair.tables.slopeXZ[800], hair.tables.slopeXZ[799], 1e-12);
+    EXPECT_NE(hair.tables.deflectionXZ[800], 0.0);
+
     // The default shaft's lengths (0.034 + 0.02 + ... m) reach its last millimetre, 120.
     ZELMShafts shaft;
     CalculationState state;
