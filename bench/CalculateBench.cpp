@@ -3,6 +3,7 @@
 // with the shaft's length.
 #include "calc/CalculationState.h"
 #include "calc/TestShafts.h"
+#include "results/PointForces.h"
 #include "results/ResultTables.h"
 
 #include <benchmark/benchmark.h>
@@ -112,5 +113,28 @@ BENCHMARK(LineShaftByLength)
     ->Range(1750, 112000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
+
+// A graph redraw of the gearbox shaft after the calculation: the resultant bending stress at
+// every millimetre, each value a fresh direct evaluation as the graph and the cursor ask for it.
+void GearboxBendingStressGraph(benchmark::State& benchState) {
+    RunState run;
+    gearboxShaft(run.shaftModel());
+    CalculationState state;
+    ResultTables tables;
+    IgnoredMessages messages;
+    calculateWork(run, state, tables, messages);
+    const PointForces forces(run.shaftModel(), state, messages);
+    for (auto _ : benchState) {
+        double sum = 0.0;
+        for (int x = 0; x <= 800; ++x) {
+            sum += forces.getMomentValue_Sum(x, GraphKind::Bend);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    if (messages.count != 0) {
+        benchState.SkipWithError("an evaluation failed");
+    }
+}
+BENCHMARK(GearboxBendingStressGraph)->Unit(benchmark::kMicrosecond);
 
 } // namespace
