@@ -327,9 +327,8 @@ void runCalc(const CalcOptions& options) {
 
     std::vector<double> loadDeflectionXY, loadDeflectionXZ;
     for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
-        const double p = element(state.loadPosition, j);
-        loadDeflectionXY.push_back(tableValueAt(tables.deflectionXY, p));
-        loadDeflectionXZ.push_back(tableValueAt(tables.deflectionXZ, p));
+        loadDeflectionXY.push_back(deflectionUnderLoad(tables, state, j, Plane::XY));
+        loadDeflectionXZ.push_back(deflectionUnderLoad(tables, state, j, Plane::XZ));
     }
 
     if (options.json) {

@@ -189,6 +189,12 @@ double tableValueAt(const std::vector<double>& table, double x) {
     return entry(table, static_cast<long long>(roundHalfEven(x)));
 }
 
+double deflectionUnderLoad(const ResultTables& tables, const CalculationState& state, int16_t load,
+                           Plane plane) {
+    return tableValueAt(plane == Plane::XY ? tables.deflectionXY : tables.deflectionXZ,
+                        element(state.loadPosition, load));
+}
+
 void clearResults(ZELMShafts& shaft, MessageSink& messages) {
     try {
         for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {

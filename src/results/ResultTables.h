@@ -6,6 +6,7 @@
 #include "calc/CalculationState.h"
 #include "model/RunState.h"
 #include "model/ZELMShafts.h"
+#include "results/PointForces.h"
 #include "support/MessageSink.h"
 
 #include <cstdint>
@@ -34,6 +35,12 @@ struct ResultTables {
 // The entry of a table at x mm rounded to a whole millimetre (halves to even). Throws
 // ZelmError(IndexOutOfRange) when the table has no such entry.
 double tableValueAt(const std::vector<double>& table, double x);
+
+// Deflection (mm) under load j (1-based) in one plane: the deflection table at the load's position
+// rounded to a whole millimetre (halves to even), as the result lists show it. Throws
+// ZelmError(IndexOutOfRange) when there is no such load or table entry (no tables yet).
+double deflectionUnderLoad(const ResultTables& tables, const CalculationState& state, int16_t load,
+                           Plane plane);
 
 // Before a calculation: sets every load's deflections and rotations and every support's
 // reactions and rotations to 0. On a failure it shows the general error (text 129) and stops.

@@ -151,6 +151,15 @@ TEST(ResultTablesIntegration, SupportPositionsAndRounding) {
     EXPECT_NEAR(up.tables.deflectionXZ[60], up.tables.deflectionXZ[55] / 6, 1e-18);
 }
 
+TEST(ResultTablesIntegration, DeflectionUnderEachLoad) {
+    // Loads at 120.5 and 121.5 mm read the entries 120 and 122 (halves to even).
+    Tabulated t({{300, 40}}, {{1, 0}, {1, 300}}, {{1, 120.5, 300, 1000}, {1, 121.5, 0, 500}});
+    EXPECT_EQ(deflectionUnderLoad(t.tables, t.state, 1, Plane::XY), t.tables.deflectionXY[120]);
+    EXPECT_EQ(deflectionUnderLoad(t.tables, t.state, 2, Plane::XZ), t.tables.deflectionXZ[122]);
+    EXPECT_THROW(deflectionUnderLoad(t.tables, t.state, 3, Plane::XZ), ZelmError);
+    EXPECT_THROW(deflectionUnderLoad(ResultTables{}, t.state, 1, Plane::XZ), ZelmError);
+}
+
 TEST(ResultTablesIntegration, TableLengthAndItsLastEntry) {
     // 100.6 mm: N = 101 is never written.
     Tabulated longer({{100.6, 40}}, {{1, 0}, {1, 90}}, {{1, 50, 0, 1000}});
