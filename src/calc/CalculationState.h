@@ -39,6 +39,10 @@ struct CalculationState {
 // Throws ZelmError(IndexOutOfRange) naming the index and the array's range.
 [[noreturn]] void throwIndexOutOfRange(long long index, long long first, long long last);
 
+// The whole number nearest to value (halves to the even neighbour), as an array index. A value
+// that is not finite or beyond +-2^53 is an Overflow error.
+long long wholeIndex(double value);
+
 // Element i of a 1-based array. Throws ZelmError(IndexOutOfRange) for an index outside 1..size-1.
 inline double element(const std::vector<double>& values, int index) {
     if (index < 1 || static_cast<std::size_t>(index) >= values.size()) {

@@ -566,8 +566,8 @@ void mod2SupportsCalculation::sampleSelfWeightMoments(double R1s) {
 }
 
 double mod2SupportsCalculation::maxSelfWeightMoment(double from, double to) const {
-    const long long first = static_cast<long long>(roundHalfEven(from));
-    const long long last = static_cast<long long>(roundHalfEven(to));
+    const long long first = wholeIndex(from);
+    const long long last = wholeIndex(to);
     double largest = 0.0;
     for (long long index = first; index <= last; ++index) {
         const double sample = entry(state_.selfWeightMomentSamples, index);

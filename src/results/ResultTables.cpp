@@ -186,7 +186,7 @@ std::vector<int16_t> sectionByMillimetre(const PointForceInputs& inputs, const C
 } // namespace
 
 double tableValueAt(const std::vector<double>& table, double x) {
-    return entry(table, static_cast<long long>(roundHalfEven(x)));
+    return entry(table, wholeIndex(x));
 }
 
 double deflectionUnderLoad(const ResultTables& tables, const CalculationState& state, int16_t load,
@@ -276,8 +276,8 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
         };
         const double s1 = element(state.supportPosition, 1);
         const double s2 = element(state.supportPosition, 2);
-        const long long k1 = static_cast<long long>(roundHalfEven(s1));
-        const long long k2 = static_cast<long long>(roundHalfEven(s2));
+        const long long k1 = wholeIndex(s1);
+        const long long k2 = wholeIndex(s2);
         ShaftsSupports& support1 = shaft.Supports(1);
         ShaftsSupports& support2 = shaft.Supports(2);
 

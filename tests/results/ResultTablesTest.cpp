@@ -190,6 +190,8 @@ TEST(ResultTablesIntegration, TableLengthAndItsLastEntry) {
     EXPECT_EQ(tableValueAt(tables.slopeXY, 119.5), tables.slopeXY[120]);
     EXPECT_EQ(tableValueAt(tables.slopeXY, 118.5), tables.slopeXY[118]);
     EXPECT_THROW(tableValueAt(tables.slopeXY, 121), ZelmError);
+    EXPECT_THROW(tableValueAt(tables.slopeXY, 1e300), ZelmError);
+    EXPECT_THROW(tableValueAt(tables.slopeXY, -0.6), ZelmError);
 }
 
 TEST(ResultTablesFailures, ModulusZeroStopsAfterTheMoments) {
