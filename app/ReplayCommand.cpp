@@ -578,7 +578,9 @@ void registerReplayCommand(CLI::App& app) {
   print design | print state | print list sections|supports|loads|xy|xz
 The design page's controls (sections, supports, loads, material) do nothing while the results
 page is shown, as the graph and the cursor do on the design page. Numbers are typed in the
-user's locale; lengths may carry a unit ("2 mm", "0.002 m").)");
+user's locale; lengths may carry a unit ("2 mm", "0.002 m").
+Output: "message ID ICON" for every message box, the print results, "help TOPIC" and
+"help closed" for the help viewer, and "closed" when the window closes.)");
     command->callback([options] { replay(*options); });
 }
 
