@@ -10,9 +10,9 @@
 
 namespace zelm {
 
-// The longest stretch (mm) that is sampled or tabulated at every whole millimetre: beyond it a
-// sampling stage fails as an overflow instead of asking for gigabytes.
-inline constexpr double kMaxSampledLength = 16777216.0;
+// The longest stretch (mm) that is sampled or tabulated at every whole millimetre, 1 km: beyond
+// it a sampling stage fails as an overflow instead of asking for gigabytes.
+inline constexpr double kMaxSampledLength = 1000000.0;
 
 struct CalculationState {
     // 1-based arrays (element 0 is unused), n = Count, m = LoadCount, k = SupportCount.

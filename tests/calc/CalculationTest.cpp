@@ -421,6 +421,16 @@ TEST(CalculationFailures, ModulusZeroLeavesTheRotationsOut) {
     expectAllFinite(c);
 }
 
+TEST(CalculationFailures, SpanTooLongToSampleLeavesOutItsSelfWeightRotations) {
+    // 1.5 km between the supports: the span's self-weight is not sampled; the rest goes on.
+    Calculated c({{1500000, 300}}, {{1, 0}, {1, 1500000}}, {{1, 500000, 0, 1000}});
+    EXPECT_TRUE(c.state.selfWeightMomentSamples.empty());
+    EXPECT_EQ(c.support(1).Rotation_XYPlane(), 0.0);
+    EXPECT_LT(c.support(1).Rotation_XZPlane(), 0.0);
+    EXPECT_NEAR(c.support(1).Reaction_XYPlane(), c.state.shaftWeight / 2, 1e-9 * c.state.shaftWeight);
+    expectAllFinite(c);
+}
+
 TEST(CalculationFailures, SupportOnASectionBeyondTheCapacityStopsOnlyItsStages) {
     Calculated c({{100, 30}}, {{1, 0}, {1, 100}}, {{1, 50, 10}}, kE, kSteel,
                  [](ZELMShafts& shaft) { shaft.Loads(1).setElementNumber(30); });
