@@ -4,6 +4,7 @@
 #include "support/ZelmError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace zelm {
@@ -29,8 +30,14 @@ public:
                                                             std::to_string(kPartVariableCapacity) +
                                                             " variables");
         }
-        lists_.partVariables[static_cast<std::size_t>(lists_.variableCount++)] = {
-            prefix + std::to_string(number), value};
+        std::string name = prefix + std::to_string(number);
+        // A dimension too large for millimetres (or a sum of them) fails the build rather than
+        // handing the builder an infinite value.
+        if (!std::isfinite(value)) {
+            throw ZelmError(ErrorKind::Overflow,
+                            "the value of \"" + name + "\" is beyond the range of a number");
+        }
+        lists_.partVariables[static_cast<std::size_t>(lists_.variableCount++)] = {std::move(name), value};
     }
 
 private:

@@ -30,7 +30,8 @@ struct PartLists {
 
 // The lists for model: first per section its base feature and its length and radius variables,
 // then the ring grooves, keyways, locknut grooves and cones in section order. A design needing
-// more than 41 feature names (or 250 variables) throws ZelmError(ErrorKind::IndexOutOfRange).
+// more than 41 feature names (or 250 variables) throws ZelmError(ErrorKind::IndexOutOfRange); a
+// value that is not finite in millimetres throws ZelmError(ErrorKind::Overflow).
 PartLists makePartLists(const ZELMShafts& model);
 
 } // namespace zelm

@@ -178,6 +178,8 @@ bool loadLocalisedTexts(double currentFontSize, const LocaleSource& locale, cons
     ModuleTexts& module = moduleTexts();
     module.texts = texts;
     module.fontName = texts.text(1);
+    // As read; replaced by its checked form below, or left as read when that fails.
+    module.fontSize = texts.text(2);
     module.messageTitle = texts.text(3);
     module.helpCaption = texts.text(9);
     module.modulusUnitText = texts.text(96);

@@ -166,3 +166,21 @@ TEST(PartLists, FortyOneFeatureNamesFitAndFortyTwoFail) {
         EXPECT_EQ(error.kind(), ErrorKind::IndexOutOfRange);
     }
 }
+
+TEST(PartLists, ValueBeyondTheRangeOfANumberFails) {
+    // Finite in metres, infinite in millimetres: the builder never sees it.
+    for (const bool length : {true, false}) {
+        ZELMShafts model = simpleShaft({0.02, 0.03});
+        if (length) {
+            model.Section1(2).setLength(1e306);
+        } else {
+            model.Section1(1).setDiameter(1e306);
+        }
+        try {
+            makePartLists(model);
+            FAIL() << (length ? "length" : "diameter");
+        } catch (const ZelmError& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::Overflow);
+        }
+    }
+}

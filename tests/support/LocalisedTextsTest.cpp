@@ -100,8 +100,12 @@ TEST_F(LoadTexts, FontSizeThatIsNoNumberKeepsTheCurrentSize) {
 
 TEST_F(LoadTexts, EmptyOrSignOnlyFontSizeFails) {
     for (const std::string line : {"", "2\t\n", "2\t-\n"}) {
+        folder.write("Shaft.drx", completeFile(2, "2\t9\n"));
+        ASSERT_TRUE(loadLocalisedTexts(10.0, FixedLocaleSource::point(), settings));
         folder.write("Shaft.drx", completeFile(2, line));
         EXPECT_FALSE(loadLocalisedTexts(10.0, FixedLocaleSource::point(), settings)) << line;
+        // The text as read, not the size of the Load before.
+        EXPECT_EQ(moduleTexts().fontSize, line.size() > 3 ? "-" : "") << line;
     }
 }
 
