@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace zelm {
@@ -15,6 +16,68 @@ namespace {
 
 constexpr std::string_view kTrueWord = "True";
 constexpr std::string_view kFalseWord = "False";
+
+// A double field of a record in the text, with its name for messages.
+template <typename Record> struct DoubleField {
+    const char* what;
+    double (Record::*get)() const;
+    void (Record::*set)(double);
+};
+
+using SectionField = DoubleField<ShaftsSections>;
+
+// The feature fields each section type carries after its four common fields, in text order.
+constexpr SectionField kRingGrooveFields[] = {
+    {"groove distance", &ShaftsSections::LengthN, &ShaftsSections::setLengthN},
+    {"groove width", &ShaftsSections::GrooveWidth, &ShaftsSections::setGrooveWidth},
+    {"groove diameter", &ShaftsSections::GrooveDiameter, &ShaftsSections::setGrooveDiameter},
+    {"active length", &ShaftsSections::ActiveLength, &ShaftsSections::setActiveLength},
+};
+constexpr SectionField kKeywayFields[] = {
+    {"keyway width", &ShaftsSections::KeywayWidth, &ShaftsSections::setKeywayWidth},
+    {"keyway depth", &ShaftsSections::KeywayDepth, &ShaftsSections::setKeywayDepth},
+    {"keyway length", &ShaftsSections::KeywayLength, &ShaftsSections::setKeywayLength},
+    {"keyway distance from the edge", &ShaftsSections::DistanceFromEdge,
+     &ShaftsSections::setDistanceFromEdge},
+};
+constexpr SectionField kLocknutGrooveFields[] = {
+    {"groove width", &ShaftsSections::GrooveWidth, &ShaftsSections::setGrooveWidth},
+    {"groove depth", &ShaftsSections::GrooveDepth, &ShaftsSections::setGrooveDepth},
+    {"groove zone length", &ShaftsSections::ActiveGrooveLength, &ShaftsSections::setActiveGrooveLength},
+    {"groove radius", &ShaftsSections::Radius, &ShaftsSections::setRadius},
+    {"active length", &ShaftsSections::ActiveLength, &ShaftsSections::setActiveLength},
+    {"thread length", &ShaftsSections::ThreadLength, &ShaftsSections::setThreadLength},
+};
+constexpr SectionField kConeFields[] = {
+    {"second cone diameter", &ShaftsSections::SecondConeDiameter, &ShaftsSections::setSecondConeDiameter},
+};
+
+std::span<const SectionField> featureFields(int32_t sectionType) {
+    switch (sectionType) {
+    case kRingGroove:
+        return kRingGrooveFields;
+    case kKeyway:
+        return kKeywayFields;
+    case kLocknutGroove:
+        return kLocknutGrooveFields;
+    case kCone:
+        return kConeFields;
+    default:
+        return {};
+    }
+}
+
+// What a load station carries after its section number and distance, in text order.
+constexpr DoubleField<ShaftsLoads> kLoadFields[] = {
+    {"radial force in the xy plane", &ShaftsLoads::RadialForce_XYPlane, &ShaftsLoads::setRadialForce_XYPlane},
+    {"radial force in the xz plane", &ShaftsLoads::RadialForce_XZPlane, &ShaftsLoads::setRadialForce_XZPlane},
+    {"bending moment in the xy plane", &ShaftsLoads::BendingMoment_XYPlane,
+     &ShaftsLoads::setBendingMoment_XYPlane},
+    {"bending moment in the xz plane", &ShaftsLoads::BendingMoment_XZPlane,
+     &ShaftsLoads::setBendingMoment_XZPlane},
+    {"axial force", &ShaftsLoads::AxialForce, &ShaftsLoads::setAxialForce},
+    {"torque", &ShaftsLoads::Torque, &ShaftsLoads::setTorque},
+};
 
 class TextWriter {
 public:
@@ -56,32 +119,8 @@ std::string buildParameterText(const ZELMShafts& model, const RunState& state, c
         out.addDouble(s.Diameter());
         out.addDouble(s.Length());
         out.addBoolean(s.FeatureSide());
-        switch (s.SectionType()) {
-        case kRingGroove:
-            out.addDouble(s.LengthN());
-            out.addDouble(s.GrooveWidth());
-            out.addDouble(s.GrooveDiameter());
-            out.addDouble(s.ActiveLength());
-            break;
-        case kKeyway:
-            out.addDouble(s.KeywayWidth());
-            out.addDouble(s.KeywayDepth());
-            out.addDouble(s.KeywayLength());
-            out.addDouble(s.DistanceFromEdge());
-            break;
-        case kLocknutGroove:
-            out.addDouble(s.GrooveWidth());
-            out.addDouble(s.GrooveDepth());
-            out.addDouble(s.ActiveGrooveLength());
-            out.addDouble(s.Radius());
-            out.addDouble(s.ActiveLength());
-            out.addDouble(s.ThreadLength());
-            break;
-        case kCone:
-            out.addDouble(s.SecondConeDiameter());
-            break;
-        default:
-            break;
+        for (const SectionField& field : featureFields(s.SectionType())) {
+            out.addDouble((s.*field.get)());
         }
     }
     for (int16_t i = 1; i <= model.SupportCount(); ++i) {
@@ -94,12 +133,9 @@ std::string buildParameterText(const ZELMShafts& model, const RunState& state, c
         const ShaftsLoads& l = model.Loads(i);
         out.addInteger(l.ElementNumber());
         out.addDouble(l.loadDistance());
-        out.addDouble(l.RadialForce_XYPlane());
-        out.addDouble(l.RadialForce_XZPlane());
-        out.addDouble(l.BendingMoment_XYPlane());
-        out.addDouble(l.BendingMoment_XZPlane());
-        out.addDouble(l.AxialForce());
-        out.addDouble(l.Torque());
+        for (const auto& field : kLoadFields) {
+            out.addDouble((l.*field.get)());
+        }
     }
     out.addInteger(state.materialIndex);
     out.addDouble(state.modElasShaft);
@@ -211,32 +247,9 @@ void readSection(FieldReader& in, ShaftsSections& s, int16_t i) {
     s.setDiameter(in.number(field("diameter")));
     s.setLength(in.number(field("length")));
     s.setFeatureSide(in.boolean(field("feature side")));
-    switch (s.SectionType()) {
-    case kRingGroove:
-        s.setLengthN(in.number(field("groove distance")));
-        s.setGrooveWidth(in.number(field("groove width")));
-        s.setGrooveDiameter(in.number(field("groove diameter")));
-        s.setActiveLength(in.number(field("active length")));
-        break;
-    case kKeyway:
-        s.setKeywayWidth(in.number(field("keyway width")));
-        s.setKeywayDepth(in.number(field("keyway depth")));
-        s.setKeywayLength(in.number(field("keyway length")));
-        s.setDistanceFromEdge(in.number(field("keyway distance from the edge")));
-        break;
-    case kLocknutGroove:
-        s.setGrooveWidth(in.number(field("groove width")));
-        s.setGrooveDepth(in.number(field("groove depth")));
-        s.setActiveGrooveLength(in.number(field("groove zone length")));
-        s.setRadius(in.number(field("groove radius")));
-        s.setActiveLength(in.number(field("active length")));
-        s.setThreadLength(in.number(field("thread length")));
-        break;
-    case kCone:
-        s.setSecondConeDiameter(in.number(field("second cone diameter")));
-        break;
-    default:
-        break;
+    // The type just written decides which fields follow.
+    for (const SectionField& feature : featureFields(s.SectionType())) {
+        (s.*feature.set)(in.number(field(feature.what)));
     }
 }
 
@@ -276,12 +289,9 @@ ParameterTextResult parseParameterText(std::string_view text, RunState& state) {
             const auto field = [i](const char* what) { return of(what, "load station", i); };
             l.setElementNumber(in.integer16(field("section number")));
             l.setloadDistance(in.number(field("distance")));
-            l.setRadialForce_XYPlane(in.number(field("radial force in the xy plane")));
-            l.setRadialForce_XZPlane(in.number(field("radial force in the xz plane")));
-            l.setBendingMoment_XYPlane(in.number(field("bending moment in the xy plane")));
-            l.setBendingMoment_XZPlane(in.number(field("bending moment in the xz plane")));
-            l.setAxialForce(in.number(field("axial force")));
-            l.setTorque(in.number(field("torque")));
+            for (const auto& value : kLoadFields) {
+                (l.*value.set)(in.number(field(value.what)));
+            }
         }
         state.materialIndex = in.integer16("material index");
         state.modElasShaft = in.number("modulus of elasticity");

@@ -61,6 +61,21 @@ void arrangeAscending(std::array<std::optional<Record>, N>& slots, int16_t n, co
     }
 }
 
+// The removal shared by sections, supports and load stations: slots cindex + 1 to count move
+// down by one, slot count is emptied and the count decreases. Both ends are checked first, so
+// a bad index changes nothing.
+template <typename Record, std::size_t N>
+void removeSlot(std::array<std::optional<Record>, N>& slots, int16_t cindex, int16_t& count,
+                const char* what) {
+    requireSlot(cindex, static_cast<int>(N), what);
+    requireSlot(count, static_cast<int>(N), what);
+    for (int c = cindex; c <= count - 1; ++c) {
+        slots[static_cast<std::size_t>(c - 1)] = recordAt(slots, static_cast<int16_t>(c + 1), what);
+    }
+    slots[static_cast<std::size_t>(count - 1)].reset();
+    --count;
+}
+
 constexpr const char* kSectionWhat = "section";
 constexpr const char* kSupportWhat = "support";
 constexpr const char* kLoadWhat = "load station";
@@ -208,13 +223,7 @@ int16_t ZELMShafts::RemoveSection(int16_t cSection) {
     if (count_ < 2) {
         return -2;
     }
-    requireSlot(cSection, kSectionCapacity, kSectionWhat);
-    requireSlot(count_, kSectionCapacity, kSectionWhat);
-    for (int c = cSection; c <= count_ - 1; ++c) {
-        sectionSlot(static_cast<int16_t>(c)) = Section1(static_cast<int16_t>(c + 1));
-    }
-    sectionSlot(count_).reset();
-    --count_;
+    removeSlot(sections_, cSection, count_, kSectionWhat);
     nextSupportDistance_ = Section1(count_).Length();
     return 1;
 }
@@ -241,11 +250,7 @@ int16_t ZELMShafts::RemoveSupport(int16_t cindex) {
     }
     requireSlot(supportCount_, kSupportCapacity, kSupportWhat);
     const Flag removedRigid = Supports(cindex).AxiallyRigid();
-    for (int c = cindex; c <= supportCount_ - 1; ++c) {
-        supportSlot(static_cast<int16_t>(c)) = Supports(static_cast<int16_t>(c + 1));
-    }
-    supportSlot(supportCount_).reset();
-    --supportCount_;
+    removeSlot(supports_, cindex, supportCount_, kSupportWhat);
     ArrangeSupportsAscendingOrder();
     nextSupportDistance_ += 0.001;
     if (removedRigid == kTrue) {
@@ -273,13 +278,7 @@ int16_t ZELMShafts::RemoveLoad(int16_t cindex) {
     if (loadCount_ < 2) {
         return -2;
     }
-    requireSlot(cindex, kLoadCapacity, kLoadWhat);
-    requireSlot(loadCount_, kLoadCapacity, kLoadWhat);
-    for (int c = cindex; c <= loadCount_ - 1; ++c) {
-        loadSlot(static_cast<int16_t>(c)) = Loads(static_cast<int16_t>(c + 1));
-    }
-    loadSlot(loadCount_).reset();
-    --loadCount_;
+    removeSlot(loads_, cindex, loadCount_, kLoadWhat);
     ArrangeLoadsAscendingOrder();
     nextLoadDistance_ -= 0.001;
     return 1;

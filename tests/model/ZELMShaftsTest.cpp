@@ -289,6 +289,42 @@ TEST(RemoveSection, RefusesTheOnlySection) {
     EXPECT_EQ(model.Section1(1).SectionType(), kRingGroove);
 }
 
+TEST(Removal, BadIndexThrowsWithoutChangingAnything) {
+    ZELMShafts model;
+    model.AddSupport();
+    model.AddLoad();
+    const ZELMShafts before = model;
+    const std::function<void()> removals[] = {
+        [&] { model.RemoveSection(0); }, [&] { model.RemoveSection(26); }, [&] { model.RemoveSupport(0); },
+        [&] { model.RemoveSupport(5); }, [&] { model.RemoveLoad(0); },     [&] { model.RemoveLoad(16); },
+    };
+    for (const auto& remove : removals) {
+        expectIndexError(remove);
+    }
+    EXPECT_EQ(model.Count(), 6);
+    EXPECT_EQ(model.SupportCount(), 3);
+    EXPECT_EQ(model.LoadCount(), 2);
+    for (int16_t i = 1; i <= 6; ++i) {
+        EXPECT_EQ(model.Section1(i), before.Section1(i)) << i;
+    }
+    for (int16_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(model.Supports(i), before.Supports(i)) << i;
+    }
+    EXPECT_EQ(loadPositions(model), loadPositions(before));
+    EXPECT_EQ(model.nextSupportDistance(), before.nextSupportDistance());
+    EXPECT_EQ(model.nextLoadDistance(), before.nextLoadDistance());
+}
+
+TEST(Removal, IndexAboveTheCountRemovesTheLastItem) {
+    ZELMShafts model;
+    const ZELMShafts before = model;
+    EXPECT_EQ(model.RemoveSection(9), 1);
+    EXPECT_EQ(model.Count(), 5);
+    EXPECT_EQ(model.Section1(5), before.Section1(5));
+    EXPECT_FALSE(model.sectionSlotFilled(6));
+    EXPECT_EQ(model.nextSupportDistance(), 0.04);
+}
+
 TEST(AddLoad, FourteenLoadsFitAndStandOneMillimetreApart) {
     ZELMShafts model;
     for (int call = 1; call <= 14; ++call) {
