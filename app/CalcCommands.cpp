@@ -1,4 +1,5 @@
 // The calc subcommand: the Calculate command on a design file, reported as text or as JSON.
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
 #include "calc/CalculationState.h"
@@ -26,59 +27,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int16_t kTorqueTextId = 94;
-constexpr int16_t kSupportsTextId = 113;
-
-// The installation's texts, with plain English where they cannot be read.
-class CalcTexts {
-public:
-    CalcTexts() {
-        if (loadLocalisedTexts(8.0, userLocale())) {
-            texts_ = moduleTexts().texts;
-        }
-        const std::pair<int16_t, const char*> fallbacks[] = {
-            {73, "Shear force"},
-            {74, "Bending moment"},
-            {76, "Deflection"},
-            {77, "Bending stress"},
-            {78, "Shear stress"},
-            {79, "Torsional stress"},
-            {80, "Axial stress"},
-            {81, "xy plane"},
-            {82, "xz plane"},
-            {83, "Resultant"},
-            {85, "Position x"},
-            {87, "Reaction, support"},
-            {88, "Slope at support"},
-            {89, "Deflection at load"},
-            {kTorqueTextId, "The torques of the load stations must add up to zero."},
-            {95, "mm"},
-            {96, "N/mm²"},
-            {97, "N"},
-            {98, "rad"},
-            {99, "N·m"},
-            {108, "kg/m³"},
-            {kSupportsTextId, "Two supports stand at the same position."},
-            {kGeneralErrorId, "The operation could not be completed."},
-        };
-        for (const auto& [id, text] : fallbacks) {
-            if (texts_.text(id).empty()) {
-                texts_.setText(id, text);
-            }
-        }
-    }
-    const std::string& text(int16_t id) const { return texts_.text(id); }
-
-private:
-    LocalisedTexts texts_;
-};
-
-class CollectedMessages : public MessageSink {
-public:
-    void showMessage(int16_t textId, MessageIcon, int16_t) override { shown.push_back(textId); }
-    std::vector<int16_t> shown;
-};
-
 // A number for people: significant digits, no locale, "0" for zero.
 std::string formatNumber(double value, int significant = 6) {
     if (value == 0.0) {
@@ -88,20 +36,6 @@ std::string formatNumber(double value, int significant = 6) {
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant);
     return std::string(buffer, result.ptr);
-}
-
-// A position in mm with at most three decimals.
-std::string formatPosition(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    std::string text(buffer, result.ptr);
-    while (!text.empty() && text.back() == '0') {
-        text.pop_back();
-    }
-    if (!text.empty() && text.back() == '.') {
-        text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
 }
 
 std::string padded(std::string text, std::size_t width) {
@@ -138,21 +72,27 @@ struct PointValues {
     double torsionalStress, axialStress;
 };
 
+using PlaneGetter = double (PointForces::*)(double, GraphKind) const;
+
+// One quantity in the xy and xz planes and as their resultant.
+void evaluatePlanes(const PointForces& forces, double x, GraphKind kind, PlaneGetter xy, PlaneGetter xz,
+                    PlaneGetter sum, double (&values)[3]) {
+    values[0] = (forces.*xy)(x, kind);
+    values[1] = (forces.*xz)(x, kind);
+    values[2] = (forces.*sum)(x, kind);
+}
+
 PointValues evaluatePoint(const PointForces& forces, double x) {
     PointValues v{};
     v.x = x;
-    v.shearForce[0] = forces.getForceValue_XY(x, GraphKind::Force);
-    v.shearForce[1] = forces.getForceValue_XZ(x, GraphKind::Force);
-    v.shearForce[2] = forces.getForceValue_Sum(x, GraphKind::Force);
-    v.bendingMoment[0] = forces.getMomentValue_XY(x, GraphKind::Moment);
-    v.bendingMoment[1] = forces.getMomentValue_XZ(x, GraphKind::Moment);
-    v.bendingMoment[2] = forces.getMomentValue_Sum(x, GraphKind::Moment);
-    v.bendingStress[0] = forces.getMomentValue_XY(x, GraphKind::Bend);
-    v.bendingStress[1] = forces.getMomentValue_XZ(x, GraphKind::Bend);
-    v.bendingStress[2] = forces.getMomentValue_Sum(x, GraphKind::Bend);
-    v.shearStress[0] = forces.getForceValue_XY(x, GraphKind::Shear);
-    v.shearStress[1] = forces.getForceValue_XZ(x, GraphKind::Shear);
-    v.shearStress[2] = forces.getForceValue_Sum(x, GraphKind::Shear);
+    evaluatePlanes(forces, x, GraphKind::Force, &PointForces::getForceValue_XY,
+                   &PointForces::getForceValue_XZ, &PointForces::getForceValue_Sum, v.shearForce);
+    evaluatePlanes(forces, x, GraphKind::Moment, &PointForces::getMomentValue_XY,
+                   &PointForces::getMomentValue_XZ, &PointForces::getMomentValue_Sum, v.bendingMoment);
+    evaluatePlanes(forces, x, GraphKind::Bend, &PointForces::getMomentValue_XY,
+                   &PointForces::getMomentValue_XZ, &PointForces::getMomentValue_Sum, v.bendingStress);
+    evaluatePlanes(forces, x, GraphKind::Shear, &PointForces::getForceValue_XY,
+                   &PointForces::getForceValue_XZ, &PointForces::getForceValue_Sum, v.shearStress);
     v.torsionalStress = forces.getTorsionValue(x);
     v.axialStress = forces.getTensionValue(x);
     return v;
@@ -216,31 +156,6 @@ Extremes findExtremes(const PointForceInputs& inputs, const ResultTables& tables
     return e;
 }
 
-// Every support and load must stand on a section of the shaft, within its length, as the
-// designer window keeps them; otherwise the results would not describe the shaft.
-void refuseMisplacedItems(const ZELMShafts& shaft) {
-    auto check = [&](const char* what, int16_t index, int16_t section, double distance) {
-        const std::string item = std::string(what) + " " + std::to_string(index);
-        if (section < 1 || section > shaft.Count()) {
-            throw CommandExit(kExitRefused, item + " stands on section " + std::to_string(section) +
-                                                "; the shaft has sections 1 to " +
-                                                std::to_string(shaft.Count()));
-        }
-        if (distance > shaft.Section1(section).Length()) {
-            throw CommandExit(kExitRefused,
-                              item + " stands " + formatPosition(distance * 1000.0) + " mm into section " +
-                                  std::to_string(section) + ", which is only " +
-                                  formatPosition(shaft.Section1(section).Length() * 1000.0) + " mm long");
-        }
-    };
-    for (int16_t j = 1; j <= shaft.SupportCount(); ++j) {
-        check("support", j, shaft.Supports(j).ElementNumber(), shaft.Supports(j).SupportDistance());
-    }
-    for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
-        check("load", j, shaft.Loads(j).ElementNumber(), shaft.Loads(j).loadDistance());
-    }
-}
-
 struct CalcOptions {
     std::string file;
     bool json = false;
@@ -251,60 +166,19 @@ struct CalcOptions {
 void runCalc(const CalcOptions& options) {
     const std::vector<double> atPositions = parsePositions(options.at);
     RunState run = readDesignFile(options.file);
-    refuseMisplacedItems(run.shaftModel());
-    const CalcTexts texts;
-
+    const CommandTexts texts;
     CalculationState state;
     ResultTables tables;
     CollectedMessages messages;
-    switch (calculateWork(run, state, tables, messages, MaterialDefaults::AsChosen)) {
-    case CalculateOutcome::Calculated:
-        break;
-    case CalculateOutcome::TorqueUnbalanced:
-        throw CommandExit(kExitRefused, texts.text(kTorqueTextId));
-    case CalculateOutcome::SupportsCoincide:
-        throw CommandExit(kExitRefused, texts.text(kSupportsTextId));
-    case CalculateOutcome::NotTwoSupports:
-        throw CommandExit(kExitRefused, "the shaft has " + std::to_string(run.shaftModel().SupportCount()) +
-                                            " supports; the calculation needs exactly two");
-    }
+    const double length = calculateDesign(run, state, tables, messages, texts);
     ZELMShafts& shaft = run.shaftModel();
-
-    // Designs the designer window cannot make: the results would not describe the shaft.
-    double metres = 0.0;
-    for (int16_t i = 1; i <= shaft.Count(); ++i) {
-        metres += shaft.Section1(i).Length();
-    }
-    const double length = metres * 1000.0;
     const double lengthTolerance = 1e-9 * std::max(1.0, length);
-    auto refuseOutside = [&](const std::vector<double>& positions, const char* what) {
-        for (std::size_t j = 1; j < positions.size(); ++j) {
-            if (positions[j] < 0.0 || positions[j] > length + lengthTolerance) {
-                throw CommandExit(kExitRefused, std::string(what) + " " + std::to_string(j) + " at " +
-                                                    formatPosition(positions[j]) +
-                                                    " mm lies beyond the shaft (0 to " +
-                                                    formatPosition(length) + " mm)");
-            }
-            if (j > 1 && positions[j] < positions[j - 1]) {
-                throw CommandExit(kExitRefused, std::string(what) +
-                                                    "s are not in ascending order of position (" +
-                                                    std::string(what) + " " + std::to_string(j) + " at " +
-                                                    formatPosition(positions[j]) + " mm)");
-            }
-        }
-    };
-    refuseOutside(state.supportPosition, "support");
-    refuseOutside(state.loadPosition, "load");
     for (double x : atPositions) {
         if (x < 0.0 || x > length + lengthTolerance) {
-            throw CommandExit(kExitUnreadable, "--at: " + formatPosition(x) +
+            throw CommandExit(kExitUnreadable, "--at: " + formatMillimetres(x) +
                                                    " mm lies beyond the shaft (0 to " +
-                                                   formatPosition(length) + " mm)");
+                                                   formatMillimetres(length) + " mm)");
         }
-    }
-    if (!messages.shown.empty()) {
-        throw CommandExit(kExitRefused,
-                          "the calculation could not be completed: " + texts.text(kGeneralErrorId));
     }
 
     const PointForces forces(shaft, state, messages);
@@ -387,7 +261,7 @@ void runCalc(const CalcOptions& options) {
             }
             out["points"] = array;
         }
-        std::cout << out.dump(2) << '\n';
+        printJson(out);
         return;
     }
 
@@ -395,7 +269,7 @@ void runCalc(const CalcOptions& options) {
     const std::string mm = texts.text(95), stress = texts.text(96), newton = texts.text(97),
                       rad = texts.text(98), newtonMetre = texts.text(99);
     constexpr std::size_t kLabel = 26, kValue = 22;
-    std::cout << "Shaft " << formatPosition(length) << ' ' << mm << ", weight "
+    std::cout << "Shaft " << formatMillimetres(length) << ' ' << mm << ", weight "
               << formatNumber(state.shaftWeight) << ' ' << newton << '\n';
     std::cout << "Material: E " << formatNumber(run.modElasShaft, 15) << ' ' << stress << ", G "
               << formatNumber(run.modRigidity, 15) << ' ' << stress << ", density "
@@ -422,7 +296,7 @@ void runCalc(const CalcOptions& options) {
               << padded("Largest values", kLabel) << padded(texts.text(83), kValue) << texts.text(85) << '\n';
     auto extremeRow = [&](int16_t labelId, const Extreme& e, const std::string& unit) {
         std::cout << padded(texts.text(labelId), kLabel) << padded(formatNumber(e.value) + ' ' + unit, kValue)
-                  << formatPosition(e.x) << ' ' << mm << '\n';
+                  << formatMillimetres(e.x) << ' ' << mm << '\n';
     };
     extremeRow(74, extremes->moment, newtonMetre);
     extremeRow(76, extremes->deflection, mm);
@@ -433,7 +307,7 @@ void runCalc(const CalcOptions& options) {
 
     for (const PointValues& v : points) {
         std::cout << '\n'
-                  << padded(texts.text(85) + " = " + formatPosition(v.x) + ' ' + mm, kLabel)
+                  << padded(texts.text(85) + " = " + formatMillimetres(v.x) + ' ' + mm, kLabel)
                   << padded(texts.text(81), kValue) << padded(texts.text(82), kValue) << texts.text(83)
                   << '\n';
         auto pointRow = [&](const std::string& label, const double* values, const std::string& unit) {

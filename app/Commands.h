@@ -26,10 +26,10 @@ private:
 // Registers every subcommand group.
 void registerCommands(CLI::App& app);
 
-void registerDesignCommands(CLI::App& app); // default, normalize, part-lists
+void registerDesignCommands(CLI::App& app);   // default, normalize, part-lists
 void registerMaterialCommands(CLI::App& app); // materials
-void registerDrawingCommands(CLI::App& app); // sketch, graph
-void registerCalcCommands(CLI::App& app);    // calc
-void registerReplayCommand(CLI::App& app);   // replay
+void registerDrawingCommands(CLI::App& app);  // sketch, graph
+void registerCalcCommands(CLI::App& app);     // calc
+void registerReplayCommand(CLI::App& app);    // replay
 
 } // namespace zelm::cli

@@ -1,5 +1,6 @@
 // Subcommands on design texts: the default shaft, a design written back in the stored form, and
 // the template lists that building the part needs.
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
 #include "host/DesignText.h"
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -87,12 +89,16 @@ void registerDesignCommands(CLI::App& app) {
         out["variables"] = nlohmann::json::array();
         for (int16_t i = 0; i < lists.variableCount; ++i) {
             const PartVariable& variable = lists.partVariables[static_cast<std::size_t>(i)];
+            if (!std::isfinite(variable.value)) {
+                throw CommandExit(kExitRefused,
+                                  "the part cannot be built: the value of " + variable.name + " overflows");
+            }
             nlohmann::ordered_json entry;
             entry["name"] = variable.name;
             entry["value_mm"] = tidy(variable.value);
             out["variables"].push_back(entry);
         }
-        std::cout << out.dump(2) << '\n';
+        printJson(out);
     });
 }
 

@@ -1,16 +1,12 @@
 // Design files for the subcommands: the whole text must read, or the input is unreadable.
 #include "DesignInput.h"
 
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "host/DesignText.h"
 #include "support/PlainNumber.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace zelm::cli {
 
@@ -70,27 +66,8 @@ RunState readDesignText(std::string_view text, const std::string& sourceName) {
 }
 
 RunState readDesignFile(const std::string& pathOrDash) {
-    if (pathOrDash == "-") {
-        std::ostringstream buffer;
-        buffer << std::cin.rdbuf();
-        if (std::cin.bad()) {
-            unreadable("standard input", "cannot be read");
-        }
-        return readDesignText(buffer.str(), "standard input");
-    }
-    std::error_code error;
-    if (std::filesystem::is_directory(pathOrDash, error)) {
-        unreadable(pathOrDash, "is a folder, not a design file");
-    }
-    std::ifstream file(pathOrDash, std::ios::binary);
-    if (!file) {
-        unreadable(pathOrDash, "cannot be opened");
-    }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        unreadable(pathOrDash, "cannot be read");
-    }
-    return readDesignText(text, pathOrDash);
+    return readDesignText(readInputText(pathOrDash, "design file"),
+                          pathOrDash == "-" ? std::string("standard input") : pathOrDash);
 }
 
 } // namespace zelm::cli

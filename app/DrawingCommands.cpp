@@ -1,5 +1,6 @@
 // The drawing subcommands: the design page's shaft sketch and the results page's graph with its
 // cursor, as drawing operations or as SVG images.
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
 #include "calc/CalculationState.h"
@@ -29,62 +30,10 @@ constexpr int16_t kFirstGraphKindTextId = 73; // 73..80, optGraph 0..7
 constexpr int16_t kFirstPlaneTextId = 81;     // 81..83, optPlane 0..2
 constexpr int16_t kPositionLabelTextId = 85;
 constexpr int16_t kValueLabelTextId = 86;
-constexpr int16_t kTorqueTextId = 94;
-constexpr int16_t kSupportsTextId = 113;
-
-// The installation's texts, with plain English where they cannot be read.
-class DrawingTexts {
-public:
-    DrawingTexts() : loaded_(loadLocalisedTexts(8.0, userLocale())) {
-        if (loaded_) {
-            texts_ = moduleTexts().texts;
-        }
-        const std::pair<int16_t, const char*> fallbacks[] = {
-            {69, "x"},
-            {70, "y"},
-            {71, "z"},
-            {73, "Shear force"},
-            {74, "Bending moment"},
-            {75, "Slope"},
-            {76, "Deflection"},
-            {77, "Bending stress"},
-            {78, "Shear stress"},
-            {79, "Torsional stress"},
-            {80, "Axial stress"},
-            {81, "xy plane"},
-            {82, "xz plane"},
-            {83, "Resultant"},
-            {85, "Position x"},
-            {86, "Value"},
-            {kTorqueTextId, "The torques of the load stations must add up to zero."},
-            {kMomentUnitTextId, "N·m"},
-            {kSupportsTextId, "Two supports stand at the same position."},
-            {kGeneralErrorId, "The operation could not be completed."},
-        };
-        for (const auto& [id, text] : fallbacks) {
-            if (texts_.text(id).empty()) {
-                texts_.setText(id, text);
-            }
-        }
-    }
-    const LocalisedTexts& texts() const { return texts_; }
-    const std::string& text(int16_t id) const { return texts_.text(id); }
-
-private:
-    bool loaded_;
-    LocalisedTexts texts_;
-};
-
-// Messages of the window, kept to be reported when the command ends.
-class CollectedMessages : public MessageSink {
-public:
-    void showMessage(int16_t textId, MessageIcon, int16_t) override { shown.push_back(textId); }
-    std::vector<int16_t> shown;
-};
 
 // The two pictures of the designer window with their axis glyphs.
 struct DesignerPictures {
-    explicit DesignerPictures(const DrawingTexts& texts) {
+    explicit DesignerPictures(const CommandTexts& texts) {
         for (PictureRecorder* picture : {&picShaft, &pictCalRes}) {
             picture->setAxisGlyph(texts.text(kAxisTextIds[0]), texts.text(kAxisTextIds[1]),
                                   texts.text(kAxisTextIds[2]));
@@ -123,7 +72,8 @@ void writeSvgFile(const std::string& file, const std::string& svg) {
     }
 }
 
-void reportMessages(const CollectedMessages& messages, const DrawingTexts& texts) {
+// Messages the results page showed while it drew (the calculation itself reported none).
+void reportMessages(const CollectedMessages& messages, const CommandTexts& texts) {
     if (!messages.shown.empty()) {
         throw CommandExit(kExitRefused, texts.text(messages.shown.front()));
     }
@@ -133,10 +83,10 @@ void drawSketch(const std::string& file, int16_t section, int16_t support, int16
                 const OutputChoice& output) {
     requireOneOutput(output);
     RunState run = readDesignFile(file);
-    const DrawingTexts texts;
+    const CommandTexts texts;
     DesignerPictures pictures(texts);
     ZELMShafts& shaft = run.shaftModel();
-    pictures.sketch.drawShaft(shaft, totalShaftLengthMm(shaft), section, support, load);
+    pictures.sketch.drawShaft(shaft, shaftLengthMm(shaft), section, support, load);
     if (output.operations) {
         std::cout << pictureOperationsText(pictures.picShaft);
     } else {
@@ -153,7 +103,7 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, std::option
                const OutputChoice& output) {
     requireOneOutput(output);
     RunState run = readDesignFile(file);
-    const DrawingTexts texts;
+    const CommandTexts texts;
     DesignerPictures pictures(texts);
     EmbeddedHost host(productSettings(), userLocale());
     CollectedMessages messages;
@@ -164,18 +114,9 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, std::option
 
     // As the window's Load: the design page's sketch, an empty graph, then Calculate.
     ZELMShafts& shaft = run.shaftModel();
-    pictures.sketch.drawShaft(shaft, totalShaftLengthMm(shaft), 1, 2, 1);
+    pictures.sketch.drawShaft(shaft, shaftLengthMm(shaft), 1, 2, 1);
     pictures.pictCalRes.Cls();
-    switch (calculateWork(run, calculation, tables, messages, MaterialDefaults::AsChosen)) {
-    case CalculateOutcome::Calculated:
-        break;
-    case CalculateOutcome::TorqueUnbalanced:
-        throw CommandExit(kExitRefused, texts.text(kTorqueTextId));
-    case CalculateOutcome::SupportsCoincide:
-        throw CommandExit(kExitRefused, texts.text(kSupportsTextId));
-    case CalculateOutcome::NotTwoSupports:
-        throw CommandExit(kExitRefused, "a calculation needs a shaft on exactly two supports");
-    }
+    calculateDesign(run, calculation, tables, messages, texts);
     view.resetResultView();
     view.showResultsPageCursor();
 

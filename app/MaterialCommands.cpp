@@ -1,4 +1,5 @@
 // The materials subcommand: the eleven materials of a standard as the material dialog reads them.
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "materials/MaterialDatabase.h"
 #include "support/EnvironmentLocale.h"
@@ -18,30 +19,17 @@ namespace {
 constexpr int32_t kMaterialCount = 11;
 constexpr int16_t kDatabaseFailureTextId = 125;
 
-// The texts of the installation when they can be read; the material names and the failure
-// message come from them.
-bool loadTexts() {
-    return loadLocalisedTexts(8.0, userLocale());
-}
-
-std::string databaseFailureMessage(bool textsLoaded) {
-    if (textsLoaded && !moduleTexts().texts.text(kDatabaseFailureTextId).empty()) {
-        return moduleTexts().texts.text(kDatabaseFailureTextId);
-    }
-    return "The material database cannot be opened. Check the installation's data folder and database "
-           "settings.";
-}
-
 nlohmann::json optionalNumber(const std::optional<double>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
 void listMaterials(int16_t standard, bool json) {
-    const bool textsLoaded = loadTexts();
+    // The material names and the failure message come from the installation's texts.
+    const CommandTexts texts;
     MaterialDatabase database;
     database.openMaterialDatabase(standard);
     if (!database.isOpen()) {
-        throw CommandExit(kExitRefused, databaseFailureMessage(textsLoaded));
+        throw CommandExit(kExitRefused, texts.text(kDatabaseFailureTextId));
     }
     const LocaleSource& locale = userLocale();
     nlohmann::json list = nlohmann::json::array();
@@ -55,7 +43,7 @@ void listMaterials(int16_t standard, bool json) {
         } catch (const ZelmError& error) {
             throw CommandExit(kExitRefused, error.what());
         }
-        const std::string name = textsLoaded ? moduleTexts().materialNames[static_cast<size_t>(id)] : "";
+        const std::string name = texts.loaded() ? moduleTexts().materialNames[static_cast<size_t>(id)] : "";
         if (json) {
             list.push_back({{"id", id},
                             {"name", name},

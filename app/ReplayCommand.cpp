@@ -1,6 +1,7 @@
 // zelm-shaft replay: starts the component as a host would and runs a script of user actions
 // against the designer window, printing the message boxes, what the script asks to see, and the
 // window's closing.
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "designer/DesignerCalculation.h"
 #include "designer/MemoryListControl.h"
@@ -16,7 +17,6 @@
 #include "support/PlainNumber.h"
 #include "support/Settings.h"
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -55,20 +55,7 @@ std::optional<long long> integerWord(const ScriptLine& line, size_t index) {
 
 // Reads the script and checks every line's form before anything runs.
 std::vector<ScriptLine> readScript(const std::string& path) {
-    std::string content;
-    if (path == "-") {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        content = text.str();
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            throw CommandExit(kExitUnreadable, "cannot read the script " + path);
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        content = text.str();
-    }
+    const std::string content = readInputText(path, "script");
 
     const std::map<std::string, std::pair<size_t, size_t>> argumentCounts{
         {"section", {1, 1}},         {"section-cell", {2, 1000}},
@@ -386,7 +373,7 @@ private:
             }
             window.selectSectionEntry(static_cast<int16_t>(found - items.begin()));
         } else if (command == "section-cell") {
-            editCell(line, sections, line.words[1] == "1", false);
+            editCell(line, sections, *parsePlainInteger(line.words[1]) == 1, false);
         } else if (command == "support-cell") {
             const long long tag = *parsePlainInteger(line.words[1]);
             editCell(line, supports, tag == 1 || tag == 2, tag == 4);
@@ -459,20 +446,17 @@ private:
     size_t next_ = 0;
 };
 
-std::string readDesignFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw CommandExit(kExitUnreadable, "cannot read the design file " + path);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return trimmed(text.str());
-}
-
 void replay(const ReplayOptions& options) {
+    if (options.updateFile == "-" && options.script == "-") {
+        throw CommandExit(kExitUnreadable,
+                          "standard input can hold the script or the stored design, not both");
+    }
     std::vector<ScriptLine> lines = readScript(options.script);
-    const std::string stored =
-        options.updateFile.empty() ? std::string() : readDesignFileText(options.updateFile);
+    // The stored design as the file holds it, without the white space around it: an empty file
+    // is a part whose property is empty, not a part without the property.
+    const std::optional<std::string> stored =
+        options.updateFile.empty() ? std::nullopt
+                                   : std::optional(trimmed(readInputText(options.updateFile, "design file")));
 
     const SettingsReader& settings = productSettings();
     const LocaleSource& locale = userLocale();
@@ -492,8 +476,8 @@ void replay(const ReplayOptions& options) {
     const bool update = !options.updateFile.empty() || !options.selection.empty();
     if (update) {
         const CadDocument part = host.openRunDocument(kPartDocumentKind, "Shaft1", "Shaft1.par");
-        if (!stored.empty()) {
-            host.setCustomProperty(part, "ZELM_Parameters", stored);
+        if (stored) {
+            host.setCustomProperty(part, "ZELM_Parameters", *stored);
         }
         host.activate(active);
         const SelectedItem occurrence{partOccurrenceType, "Shaft1.par", part};

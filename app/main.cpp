@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include <clocale>
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
             std::cerr << "zelm-shaft: " << e.what() << '\n';
         }
         return e.status();
+    } catch (const std::exception& e) {
+        // A failure that no step of the command expected (an arithmetic error of the engine on
+        // an extreme design, say): a clear message and a refusal, never an abort.
+        std::cerr << "zelm-shaft: the operation failed: " << e.what() << '\n';
+        return zelm::cli::kExitRefused;
     }
     return zelm::cli::kExitOk;
 }

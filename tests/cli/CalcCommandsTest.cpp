@@ -1,76 +1,26 @@
 // The calc subcommand, run as a user runs it, against golden outputs. Set ZELM_REGENERATE_GOLDEN=1
 // to rewrite the golden files, then read the diff before committing.
+#include "CliTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <regex>
 #include <string>
 
 namespace {
 
-const std::filesystem::path kGolden = std::filesystem::path(ZELM_SOURCE_DIR) / "tests/cli/golden/calc";
-const std::filesystem::path kWork = std::filesystem::path(ZELM_BINARY_DIR) / "tests/calc-commands";
+using namespace zelm::clitest;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
+const std::filesystem::path kGolden = testSourceFolder() / "golden/calc";
 
 // Runs zelm-shaft in the golden folder with the tests' own settings and texts.
-CliRun runCli(const std::string& arguments, const std::string& locale = "C") {
-    // Files of their own for each run: CTest runs the tests of this file in parallel processes.
-    static int runs = 0;
-    const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                             "-" + std::to_string(++runs);
-    std::filesystem::create_directories(kWork);
-    const auto out = kWork / (name + ".out");
-    const auto err = kWork / (name + ".err");
-    const std::string command = "cd " + quoted(kGolden.string()) +
-                                " && ZELM_SETTINGS=" + quoted((kGolden / "ZELM.conf").string()) +
-                                " LC_ALL=" + locale + " " + quoted(ZELM_CLI) + " " + arguments + " >" +
-                                quoted(out.string()) + " 2>" + quoted(err.string());
-    const int raw = std::system(command.c_str());
-    CliRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
-    return run;
-}
-
-bool regenerating() {
-    return std::getenv("ZELM_REGENERATE_GOLDEN") != nullptr;
-}
-
-void expectGoldenText(const std::string& actual, const std::string& goldenName) {
-    const auto golden = kGolden / goldenName;
-    if (regenerating()) {
-        std::ofstream(golden, std::ios::binary) << actual;
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
-    EXPECT_EQ(actual, readFile(golden)) << "differs from " << golden;
+CliRun runCli(const std::string& arguments, const std::optional<std::string>& input = std::nullopt) {
+    return zelm::clitest::runCli(arguments,
+                                 {kGolden, settingsAssignment(kGolden / "ZELM.conf") + " LC_ALL=C", input});
 }
 
 // Same structure and keys; numbers equal to 1e-12 of their magnitude.
@@ -106,8 +56,7 @@ void expectSameJson(const nlohmann::json& actual, const nlohmann::json& expected
 
 void expectGoldenJson(const std::string& actual, const std::string& goldenName) {
     const auto golden = kGolden / goldenName;
-    if (regenerating()) {
-        std::ofstream(golden, std::ios::binary) << actual;
+    if (regenerateGolden(golden, actual)) {
         return;
     }
     ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
@@ -148,13 +97,13 @@ TEST(CalcCommand, GoldenReportsAndJson) {
         if (c.json) {
             expectGoldenJson(run.out, c.golden);
         } else {
-            expectGoldenText(run.out, c.golden);
+            expectGoldenText(run.out, kGolden / c.golden);
         }
     }
 }
 
 TEST(CalcCommand, JsonAgreesWithItselfAndTheStatics) {
-    const CliRun run = runCli("calc --json --tables --at 330 - < gearbox-shaft.txt");
+    const CliRun run = runCli("calc --json --tables --at 330 -", readFile(kGolden / "gearbox-shaft.txt"));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto out = nlohmann::json::parse(run.out);
     // Reactions balance the radial forces (and the weight in the xy plane).
@@ -187,11 +136,19 @@ TEST(CalcCommand, MaterialFromTheText) {
     EXPECT_EQ(material["density_kg_per_m3"].get<double>(), 7850.0);
 }
 
+// One simple section of length L m on two supports (at 0 and at S2 m), with a load of 1000 N.
+std::string oneSectionShaft(const std::string& length, const std::string& support2) {
+    return "ZELMSH1#ER#1#ER#2#ER#1#ER#0#ER#0.02#ER#" + length + "#ER#False#ER#1#ER#0#ER#True#ER#1#ER#" +
+           support2 +
+           "#ER#False#ER#1#ER#0.05#ER#1000#ER#0#ER#0#ER#0#ER#0#ER#0#ER#0#ER#210000#ER#81000#ER#7850";
+}
+
 TEST(CalcCommand, RefusedAndUnreadableDesigns) {
     const struct {
-        const char* arguments;
+        std::string arguments;
         int status;
-        const char* message;
+        std::string message;
+        std::optional<std::string> input = std::nullopt;
     } cases[] = {
         {"calc ../drawing/unbalanced-torque.txt", 3, "The torques of the load stations must add up to zero."},
         {"calc coinciding-supports.txt", 3, "Two supports stand at the same position."},
@@ -201,18 +158,31 @@ TEST(CalcCommand, RefusedAndUnreadableDesigns) {
          "support 2 stands on section 9; the shaft has sections 1 to 4"},
         {"calc support-beyond-its-section.txt", 3,
          "support 2 stands 300 mm into section 4, which is only 150 mm long"},
-        {"calc missing-file.txt", 2, ""},
-        {"calc - < ZELM.conf", 2, ""},
+        {"calc -", 3, "support 1 stands on section 1; the shaft has no sections",
+         "ZELMSH1#ER#0#ER#2#ER#0#ER#1#ER#0#ER#True#ER#1#ER#0#ER#False#ER#0#ER#210000#ER#81000#ER#7850"},
+        {"calc -", 3, "too long to calculate", oneSectionShaft("1E+306", "1E+306")},
+        {"calc missing-file.txt", 2, "missing-file.txt: the design file cannot be opened"},
+        {"calc .", 2, ".: is a folder, not a design file"},
+        {"calc -", 2, "standard input: the design text is empty", ""},
+        {"calc -", 2, "", readFile(kGolden / "ZELM.conf")},
         {"calc --tables default-shaft.txt", 2, ""},
         {"calc --at 121 default-shaft.txt", 2, "--at: 121 mm lies beyond the shaft (0 to 120 mm)"},
         {"calc --at 12.5x default-shaft.txt", 2, "is not a position in mm"},
     };
     for (const auto& c : cases) {
-        const CliRun run = runCli(c.arguments);
+        const CliRun run = runCli(c.arguments, c.input);
         EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.arguments;
     }
+}
+
+TEST(CalcCommand, AHugeDistanceIsWrittenOutInFull) {
+    const CliRun run = runCli("calc -", oneSectionShaft("0.1", "1E+300"));
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(std::regex_search(
+        run.err, std::regex("support 2 stands 1[0-9]{303} mm into section 1, which is only 100 mm long\n$")))
+        << run.err;
 }
 
 TEST(CalcCommand, CommaDecimalTextReadsLikeThePointText) {
@@ -223,9 +193,7 @@ TEST(CalcCommand, CommaDecimalTextReadsLikeThePointText) {
             text[i] = ',';
         }
     }
-    std::filesystem::create_directories(kWork);
-    std::ofstream(kWork / "gearbox-comma.txt", std::ios::binary) << text;
-    const CliRun comma = runCli("calc --json " + quoted((kWork / "gearbox-comma.txt").string()));
+    const CliRun comma = runCli("calc --json -", text);
     const CliRun point = runCli("calc --json gearbox-shaft.txt");
     ASSERT_EQ(comma.status, 0) << comma.err;
     EXPECT_EQ(comma.out, point.out);

@@ -1,87 +1,31 @@
 // The design subcommands (default, normalize, part-lists), run as a user runs them, against golden
 // outputs in tests/cli/golden/design. Set ZELM_REGENERATE_GOLDEN=1 to rewrite the golden files,
 // then read the diff before committing.
+#include "CliTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 namespace {
 
-const std::filesystem::path kGolden = std::filesystem::path(ZELM_SOURCE_DIR) / "tests/cli/golden/design";
-const std::filesystem::path kWork = std::filesystem::path(ZELM_BINARY_DIR) / "tests/design-commands";
+using namespace zelm::clitest;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+const std::filesystem::path kGolden = testSourceFolder() / "golden/design";
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-// Files of the running test, so that tests may run side by side.
-std::filesystem::path workFile(const std::string& suffix) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::create_directories(kWork);
-    return kWork / (std::string(test->name()) + "." + suffix);
-}
-
-// Runs zelm-shaft in the golden folder under the given locale, optionally with standard input.
-CliRun runCli(const std::string& arguments, const std::string& locale = "C",
-              const std::string* input = nullptr) {
-    const auto out = workFile("stdout");
-    const auto err = workFile("stderr");
-    std::string command = "cd " + quoted(kGolden.string()) +
-                          " && env -u LC_NUMERIC -u LANG LC_ALL=" + quoted(locale) + " " + quoted(ZELM_CLI) +
-                          " " + arguments;
-    if (input != nullptr) {
-        const auto in = workFile("stdin");
-        writeFile(in, *input);
-        command += " <" + quoted(in.string());
-    }
-    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    const int raw = std::system(command.c_str());
-    CliRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
-    return run;
+// Runs zelm-shaft in the golden folder under the given locale.
+CliRun runCli(const std::string& arguments, const std::string& locale = "C") {
+    return zelm::clitest::runCli(arguments, {kGolden, "LC_ALL=" + quoted(locale), std::nullopt});
 }
 
 CliRun runWithInput(const std::string& arguments, const std::string& input) {
-    return runCli(arguments, "C", &input);
+    return zelm::clitest::runCli(arguments, {kGolden, "LC_ALL=C", input});
 }
 
 void expectGolden(const std::string& actual, const std::string& goldenName) {
-    const auto golden = kGolden / goldenName;
-    if (std::getenv("ZELM_REGENERATE_GOLDEN") != nullptr) {
-        writeFile(golden, actual);
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
-    EXPECT_EQ(actual, readFile(golden)) << "differs from " << golden;
+    expectGoldenText(actual, kGolden / goldenName);
 }
 
 const std::string kExample =
@@ -146,6 +90,17 @@ TEST(DesignCommands, PartListsRefusesMoreThanFortyOneFeatures) {
     const CliRun run = runCli("part-lists too-many-features.txt");
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("more than 41"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(DesignCommands, PartListsRefusesAValueThatOverflows) {
+    // 1E+306 m is a number of the text, but no number of millimetres.
+    const CliRun run = runWithInput(
+        "part-lists -",
+        "ZELMSH1#ER#1#ER#0#ER#0#ER#0#ER#0.022#ER#1E+306#ER#False#ER#0#ER#210000#ER#81000#ER#7850");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("the part cannot be built"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("shbase_l_1"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
 }
 

@@ -1,66 +1,27 @@
 // The sketch and graph subcommands, run as a user runs them, against golden outputs. Set
 // ZELM_REGENERATE_GOLDEN=1 to rewrite the golden files, then read the diff before committing.
+#include "CliTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 namespace {
 
-const std::filesystem::path kGolden = std::filesystem::path(ZELM_SOURCE_DIR) / "tests/cli/golden/drawing";
-const std::filesystem::path kWork = std::filesystem::path(ZELM_BINARY_DIR) / "tests/drawing-commands";
+using namespace zelm::clitest;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+const std::filesystem::path kGolden = testSourceFolder() / "golden/drawing";
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-// Runs zelm-shaft with the tests' own settings and texts under the C locale.
-CliRun runCli(const std::string& arguments) {
-    std::filesystem::create_directories(kWork);
-    const auto out = kWork / "stdout.txt";
-    const auto err = kWork / "stderr.txt";
-    const std::string command = "cd " + quoted(kGolden.string()) +
-                                " && ZELM_SETTINGS=" + quoted((kGolden / "ZELM.conf").string()) +
-                                " LC_ALL=C " + quoted(ZELM_CLI) + " " + arguments + " >" +
-                                quoted(out.string()) + " 2>" + quoted(err.string());
-    const int raw = std::system(command.c_str());
-    CliRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
-    return run;
+// Runs zelm-shaft in the golden folder with the tests' own settings and texts under the C locale.
+CliRun runCli(const std::string& arguments, const std::optional<std::string>& input = std::nullopt) {
+    return zelm::clitest::runCli(arguments,
+                                 {kGolden, settingsAssignment(kGolden / "ZELM.conf") + " LC_ALL=C", input});
 }
 
 void expectGolden(const std::string& actual, const std::string& goldenName) {
-    const auto golden = kGolden / goldenName;
-    if (std::getenv("ZELM_REGENERATE_GOLDEN") != nullptr) {
-        std::ofstream(golden, std::ios::binary) << actual;
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
-    EXPECT_EQ(actual, readFile(golden)) << "differs from " << golden;
+    expectGoldenText(actual, kGolden / goldenName);
 }
 
 } // namespace
@@ -72,9 +33,7 @@ TEST(DrawingCommands, SketchOfTheDefaultShaftAsOperations) {
 }
 
 TEST(DrawingCommands, ShearForceGraphOfTheDefaultShaftAsSvg) {
-    const auto image = kWork / "graph-default-shaft.svg";
-    std::filesystem::create_directories(kWork);
-    std::filesystem::remove(image);
+    const auto image = uniqueWorkFile("svg");
     const CliRun run = runCli("graph default-shaft.txt --svg " + quoted(image.string()));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
@@ -91,24 +50,39 @@ TEST(DrawingCommands, GraphOfAChosenKindPlaneAndCursorAsOperations) {
 }
 
 TEST(DrawingCommands, RefusedDesignsAndBadUsage) {
+    // One section 1E+306 m long: its length in mm overflows.
+    const std::string endless =
+        "ZELMSH1#ER#1#ER#2#ER#0#ER#0#ER#0.02#ER#1E+306#ER#False#ER#1#ER#0#ER#True#ER#1#ER#"
+        "1E+306#ER#False#ER#0#ER#210000#ER#81000#ER#7850";
     const struct {
-        const char* arguments;
+        std::string arguments;
         int status;
-        const char* message;
+        std::string message;
+        std::optional<std::string> input = std::nullopt;
     } cases[] = {
         {"graph unbalanced-torque.txt --ops", 3, "torques of the load stations must add up to zero"},
+        // The calculation runs as calc runs it, with the same refusals.
+        {"graph ../calc/loads-out-of-order.txt --ops", 3, "loads are not in ascending order"},
+        {"graph ../calc/three-supports.txt --ops", 3,
+         "the shaft has 3 supports; the calculation needs exactly two"},
+        {"graph - --ops", 3, "too long to calculate or draw", endless},
+        {"sketch - --ops", 3, "too long to calculate or draw", endless},
         {"graph default-shaft.txt", 2, "--svg OUT.svg or --ops"},
         {"sketch default-shaft.txt", 2, "--svg OUT.svg or --ops"},
         {"graph default-shaft.txt --ops --svg x.svg", 2, "excludes"},
         {"graph default-shaft.txt --kind 8 --ops", 2, "--kind"},
         {"graph default-shaft.txt --plane -1 --ops", 2, "--plane"},
         {"graph default-shaft.txt --cursor nan --ops", 2, "finite"},
-        {"sketch missing-design.txt --ops", 2, "missing-design.txt"},
+        {"sketch missing-design.txt --ops", 2, "missing-design.txt: the design file cannot be opened"},
+        {"graph . --ops", 2, ".: is a folder, not a design file"},
+        {"sketch - --ops", 2, "standard input: the design text is empty", ""},
         {"sketch default-shaft.txt --svg /nonexistent-folder/x.svg", 2, "cannot be written"},
+        {"graph default-shaft.txt --svg .", 2, ".: the image cannot be written"},
     };
     for (const auto& c : cases) {
-        const CliRun run = runCli(c.arguments);
+        const CliRun run = runCli(c.arguments, c.input);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
     }
 }

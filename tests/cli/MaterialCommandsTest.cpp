@@ -1,46 +1,23 @@
 // zelm-shaft materials, run as a user would.
+#include "CliTestSupport.h"
 #include "support/Settings.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using namespace zelm::clitest;
 
-std::string readAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-// Runs zelm-shaft with the arguments, under an environment prefix such as "LANG=de_DE.UTF-8".
-CommandRun runMaterials(const std::string& arguments, const std::string& environment = "") {
-    const std::string base =
-        std::filesystem::temp_directory_path() / ("zelm-cli-" + std::to_string(getpid()));
-    const std::string command = "env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 " + environment + " '" + ZELM_CLI +
-                                "' materials " + arguments + " >'" + base + ".out' 2>'" + base + ".err'";
-    CommandRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readAll(base + ".out");
-    run.err = readAll(base + ".err");
-    std::filesystem::remove(base + ".out");
-    std::filesystem::remove(base + ".err");
-    return run;
+// Runs zelm-shaft materials under an environment such as "LANG=de_DE.UTF-8".
+CliRun runMaterials(const std::string& arguments, const std::string& environment = "") {
+    CliOptions options;
+    options.environment = "LANG=C.UTF-8 " + environment;
+    return runCli("materials " + arguments, options);
 }
 
 std::string password() {
@@ -49,14 +26,14 @@ std::string password() {
 }
 
 std::string settingsEnvironment() {
-    return std::string("ZELM_SETTINGS='") + ZELM_DATA_DIR + "/ZELM.conf'";
+    return settingsAssignment(std::filesystem::path(ZELM_DATA_DIR) / "ZELM.conf");
 }
 
 TEST(MaterialsCommand, ListsElevenMaterialsOfEachStandard) {
     const std::pair<int, const char*> grades[] = {
         {1, "C45+N"}, {2, "SAE 1045"}, {3, "C45 / 1.0503"}, {4, "S45C"}};
     for (const auto& [standard, grade] : grades) {
-        const CommandRun run = runMaterials("--standard " + std::to_string(standard), settingsEnvironment());
+        const CliRun run = runMaterials("--standard " + std::to_string(standard), settingsEnvironment());
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(grade), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("Carbon steel for shafts"), std::string::npos);
@@ -66,7 +43,7 @@ TEST(MaterialsCommand, ListsElevenMaterialsOfEachStandard) {
 }
 
 TEST(MaterialsCommand, JsonCarriesEveryColumn) {
-    const CommandRun run = runMaterials("--standard 2 --json", settingsEnvironment());
+    const CliRun run = runMaterials("--standard 2 --json", settingsEnvironment());
     ASSERT_EQ(run.status, 0) << run.err;
     const auto json = nlohmann::json::parse(run.out);
     EXPECT_EQ(json["standard"], 2);
@@ -80,31 +57,29 @@ TEST(MaterialsCommand, JsonCarriesEveryColumn) {
 }
 
 TEST(MaterialsCommand, ValuesFollowTheUserLocale) {
-    const CommandRun run = runMaterials("--standard 2", settingsEnvironment() + " LANG=de_DE.UTF-8");
+    const CliRun run = runMaterials("--standard 2", settingsEnvironment() + " LANG=de_DE.UTF-8");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\t68900\t26000\t2700\n"), std::string::npos) << run.out;
 }
 
 TEST(MaterialsCommand, DatabaseThatCannotBeOpenedIsRefused) {
-    const std::string folder =
-        std::filesystem::temp_directory_path() / ("zelm-cli-settings-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/wrong.conf") << "ResourcePath=" << ZELM_DATA_DIR << "/resources/en\n"
-                                          << "DataPath=" << ZELM_DATA_DIR << "/materials\n"
-                                          << "DatabasePassword=wrong-" << password() << "\n";
+    const auto wrongSettings = uniqueWorkFile("conf");
+    writeFile(wrongSettings, "ResourcePath=" + std::string(ZELM_DATA_DIR) + "/resources/en\n" +
+                                 "DataPath=" + ZELM_DATA_DIR + "/materials\n" + "DatabasePassword=wrong-" +
+                                 password() + "\n");
     const std::pair<std::string, std::string> cases[] = {
-        {"ZELM_SETTINGS='" + folder + "/wrong.conf'", ""},
-        {"ZELM_SETTINGS='" + folder + "/missing.conf'", ""},
+        {settingsAssignment(wrongSettings), ""},
+        {settingsAssignment(wrongSettings.parent_path() / "missing.conf"), ""},
         {settingsEnvironment(), "--standard 5"},
     };
     for (const auto& [environment, arguments] : cases) {
-        const CommandRun run = runMaterials(arguments, environment);
+        const CliRun run = runMaterials(arguments, environment);
         EXPECT_EQ(run.status, 3) << environment << " " << arguments;
         EXPECT_NE(run.err.find("material database cannot be opened"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.find(password()), std::string::npos);
     }
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove(wrongSettings);
 }
 
 } // namespace

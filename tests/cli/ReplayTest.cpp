@@ -1,58 +1,26 @@
 // zelm-shaft replay: scripts of user actions against the designer, compared with golden outputs
 // in tests/cli/replay. Set ZELM_REGENERATE_GOLDEN=1 to rewrite the golden files, then read the
 // diff before committing.
+#include "CliTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path(ZELM_SOURCE_DIR) / "tests/cli/replay";
-const std::filesystem::path kWork = std::filesystem::path(ZELM_BINARY_DIR) / "tests/replay";
+using namespace zelm::clitest;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
+const std::filesystem::path kScripts = testSourceFolder() / "replay";
 
 // Runs zelm-shaft replay in the scripts' folder with the build's settings and the given locale.
-// name keeps the output files of tests that run at the same time apart.
-CliRun replay(const std::string& arguments, const std::string& locale, const std::string& name) {
-    std::filesystem::create_directories(kWork);
-    const auto out = kWork / (name + ".stdout");
-    const auto err = kWork / (name + ".stderr");
-    const std::string command = "cd " + quoted(kScripts.string()) +
-                                " && ZELM_SETTINGS=" + quoted(std::string(ZELM_DATA_DIR) + "/ZELM.conf") +
-                                " LANG= LC_NUMERIC= LC_ALL=" + locale + " " + quoted(ZELM_CLI) + " replay " +
-                                arguments + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    const int raw = std::system(command.c_str());
-    CliRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
-    return run;
+CliRun replay(const std::string& arguments, const std::string& locale = "C",
+              const std::optional<std::string>& input = std::nullopt) {
+    const std::string environment =
+        settingsAssignment(std::filesystem::path(ZELM_DATA_DIR) / "ZELM.conf") + " LC_ALL=" + quoted(locale);
+    return runCli("replay " + arguments, {kScripts, environment, input});
 }
 
 struct ReplayCase {
@@ -69,15 +37,9 @@ class ReplayTest : public ::testing::TestWithParam<ReplayCase> {};
 
 TEST_P(ReplayTest, OutputMatchesTheGoldenFile) {
     const ReplayCase& c = GetParam();
-    const CliRun run = replay(c.arguments, c.locale, c.name);
+    const CliRun run = replay(c.arguments, c.locale);
     EXPECT_EQ(run.status, 0) << run.err;
-    const auto golden = kScripts / (std::string(c.name) + ".out");
-    if (std::getenv("ZELM_REGENERATE_GOLDEN") != nullptr) {
-        std::ofstream(golden, std::ios::binary) << run.out;
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
-    EXPECT_EQ(run.out, readFile(golden));
+    expectGoldenText(run.out, kScripts / (std::string(c.name) + ".out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,11 +73,45 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReplayErrors, AMalformedLineEndsWithStatusTwoAndItsLineNumber) {
     for (const auto& [script, line] :
          {std::pair{"bad-command.txt", ":2:"}, std::pair{"bad-entry.txt", ":1:"}}) {
-        const CliRun run = replay(script, "C", script);
+        const CliRun run = replay(script);
         EXPECT_EQ(run.status, 2) << script;
         EXPECT_NE(run.err.find(std::string(script) + line), std::string::npos) << run.err;
     }
-    EXPECT_EQ(replay("no-such-script.txt", "C", "no-such-script").status, 2);
+    EXPECT_EQ(replay("no-such-script.txt").status, 2);
+}
+
+TEST(ReplayErrors, UnreadableInputsEndWithStatusTwo) {
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {".", ".: is a folder, not a script"},
+        {"--update . update.txt", ".: is a folder, not a design file"},
+        {"--update no-such-design.txt update.txt", "no-such-design.txt: the design file cannot be opened"},
+        {"--update - -", "standard input can hold the script or the stored design, not both"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = replay(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+TEST(ReplayUpdate, AnEmptyDesignFileIsAnEmptyStoredDesign) {
+    // The part's property holds no text: like a text without a separator, it changes nothing.
+    const auto empty = uniqueWorkFile("txt");
+    writeFile(empty, "\n");
+    const CliRun run = replay("--update " + quoted(empty.string()) + " update.txt");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, readFile(kScripts / "update-no-separator.out"));
+}
+
+TEST(ReplayScript, ReadFromStandardInputWithTagsAsNumbers) {
+    // Tag "01" is row 1, whose value is the chosen section type.
+    const CliRun run = replay("-", "C", "section-cell 01 3\nprint list sections\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "row 1 26 | 3/5");
 }
 
 } // namespace

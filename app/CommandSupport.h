@@ -1,0 +1,93 @@
+// What several subcommands share: reading an input file, the installation's texts, the window's
+// messages kept for the end of a command, and the Calculate command run on a design file.
+#pragma once
+
+#include "calc/CalculationState.h"
+#include "model/RunState.h"
+#include "results/ResultTables.h"
+#include "support/LocalisedTexts.h"
+#include "support/MessageSink.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace zelm::cli {
+
+// The whole content of a file, or of standard input for "-". A folder, a file that cannot be
+// opened or read throws CommandExit(kExitUnreadable, ...) naming the file; what names it in
+// messages ("design file", "script").
+std::string readInputText(const std::string& pathOrDash, const std::string& what);
+
+// The installation's texts (settings → resource file), with plain English wherever a text
+// cannot be read, so that every message a command prints says something.
+class CommandTexts {
+public:
+    CommandTexts();
+    const LocalisedTexts& texts() const { return texts_; }
+    const std::string& text(int16_t id) const { return texts_.text(id); }
+    // True when the resource file was read (the material names come from it too).
+    bool loaded() const { return loaded_; }
+
+private:
+    bool loaded_;
+    LocalisedTexts texts_;
+};
+
+// The window's message boxes during a command, kept to be reported when it ends.
+class CollectedMessages : public MessageSink {
+public:
+    void showMessage(int16_t textId, MessageIcon, int16_t) override { shown.push_back(textId); }
+    std::vector<int16_t> shown;
+};
+
+// A position or length in mm for messages: at most three decimals, no trailing zeros.
+std::string formatMillimetres(double value);
+
+// The total shaft length in mm, as the sketch and the graphs take it. A length that overflows
+// is a design the commands refuse: CommandExit(kExitRefused, ...).
+double shaftLengthMm(const ZELMShafts& shaft);
+
+// The Calculate command on a design read from a file, as calc, graph and the results page run
+// it: the supports and loads must stand on their sections, then the torque check, the support
+// positions, clearResults, the calculation run with the material from the text (a modulus of
+// elasticity of 0 becomes 210000, a specific mass of 0 7850) and the nine tables. Every refusal
+// throws CommandExit(kExitRefused, ...) with the window's text (94, 113) or a plain message: a
+// shaft without exactly two supports, supports or loads beyond the shaft or out of order, and a
+// calculation that reported the general error. Returns the total length in mm.
+double calculateDesign(RunState& run, CalculationState& state, ResultTables& tables,
+                       CollectedMessages& messages, const CommandTexts& texts);
+
+// Prints a JSON result, indented. A number that is not finite (which JSON would show as null)
+// never reaches the output: the design is refused instead.
+template <class Json> void printJson(const Json& value);
+
+namespace detail {
+[[noreturn]] void refuseNonFinite(const std::string& where);
+
+template <class Json> void requireFiniteNumbers(const Json& value, const std::string& where) {
+    if (value.is_number_float() && !std::isfinite(value.template get<double>())) {
+        refuseNonFinite(where);
+    }
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            requireFiniteNumbers(it.value(), where + "/" + it.key());
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            requireFiniteNumbers(value[i], where + "/" + std::to_string(i));
+        }
+    }
+}
+} // namespace detail
+
+template <class Json> void printJson(const Json& value) {
+    detail::requireFiniteNumbers(value, "");
+    std::cout << value.dump(2) << '\n';
+}
+
+} // namespace zelm::cli
