@@ -1,12 +1,11 @@
 // The result graphs, their value readouts and the graph cursor.
 #include "results/ResultView.h"
 
+#include "sketch/PictureWriters.h"
 #include "support/DecimalCharacter.h"
-#include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -26,6 +25,23 @@ template <typename Step> void skippedOnFailure(Step&& step) {
     try {
         step();
     } catch (const std::exception&) {
+    }
+}
+
+// An evaluation in the plane of graphPlane, or the resultant of both planes; 0 for no plane.
+template <typename InPlane> double byPlane(int16_t plane, InPlane&& inPlane) {
+    switch (plane) {
+    case GraphPlane::XY:
+        return inPlane(Plane::XY);
+    case GraphPlane::XZ:
+        return inPlane(Plane::XZ);
+    case GraphPlane::Sum: {
+        const double a = inPlane(Plane::XY);
+        const double b = inPlane(Plane::XZ);
+        return checkedResult(std::sqrt(checkedResult(a * a + b * b)));
+    }
+    default:
+        return 0.0;
     }
 }
 
@@ -74,11 +90,12 @@ void ResultView::trapped(const std::function<void()>& body) {
     }
 }
 
-void ResultView::graphProcedure(const std::function<void()>& body) {
+void ResultView::graphProcedure(void (ResultView::*plotRoutine)()) {
     trapped([&] {
         context_.host.attachHost();
         try {
-            body();
+            txtValue = readoutAt(cursorX).value_or(txtValue);
+            (this->*plotRoutine)();
         } catch (...) {
             skippedOnFailure([&] { context_.host.releaseHost(); });
             throw;
@@ -194,7 +211,7 @@ void ResultView::resetResultView() {
 // ---- Readouts ----
 
 double ResultView::forceValue(const PointForceInputs& inputs, int16_t plane, double x) const {
-    const auto inPlane = [&](Plane p) {
+    return byPlane(plane, [&](Plane p) {
         switch (kind()) {
         case GraphKind::Force:
             return shearForceAt(inputs, x, p);
@@ -203,39 +220,13 @@ double ResultView::forceValue(const PointForceInputs& inputs, int16_t plane, dou
         default:
             return 0.0;
         }
-    };
-    switch (plane) {
-    case GraphPlane::XY:
-        return inPlane(Plane::XY);
-    case GraphPlane::XZ:
-        return inPlane(Plane::XZ);
-    case GraphPlane::Sum: {
-        const double a = inPlane(Plane::XY);
-        const double b = inPlane(Plane::XZ);
-        return checkedResult(std::sqrt(checkedResult(a * a + b * b)));
-    }
-    default:
-        return 0.0;
-    }
+    });
 }
 
 double ResultView::momentValue(const PointForceInputs& inputs, int16_t plane, double x) const {
-    const auto inPlane = [&](Plane p) {
+    return byPlane(plane, [&](Plane p) {
         return kind() == GraphKind::Bend ? bendingStressAt(inputs, x, p) : bendingMomentAt(inputs, x, p);
-    };
-    switch (plane) {
-    case GraphPlane::XY:
-        return inPlane(Plane::XY);
-    case GraphPlane::XZ:
-        return inPlane(Plane::XZ);
-    case GraphPlane::Sum: {
-        const double a = inPlane(Plane::XY);
-        const double b = inPlane(Plane::XZ);
-        return checkedResult(std::sqrt(checkedResult(a * a + b * b)));
-    }
-    default:
-        return 0.0;
-    }
+    });
 }
 
 const std::vector<double>* ResultView::table(GraphKind tableKind, int16_t plane) const {
@@ -264,23 +255,7 @@ std::string ResultView::formatStress(double newtonPerSquareMillimetre) {
 }
 
 std::string ResultView::plainDecimalText(double value) const {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    std::string text(buffer, result.ptr);
-    while (text.back() == '0') {
-        text.pop_back();
-    }
-    if (text.back() == '.') {
-        text.pop_back();
-    }
-    if (text == "-0") {
-        text = "0";
-    }
-    const auto point = text.find('.');
-    if (point != std::string::npos) {
-        text.replace(point, 1, context_.locale.decimalSeparator());
-    }
-    return text;
+    return trimmedDecimalText(value, 6, context_.locale.decimalSeparator());
 }
 
 std::optional<std::string> ResultView::readoutAt(double x) {
@@ -324,24 +299,15 @@ std::optional<std::string> ResultView::readoutAt(double x) {
 // ---- Graph procedures ----
 
 void ResultView::ForceGraph() {
-    graphProcedure([&] {
-        txtValue = readoutAt(cursorX).value_or(txtValue);
-        plotForce();
-    });
+    graphProcedure(&ResultView::plotForce);
 }
 
 void ResultView::MomentGraph() {
-    graphProcedure([&] {
-        txtValue = readoutAt(cursorX).value_or(txtValue);
-        plotMoment();
-    });
+    graphProcedure(&ResultView::plotMoment);
 }
 
 void ResultView::RotationGraph() {
-    graphProcedure([&] {
-        txtValue = readoutAt(cursorX).value_or(txtValue);
-        plotRotation();
-    });
+    graphProcedure(&ResultView::plotRotation);
 }
 
 void ResultView::DeflectionGraph() {
@@ -359,26 +325,21 @@ void ResultView::DeflectionGraph() {
 }
 
 void ResultView::TorsionGraph() {
-    graphProcedure([&] {
-        txtValue = readoutAt(cursorX).value_or(txtValue);
-        plotTorsion();
-    });
+    graphProcedure(&ResultView::plotTorsion);
 }
 
 void ResultView::TensionGraph() {
-    graphProcedure([&] {
-        txtValue = readoutAt(cursorX).value_or(txtValue);
-        plotTension();
-    });
+    graphProcedure(&ResultView::plotTension);
 }
 
 // ---- Plotting ----
 
-ResultView::Samples ResultView::pointSamples(double length, double perMillimetre,
+ResultView::Samples ResultView::pointSamples(double length, double finePerMillimetre,
                                              const std::function<double(double)>& value) {
     if (!(length <= kMaxSampledLength)) {
         throw ZelmError(ErrorKind::Overflow, "shaft too long to sample");
     }
+    const double perMillimetre = length > kFineSamplingLength ? 1.0 : finePerMillimetre;
     Samples samples;
     for (double i = 0;; ++i) {
         const double x = i / perMillimetre;
@@ -459,7 +420,8 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
                                   : top != 0 || bottom != 0;
         const double k =
             hasRange
-                ? checkedDivide(checkedDivide(height - kGraphMargin, top + std::fabs(bottom)), rule.divisor)
+                ? checkedDivide(checkedDivide(height - kGraphMargin, checkedResult(top + std::fabs(bottom))),
+                                rule.divisor)
                 : checkedDivide(height - kGraphMargin, rule.divisor);
 
         const auto pointX = [&](size_t i) { return checkedResult(left + samples.positions[i] * scale / 3); };
@@ -482,8 +444,7 @@ void ResultView::plotForce() {
     plot({4.0, true, true, ScaleTaken::WidthAndHeight, false}, [&](double length) {
         const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
         const int16_t plane = selectedPlane();
-        return pointSamples(length, length > kFineSamplingLength ? 1.0 : 15.0,
-                            [&](double x) { return forceValue(inputs, plane, x); });
+        return pointSamples(length, 15.0, [&](double x) { return forceValue(inputs, plane, x); });
     });
 }
 
@@ -491,8 +452,7 @@ void ResultView::plotMoment() {
     plot({2.0, false, false, ScaleTaken::Width, false}, [&](double length) {
         const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
         const int16_t plane = graphPlane;
-        return pointSamples(length, length > kFineSamplingLength ? 1.0 : 10.0,
-                            [&](double x) { return momentValue(inputs, plane, x); });
+        return pointSamples(length, 10.0, [&](double x) { return momentValue(inputs, plane, x); });
     });
 }
 
@@ -509,16 +469,14 @@ void ResultView::plotDeflection() {
 void ResultView::plotTorsion() {
     plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, [&](double length) {
         const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
-        return pointSamples(length, length > kFineSamplingLength ? 1.0 : 10.0,
-                            [&](double x) { return torsionalStressAt(inputs, x); });
+        return pointSamples(length, 10.0, [&](double x) { return torsionalStressAt(inputs, x); });
     });
 }
 
 void ResultView::plotTension() {
     plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, [&](double length) {
         const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
-        return pointSamples(length, length > kFineSamplingLength ? 1.0 : 10.0,
-                            [&](double x) { return axialStressAt(inputs, x); });
+        return pointSamples(length, 10.0, [&](double x) { return axialStressAt(inputs, x); });
     });
 }
 

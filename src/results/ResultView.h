@@ -165,14 +165,15 @@ private:
     std::string plainDecimalText(double value) const;
 
     void plot(const PlotRule& rule, const std::function<Samples(double)>& takeSamples);
-    Samples pointSamples(double totalLength, double perMillimetre,
+    // Samples every 1/finePerMillimetre mm on shafts up to 500 mm, else every millimetre.
+    Samples pointSamples(double totalLength, double finePerMillimetre,
                          const std::function<double(double)>& value);
     Samples tableSamples(double totalLength, bool rangeIncludesEnd, GraphKind tableKind);
 
     // Runs a handler body; a failure shows the general error message.
     void trapped(const std::function<void()>& body);
-    // Runs a graph procedure: attached to the host for its length.
-    void graphProcedure(const std::function<void()>& body);
+    // A graph procedure: attached to the host, the readout at cursorX, then the plot.
+    void graphProcedure(void (ResultView::*plotRoutine)());
     void setLine(const char* name, const std::function<void(LineControl&)>& change);
     void clearReadouts();
 

@@ -31,12 +31,18 @@ enum class LineStyle { Solid, Dot, DashDot };
 // "solid", "dot", "dashdot".
 const char* lineStyleName(LineStyle style);
 
-// A line control over the picture, in the picture's user coordinates.
-struct LineControl {
+// A straight line from (x1, y1) to (x2, y2) in a picture's user coordinates.
+struct LineSegment {
     double x1 = 0.0;
     double y1 = 0.0;
     double x2 = 0.0;
     double y2 = 0.0;
+
+    bool operator==(const LineSegment&) const = default;
+};
+
+// A line control over the picture, in the picture's user coordinates.
+struct LineControl : LineSegment {
     bool visible = true;
     Colour colour = kBlack;
     int16_t width = 1;

@@ -40,34 +40,39 @@ void checkScale(double value) {
     }
 }
 
+void checkFinite(const LineSegment& segment, const char* what) {
+    for (double coordinate : {segment.x1, segment.y1, segment.x2, segment.y2}) {
+        if (!std::isfinite(coordinate)) {
+            throw ZelmError(ErrorKind::Overflow, std::string(what) + " coordinate out of range");
+        }
+    }
+}
+
 } // namespace
 
 PictureRecorder::PictureRecorder(std::string name, double widthTwips, double heightTwips)
     : name_(std::move(name)), widthTwips_(widthTwips), heightTwips_(heightTwips), scaleWidth_(widthTwips),
       scaleHeight_(heightTwips), clearedScaleWidth_(widthTwips), clearedScaleHeight_(heightTwips) {}
 
-void PictureRecorder::setScaleWidth(double width) {
-    checkScale(width);
-    scaleWidth_ = width;
+void PictureRecorder::setScale(PictureOperation::Kind kind, double value, double& scale,
+                               double& clearedScale) {
+    checkScale(value);
+    scale = value;
     if (lines_.empty()) {
-        clearedScaleWidth_ = width;
+        clearedScale = value;
     }
     PictureOperation operation;
-    operation.kind = PictureOperation::Kind::ScaleWidth;
-    operation.scaleValue = width;
+    operation.kind = kind;
+    operation.scaleValue = value;
     operations_.push_back(std::move(operation));
 }
 
+void PictureRecorder::setScaleWidth(double width) {
+    setScale(PictureOperation::Kind::ScaleWidth, width, scaleWidth_, clearedScaleWidth_);
+}
+
 void PictureRecorder::setScaleHeight(double height) {
-    checkScale(height);
-    scaleHeight_ = height;
-    if (lines_.empty()) {
-        clearedScaleHeight_ = height;
-    }
-    PictureOperation operation;
-    operation.kind = PictureOperation::Kind::ScaleHeight;
-    operation.scaleValue = height;
-    operations_.push_back(std::move(operation));
+    setScale(PictureOperation::Kind::ScaleHeight, height, scaleHeight_, clearedScaleHeight_);
 }
 
 void PictureRecorder::Cls() {
@@ -81,12 +86,8 @@ void PictureRecorder::Cls() {
 
 void PictureRecorder::Line(double x1, double y1, double x2, double y2, Colour colour, int16_t width,
                            LineStyle style) {
-    for (double coordinate : {x1, y1, x2, y2}) {
-        if (!std::isfinite(coordinate)) {
-            throw ZelmError(ErrorKind::Overflow, "line coordinate out of range");
-        }
-    }
     const PictureLine line{x1, y1, x2, y2, colour, width, style, scaleWidth_, scaleHeight_};
+    checkFinite(line, "line");
     lines_.push_back(line);
     PictureOperation operation;
     operation.kind = PictureOperation::Kind::Line;
@@ -95,11 +96,7 @@ void PictureRecorder::Line(double x1, double y1, double x2, double y2, Colour co
 }
 
 void PictureRecorder::setLineControl(const std::string& controlName, const LineControl& control) {
-    for (double coordinate : {control.x1, control.y1, control.x2, control.y2}) {
-        if (!std::isfinite(coordinate)) {
-            throw ZelmError(ErrorKind::Overflow, "line control coordinate out of range");
-        }
-    }
+    checkFinite(control, "line control");
     auto found = std::find_if(controls_.begin(), controls_.end(),
                               [&](const auto& entry) { return entry.first == controlName; });
     if (found == controls_.end()) {

@@ -13,11 +13,7 @@
 
 namespace zelm {
 
-struct PictureLine {
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
+struct PictureLine : LineSegment {
     Colour colour = kBlack;
     int16_t width = 1;
     LineStyle style = LineStyle::Solid;
@@ -70,6 +66,10 @@ public:
     void forgetOperations() { operations_.clear(); }
 
 private:
+    // Sets the scale of one direction and logs it; the scale of the last clear follows while
+    // nothing is drawn.
+    void setScale(PictureOperation::Kind kind, double value, double& scale, double& clearedScale);
+
     std::string name_;
     double widthTwips_;
     double heightTwips_;

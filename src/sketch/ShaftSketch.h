@@ -12,13 +12,7 @@
 namespace zelm {
 
 // A stored symbol: the stem of a support or the shaft of a load arrow, in picShaft coordinates.
-struct SketchSegment {
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
-    bool operator==(const SketchSegment&) const = default;
-};
+using SketchSegment = LineSegment;
 
 // The sketch's height and the shaft lengths (mm) from which it changes its look.
 inline constexpr double kSketchScaleHeight = 1000.0;

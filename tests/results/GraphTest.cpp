@@ -246,3 +246,21 @@ TEST(Graph, EachKindTakesTheSketchScaleAtItsOwnStep) {
         EXPECT_GT(page.pictCalRes.lines().size(), 1u) << c.option;
     }
 }
+
+TEST(Graph, HugeValuesAreWrittenInFullAndARangeThatOverflowsStopsThePlot) {
+    ResultPage page(threeHundredMillimetreShaft());
+    ResultView& view = *page.view;
+    // A moment far beyond any real shaft is still written as its plain digits.
+    std::fill(page.tables.momentXY.begin(), page.tables.momentXY.end(), 1e70);
+    view.optGraph_Click(1);
+    EXPECT_EQ(parsePlainDouble(view.txtValue).value_or(0), 1e70) << view.txtValue;
+    EXPECT_TRUE(page.messages.shown.empty());
+
+    // top + |bottom| overflows: the general message and no curve, not a flat line on the zero line.
+    std::fill(page.tables.slopeXY.begin(), page.tables.slopeXY.end(), 0.0);
+    page.tables.slopeXY[1] = 1e308;
+    page.tables.slopeXY[2] = -1e308;
+    view.optGraph_Click(2);
+    EXPECT_EQ(page.messages.shown, (std::vector<int16_t>{kGeneralErrorId}));
+    EXPECT_TRUE(page.curve().empty());
+}
