@@ -28,6 +28,19 @@ template <typename Step> void skippedOnFailure(Step&& step) {
     }
 }
 
+// Selects option `index` of an option group; the others of the group lose their selection.
+template <size_t Count> void selectOption(std::array<GraphOption, Count>& group, size_t index) {
+    for (size_t i = 0; i < group.size(); ++i) {
+        group[i].value = i == index;
+    }
+}
+
+template <size_t Count> void enableOptions(std::array<GraphOption, Count>& group, bool enabled) {
+    for (GraphOption& option : group) {
+        option.enabled = enabled;
+    }
+}
+
 // An evaluation in the plane of graphPlane, or the resultant of both planes; 0 for no plane.
 template <typename InPlane> double byPlane(int16_t plane, InPlane&& inPlane) {
     switch (plane) {
@@ -113,12 +126,8 @@ void ResultView::optGraph_Click(int16_t Index) {
     trapped([&] {
         mousePointer = GraphPointer::Hourglass;
         graphKind = static_cast<int16_t>(Index + 1);
-        for (size_t i = 0; i < optGraph.size(); ++i) {
-            optGraph[i].value = static_cast<int16_t>(i) == Index;
-        }
-        for (GraphOption& option : optPlane) {
-            option.enabled = true;
-        }
+        selectOption(optGraph, static_cast<size_t>(Index));
+        enableOptions(optPlane, true);
         if (cursorX >= totalLength()) {
             cursorX = 0.0;
         }
@@ -142,15 +151,11 @@ void ResultView::optGraph_Click(int16_t Index) {
             MomentGraph();
             break;
         case 6:
-            for (GraphOption& option : optPlane) {
-                option.enabled = false;
-            }
+            enableOptions(optPlane, false);
             TorsionGraph();
             break;
         case 7:
-            for (GraphOption& option : optPlane) {
-                option.enabled = false;
-            }
+            enableOptions(optPlane, false);
             TensionGraph();
             break;
         }
@@ -165,9 +170,7 @@ void ResultView::optPlane_Click(int16_t Index) {
     trapped([&] {
         mousePointer = GraphPointer::Hourglass;
         graphPlane = static_cast<int16_t>(Index + 1);
-        for (size_t i = 0; i < optPlane.size(); ++i) {
-            optPlane[i].value = static_cast<int16_t>(i) == Index;
-        }
+        selectOption(optPlane, static_cast<size_t>(Index));
         switch (kind()) {
         case GraphKind::Force:
         case GraphKind::Shear:
@@ -197,12 +200,8 @@ void ResultView::resetResultView() {
         picShaft.setScaleWidth(sketchScaleWidth(length));
         context_.pictCalRes.setScaleWidth(picShaft.ScaleWidth());
         context_.pictCalRes.setScaleHeight(picShaft.ScaleHeight());
-        for (size_t i = 0; i < optGraph.size(); ++i) {
-            optGraph[i].value = i == 0;
-        }
-        for (size_t i = 0; i < optPlane.size(); ++i) {
-            optPlane[i].value = i == 0;
-        }
+        selectOption(optGraph, 0);
+        selectOption(optPlane, 0);
         optGraph_Click(0);
         optPlane_Click(0);
     });
