@@ -1,9 +1,10 @@
 # Builds one keyed material database file from its readable SQL script with the sqlcipher shell.
-# Run as: cmake -DSQLCIPHER=<shell> -DSQL=<script> -DSETTINGS=<settings file> -DOUTPUT=<file>
-#         -P BuildMaterialDatabase.cmake
+# Run as: cmake -DSQLCIPHER=<shell> -DSCHEMA=<table script> -DSQL=<rows script>
+#         -DSETTINGS=<settings file> -DOUTPUT=<file> -P BuildMaterialDatabase.cmake
+# The table script (the same for every standard) runs before the standard's rows.
 # The key is the setting DatabasePassword of the settings file. It goes to the shell only through
 # a short-lived script readable by the owner alone, never on a command line or in the build log.
-foreach(variable SQLCIPHER SQL SETTINGS OUTPUT)
+foreach(variable SQLCIPHER SCHEMA SQL SETTINGS OUTPUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "BuildMaterialDatabase: ${variable} is not set")
   endif()
@@ -28,8 +29,9 @@ set(partial "${OUTPUT}.partial")
 file(REMOVE "${script}" "${partial}")
 file(TOUCH "${script}")
 file(CHMOD "${script}" PERMISSIONS OWNER_READ OWNER_WRITE)
+file(READ "${SCHEMA}" schema)
 file(READ "${SQL}" sql)
-file(WRITE "${script}" "PRAGMA key = '${key}';\n${sql}")
+file(WRITE "${script}" "PRAGMA key = '${key}';\n${schema}\n${sql}")
 
 execute_process(
   COMMAND "${SQLCIPHER}" -bail "${partial}"

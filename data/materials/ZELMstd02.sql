@@ -2,11 +2,7 @@
 -- The build turns this script into the keyed file ZELMstd02.db with the sqlcipher shell; the
 -- key comes from the setting DatabasePassword and is never part of this script.
 --
--- Columns, read by position: 0 Material_ID (1..11, the material classes of the product's
--- material list), 1 designation of the grade in this standard, 2 modulus of elasticity (N/mm²),
--- 3 modulus of rigidity (N/mm²), 4 Poisson's ratio, 5 specific mass (kg/m³), 6 yield strength
--- (0.2 % proof stress, N/mm²; NULL where the material has no defined yield point), 7 tensile
--- strength (N/mm²).
+-- The rows of the table Shafts_Material of Shafts_Material.sql, which the build puts first.
 --
 -- Sources: Shigley's Mechanical Engineering Design, 10th ed., Tables A-5 (elastic constants),
 -- A-20 (hot-rolled carbon steels), A-21 (quenched and tempered steels, tempered at 650 °C) and
@@ -14,17 +10,6 @@
 -- ASTM A536, ASTM B221, ASTM B348; ASM Handbook Vol. 1 and 2 for SAE 8620, 6061 and Ti-6Al-4V.
 -- Strengths are the standards' minimum values for the size range named with each grade; they
 -- are given for orientation, a strength check must use the values of the actual product form.
-
-CREATE TABLE Shafts_Material (
-    Material_ID INTEGER PRIMARY KEY,
-    Designation TEXT NOT NULL,
-    ModulusOfElasticity REAL NOT NULL,
-    ModulusOfRigidity REAL NOT NULL,
-    PoissonRatio REAL NOT NULL,
-    SpecificMass REAL NOT NULL,
-    YieldStrength REAL,
-    TensileStrength REAL NOT NULL
-);
 
 BEGIN;
 -- 1: Structural steel

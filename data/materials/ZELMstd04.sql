@@ -2,11 +2,7 @@
 -- The build turns this script into the keyed file ZELMstd04.db with the sqlcipher shell; the
 -- key comes from the setting DatabasePassword and is never part of this script.
 --
--- Columns, read by position: 0 Material_ID (1..11, the material classes of the product's
--- material list), 1 designation of the grade in this standard, 2 modulus of elasticity (N/mm²),
--- 3 modulus of rigidity (N/mm²), 4 Poisson's ratio, 5 specific mass (kg/m³), 6 yield strength
--- (0.2 % proof stress, N/mm²; NULL where the material has no defined yield point), 7 tensile
--- strength (N/mm²).
+-- The rows of the table Shafts_Material of Shafts_Material.sql, which the build puts first.
 --
 -- Sources: JIS G 3106 (SM490A), JIS G 4051 (S45C), JIS G 4053 (alloy steels for machine structural
 -- use), JIS G 4303 (stainless bars), JIS G 5501 and G 5502 (cast irons), JIS H 4040 (A6061),
@@ -14,17 +10,6 @@
 -- Engineers' Handbook (materials) and the producers' data sheets quoted there.
 -- Strengths are the standards' minimum values for the size range named with each grade; they
 -- are given for orientation, a strength check must use the values of the actual product form.
-
-CREATE TABLE Shafts_Material (
-    Material_ID INTEGER PRIMARY KEY,
-    Designation TEXT NOT NULL,
-    ModulusOfElasticity REAL NOT NULL,
-    ModulusOfRigidity REAL NOT NULL,
-    PoissonRatio REAL NOT NULL,
-    SpecificMass REAL NOT NULL,
-    YieldStrength REAL,
-    TensileStrength REAL NOT NULL
-);
 
 BEGIN;
 -- 1: Structural steel
