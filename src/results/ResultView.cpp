@@ -393,7 +393,9 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
         context_.sketch.drawShaft(model, length, 1, 1, 1);
 
         const Samples samples = takeSamples(length);
-        if (samples.rangeCount == 0 || samples.drawCount == 0) {
+        // Without a sample to scale by there is no curve; a curve of no samples (the deflection of
+        // a shaft shorter than 1 mm, scaled by its entry at 0) is simply not drawn.
+        if (samples.rangeCount == 0) {
             throw ZelmError(ErrorKind::IndexOutOfRange, "no samples to plot");
         }
         const auto rangeEnd = samples.values.begin() + static_cast<std::ptrdiff_t>(samples.rangeCount);

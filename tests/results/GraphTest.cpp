@@ -264,3 +264,12 @@ TEST(Graph, HugeValuesAreWrittenInFullAndARangeThatOverflowsStopsThePlot) {
     EXPECT_EQ(page.messages.shown, (std::vector<int16_t>{kGeneralErrorId}));
     EXPECT_TRUE(page.curve().empty());
 }
+
+TEST(Graph, AShaftShorterThanAMillimetreScalesItsDeflectionButDrawsNoCurve) {
+    // Entries 0 to L - 1 hold nothing to draw, entries 0 to L one value to scale by.
+    ResultPage page(makeShaft({{0.6, 0.5}}));
+    page.view->optGraph_Click(3);
+    EXPECT_TRUE(page.messages.shown.empty());
+    EXPECT_TRUE(page.curve().empty());
+    EXPECT_FALSE(page.pictCalRes.lines().empty()); // zero line and grey sketch
+}
