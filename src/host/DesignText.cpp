@@ -192,25 +192,8 @@ public:
         return *value;
     }
 
-    int16_t integer16(const std::string& what) {
-        const double value = number(what);
-        try {
-            return toInt16(value);
-        } catch (const ZelmError&) {
-            throw FieldFailure{"the " + what + " " + std::string(fields_[next_ - 1]) +
-                               " is beyond the range of a 16-bit integer"};
-        }
-    }
-
-    int32_t integer32(const std::string& what) {
-        const double value = number(what);
-        try {
-            return toInt32(value);
-        } catch (const ZelmError&) {
-            throw FieldFailure{"the " + what + " " + std::string(fields_[next_ - 1]) +
-                               " is beyond the range of a 32-bit integer"};
-        }
-    }
+    int16_t integer16(const std::string& what) { return integer<int16_t>(what); }
+    int32_t integer32(const std::string& what) { return integer<int32_t>(what); }
 
     Flag boolean(const std::string& what) {
         const std::string_view field = take(what);
@@ -233,6 +216,22 @@ public:
     }
 
 private:
+    // A number rounded as the platform converts it; beyond the integer's range it fails.
+    template <typename Integer> Integer integer(const std::string& what) {
+        const double value = number(what);
+        try {
+            if constexpr (sizeof(Integer) == sizeof(int16_t)) {
+                return toInt16(value);
+            } else {
+                return toInt32(value);
+            }
+        } catch (const ZelmError&) {
+            throw FieldFailure{"the " + what + " " + std::string(fields_[next_ - 1]) +
+                               " is beyond the range of a " + std::to_string(8 * sizeof(Integer)) +
+                               "-bit integer"};
+        }
+    }
+
     const std::vector<std::string_view>& fields_;
     std::size_t next_ = 0;
 };
