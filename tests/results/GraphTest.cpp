@@ -170,6 +170,12 @@ TEST(Graph, ReadoutsFollowTheKindAndTheUnitOfEachQuantity) {
     view.optGraph_Click(1);
     EXPECT_NE(view.txtValue.find(','), std::string::npos) << view.txtValue;
     EXPECT_EQ(view.txtValue.find('E'), std::string::npos) << view.txtValue;
+    // The resultant of the point evaluations: both planes at the same position.
+    view.optGraph_Click(5);
+    EXPECT_EQ(view.txtValue,
+              host.formatUnit(UnitType::Stress, std::hypot(shearStressAt(inputs, x, Plane::XY),
+                                                           shearStressAt(inputs, x, Plane::XZ)) /
+                                                    1e-6));
     EXPECT_TRUE(page.messages.shown.empty());
 }
 
