@@ -12,14 +12,6 @@ namespace zelm {
 
 namespace {
 
-// Runs one stage: a failure ends the stage, what it wrote stays, and the run goes on.
-template <typename Stage> void guarded(Stage&& stage) {
-    try {
-        stage();
-    } catch (const ZelmError&) {
-    }
-}
-
 // Writes element i of a 1-based array, refusing a value that is not finite.
 void setElement(std::vector<double>& values, int index, double value) {
     element(values, index);
@@ -81,19 +73,21 @@ mod2SupportsCalculation::mod2SupportsCalculation(ZELMShafts& shaft, double modEl
                                                  CalculationState& state)
     : shaft_(shaft), modElasShaft_(modElasShaft), spMassShaft_(spMassShaft), state_(state) {}
 
+// Every stage traps its own failures (a failure ends that stage, what it wrote stays), so the
+// run goes on with the next one; the window also calls computeSupportPositions alone.
 void mod2SupportsCalculation::run() {
-    guarded([&] { computeSectionEnds(); });
-    guarded([&] { computeLoadPositions(); });
-    guarded([&] { computeSupportPositions(); });
-    guarded([&] { computeSectionProperties(); });
-    guarded([&] { computeSectionWeights(); });
-    guarded([&] { computeReactions(); });
-    guarded([&] { calculateSupportRotations(); });
+    computeSectionEnds();
+    computeLoadPositions();
+    computeSupportPositions();
+    computeSectionProperties();
+    computeSectionWeights();
+    computeReactions();
+    calculateSupportRotations();
 }
 
 // ---- Positions, section properties and self-weight ----
 
-void mod2SupportsCalculation::computeSectionEnds() {
+void mod2SupportsCalculation::computeSectionEnds() try {
     const int16_t n = shaft_.Count();
     state_.sectionEndPosition = freshArray(n);
     double end = 0.0;
@@ -101,6 +95,8 @@ void mod2SupportsCalculation::computeSectionEnds() {
         end = end + shaft_.Section1(i).Length() * 1000.0;
         setElement(state_.sectionEndPosition, i, end);
     }
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
 namespace {
@@ -117,16 +113,18 @@ double itemPosition(const ZELMShafts& shaft, int16_t elementNumber, double dista
 
 } // namespace
 
-void mod2SupportsCalculation::computeLoadPositions() {
+void mod2SupportsCalculation::computeLoadPositions() try {
     const int16_t m = shaft_.LoadCount();
     state_.loadPosition = freshArray(m);
     for (int16_t j = 1; j <= m; ++j) {
         const ShaftsLoads& load = shaft_.Loads(j);
         setElement(state_.loadPosition, j, itemPosition(shaft_, load.ElementNumber(), load.loadDistance()));
     }
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
-void mod2SupportsCalculation::computeSupportPositions() {
+void mod2SupportsCalculation::computeSupportPositions() try {
     const int16_t k = shaft_.SupportCount();
     state_.supportPosition = freshArray(k);
     for (int16_t j = 1; j <= k; ++j) {
@@ -134,9 +132,11 @@ void mod2SupportsCalculation::computeSupportPositions() {
         setElement(state_.supportPosition, j,
                    itemPosition(shaft_, support.ElementNumber(), support.SupportDistance()));
     }
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
-void mod2SupportsCalculation::computeSectionProperties() {
+void mod2SupportsCalculation::computeSectionProperties() try {
     const int16_t n = shaft_.Count();
     state_.sectionInertia = freshArray(n);
     state_.sectionRadius = freshArray(n);
@@ -155,13 +155,15 @@ void mod2SupportsCalculation::computeSectionProperties() {
                    checkedDivide(state_.sectionPolarInertia[static_cast<std::size_t>(i)],
                                  state_.sectionRadius[static_cast<std::size_t>(i)]));
     }
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
 double mod2SupportsCalculation::sectionWeight(double d, double L) const {
     return zelm::sectionWeight(d, L, spMassShaft_);
 }
 
-void mod2SupportsCalculation::computeSectionWeights() {
+void mod2SupportsCalculation::computeSectionWeights() try {
     const int16_t n = shaft_.Count();
     state_.shaftWeight = 0.0;
     state_.sectionWeightPerMm = freshArray(n);
@@ -173,6 +175,8 @@ void mod2SupportsCalculation::computeSectionWeights() {
         state_.shaftWeight = checkedResult(state_.shaftWeight +
                                            state_.sectionWeightPerMm[static_cast<std::size_t>(i)] * length);
     }
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
 // ---- Support reactions ----
@@ -201,7 +205,7 @@ double mod2SupportsCalculation::sumBendingMoments(int16_t plane) const {
     return checkedResult(sum);
 }
 
-void mod2SupportsCalculation::computeReactions() {
+void mod2SupportsCalculation::computeReactions() try {
     const double x1 = element(state_.supportPosition, 1);
     const double x2 = element(state_.supportPosition, 2);
     const double ls = x2 - x1;
@@ -238,21 +242,25 @@ void mod2SupportsCalculation::computeReactions() {
     support2.setReaction_XZPlane(checkedDivide(sxz - 1000.0 * cxz, ls));
     support1.setReaction_XYPlane(checkedResult(fxy + state_.shaftWeight - support2.Reaction_XYPlane()));
     support1.setReaction_XZPlane(checkedResult(fxz - support2.Reaction_XZPlane()));
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
 // ---- Support rotations: the common evaluation ----
 
-void mod2SupportsCalculation::calculateSupportRotations() {
+void mod2SupportsCalculation::calculateSupportRotations() try {
     state_.rotationAccumulators = {};
-    guarded([&] { rotationsFromForcesBetween(); });
-    guarded([&] { rotationsFromCouplesBetween(); });
-    guarded([&] { rotationsFromForcesLeft(); });
-    guarded([&] { rotationsFromCouplesLeft(); });
-    guarded([&] { rotationsFromForcesRight(); });
-    guarded([&] { rotationsFromCouplesRight(); });
-    guarded([&] { selfWeightRotationsBetween(1, 2); });
-    guarded([&] { selfWeightRotationsLeft(1, 2); });
-    guarded([&] { selfWeightRotationsRight(1, 2); });
+    rotationsFromForcesBetween();
+    rotationsFromCouplesBetween();
+    rotationsFromForcesLeft();
+    rotationsFromCouplesLeft();
+    rotationsFromForcesRight();
+    rotationsFromCouplesRight();
+    selfWeightRotationsBetween(1, 2);
+    selfWeightRotationsLeft(1, 2);
+    selfWeightRotationsRight(1, 2);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
 int16_t mod2SupportsCalculation::firstSpanSection() const {
@@ -484,23 +492,35 @@ void mod2SupportsCalculation::loadRotationStage(LoadGroup group) {
     addAccumulatorsToSupports(true);
 }
 
-void mod2SupportsCalculation::rotationsFromForcesBetween() {
+void mod2SupportsCalculation::rotationsFromForcesBetween() try {
     loadRotationStage(LoadGroup::ForcesBetween);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
-void mod2SupportsCalculation::rotationsFromCouplesBetween() {
+void mod2SupportsCalculation::rotationsFromCouplesBetween() try {
     loadRotationStage(LoadGroup::CouplesBetween);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
-void mod2SupportsCalculation::rotationsFromForcesLeft() {
+void mod2SupportsCalculation::rotationsFromForcesLeft() try {
     loadRotationStage(LoadGroup::ForcesLeft);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
-void mod2SupportsCalculation::rotationsFromCouplesLeft() {
+void mod2SupportsCalculation::rotationsFromCouplesLeft() try {
     loadRotationStage(LoadGroup::CouplesLeft);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
-void mod2SupportsCalculation::rotationsFromForcesRight() {
+void mod2SupportsCalculation::rotationsFromForcesRight() try {
     loadRotationStage(LoadGroup::ForcesRight);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
-void mod2SupportsCalculation::rotationsFromCouplesRight() {
+void mod2SupportsCalculation::rotationsFromCouplesRight() try {
     loadRotationStage(LoadGroup::CouplesRight);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
 // ---- Support rotations from the self-weight ----
@@ -578,7 +598,7 @@ double mod2SupportsCalculation::maxSelfWeightMoment(double from, double to) cons
     return largest;
 }
 
-void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) {
+void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) try {
     state_.selfWeightMomentSamples.clear();
     const double x1 = element(state_.supportPosition, p);
     const double x2 = element(state_.supportPosition, q);
@@ -681,6 +701,8 @@ void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) {
     const double rightRotation = checkedResult(right.Rotation_XYPlane() + theta2);
     left.setRotation_XYPlane(leftRotation);
     right.setRotation_XYPlane(rightRotation);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
 void mod2SupportsCalculation::selfWeightOverhangStage(bool leftSide) {
@@ -726,12 +748,16 @@ void mod2SupportsCalculation::selfWeightOverhangStage(bool leftSide) {
     addAccumulatorsToSupports(false);
 }
 
-void mod2SupportsCalculation::selfWeightRotationsLeft(int16_t, int16_t) {
+void mod2SupportsCalculation::selfWeightRotationsLeft(int16_t, int16_t) try {
     selfWeightOverhangStage(true);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
-void mod2SupportsCalculation::selfWeightRotationsRight(int16_t, int16_t) {
+void mod2SupportsCalculation::selfWeightRotationsRight(int16_t, int16_t) try {
     selfWeightOverhangStage(false);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element; what it wrote stays.
 }
 
 // ---- The driver ----

@@ -71,6 +71,9 @@ public:
     // The seven stages in order. The supports' rotations are added to, so they must be 0 first.
     void run();
 
+    // Each stage below traps its own failures: it ends at the failing element, keeps what it
+    // wrote, and never throws a ZelmError.
+
     // Positions, section properties and self-weight.
     void computeSectionEnds();
     void computeLoadPositions();

@@ -105,19 +105,19 @@ double shearForceAt(const PointForceInputs& inputs, double x, Plane plane) {
     double forces = 0.0;
     forContributing(inputs.loads, x, Test::Greater, Test::Greater,
                     [&](const PointForceInputs::Load& l) { forces += xy ? l.forceXY : l.forceXZ; });
-    // The self-weight left of x acts in the xy plane only.
+    // The self-weight left of x acts in the xy plane only: the part of the section that holds x
+    // up to x, and every section before it whole. Found as the containing section, so that the
+    // shaft's end, summed a hair beyond the last section's end, still carries the whole weight.
     double weight = 0.0;
-    if (xy) {
-        double before = 0.0; // weight of the whole sections left of the one that holds x
+    const int holder = x >= 0.0 ? containingSection(inputs, x) : 0;
+    if (xy && holder != 0) {
         double start = 0.0;
-        for (const auto& section : inputs.sections) {
-            if (start <= x && x <= section.end) {
-                weight = section.weightPerMm * (x - start) + before;
-                break;
-            }
-            before += section.weightPerMm * section.length;
+        for (int i = 1; i < holder; ++i) {
+            const auto& section = inputs.sections[static_cast<std::size_t>(i - 1)];
+            weight += section.weightPerMm * section.length;
             start = section.end;
         }
+        weight += inputs.sections[static_cast<std::size_t>(holder - 1)].weightPerMm * (x - start);
     }
     return checkedResult(reactions - forces - weight);
 }

@@ -123,6 +123,10 @@ TEST(CalculationReactions, ClosedForms) {
         {"force exactly at support 2", 300, 100, 300, {1, 300, 0, 1000}, 0, 1000},
         {"moment between the supports", 300, 100, 300, {1, 150, 0, 0, 0, 20}, 100, -100},
         {"moment on the right overhang", 400, 100, 300, {1, 350, 0, 0, 0, 20}, 100, -100},
+        {"moment exactly at support 1", 300, 100, 300, {1, 100, 0, 0, 0, 20}, 100, -100},
+        {"force off the middle", 300, 0, 300, {1, 100, 0, 1200}, 800, 400},
+        {"force on the right overhang", 400, 0, 300, {1, 360, 0, 1000}, -200, 1200},
+        {"force exactly at support 1", 300, 100, 300, {1, 100, 0, 1000}, 1000, 0},
     };
     for (const Case& c : cases) {
         Calculated run({{c.length, 30}}, {{1, c.s1}, {1, c.s2}}, {c.load});
@@ -437,6 +441,65 @@ TEST(CalculationFailures, SupportOnASectionBeyondTheCapacityStopsOnlyItsStages) 
     EXPECT_EQ(c.state.loadPosition, (std::vector<double>{0, 0})); // the stage stopped at load 1
     EXPECT_EQ(c.state.supportPosition, (std::vector<double>{0, 0, 100}));
     expectAllFinite(c);
+}
+
+TEST(CalculationFailures, AFailingStageKeepsWhatItWroteAndTheNextStageRuns) {
+    // A concentrated moment too large for N*mm (1e306 N*m): the reactions stop after support 2's
+    // xy reaction, rotationsFromCouplesBetween adds nothing, every other stage runs in full.
+    const double d = 40, L = 300, F = 1000, ei = kE * roundInertia(d), q = steelWeightPerMm(d);
+    Calculated c({{L, d}}, {{1, 0}, {1, L}}, {{1, 100, 0, F}, {1, 200, 0, 0, 0, 1e306}});
+    EXPECT_NEAR(c.support(2).Reaction_XYPlane(), c.state.shaftWeight / 2, 1e-12);
+    EXPECT_EQ(c.support(2).Reaction_XZPlane(), 0.0);
+    EXPECT_EQ(c.support(1).Reaction_XYPlane(), 0.0);
+    EXPECT_EQ(c.support(1).Reaction_XZPlane(), 0.0);
+    const double a = 100, b = L - a;
+    const double force1 = -F * a * b * (L + b) / (6 * ei * L), force2 = F * a * b * (L + a) / (6 * ei * L);
+    EXPECT_NEAR(c.support(1).Rotation_XZPlane(), force1, 1e-9 * std::fabs(force1));
+    EXPECT_NEAR(c.support(2).Rotation_XZPlane(), force2, 1e-9 * std::fabs(force2));
+    const double span = q * L * L * L / (24 * ei);
+    EXPECT_NEAR(c.support(1).Rotation_XYPlane(), -span, 1e-9 * span);
+    EXPECT_NEAR(c.support(2).Rotation_XYPlane(), span, 1e-9 * span);
+    expectAllFinite(c);
+}
+
+TEST(CalculationFailures, EveryStageTrapsItsOwnFailures) {
+    // A section count beyond the capacity, a support and a load on a section that cannot exist,
+    // and a calculation state that holds nothing: every stage meets a failure, none lets it out.
+    ZELMShafts shaft;
+    buildShaft(shaft, {{100, 30}}, {{1, 20}, {1, 80}, {1, 90}}, {{1, 50, 10}});
+    shaft.setCount(26);
+    shaft.Supports(2).setElementNumber(30);
+    shaft.Loads(1).setElementNumber(30);
+    CalculationState state;
+    mod2SupportsCalculation engine(shaft, kE, kSteel, state);
+    const std::pair<const char*, std::function<void()>> stages[] = {
+        {"computeReactions", [&] { engine.computeReactions(); }},
+        {"calculateSupportRotations", [&] { engine.calculateSupportRotations(); }},
+        {"rotationsFromForcesBetween", [&] { engine.rotationsFromForcesBetween(); }},
+        {"rotationsFromCouplesBetween", [&] { engine.rotationsFromCouplesBetween(); }},
+        {"rotationsFromForcesLeft", [&] { engine.rotationsFromForcesLeft(); }},
+        {"rotationsFromCouplesLeft", [&] { engine.rotationsFromCouplesLeft(); }},
+        {"rotationsFromForcesRight", [&] { engine.rotationsFromForcesRight(); }},
+        {"rotationsFromCouplesRight", [&] { engine.rotationsFromCouplesRight(); }},
+        {"selfWeightRotationsBetween", [&] { engine.selfWeightRotationsBetween(1, 2); }},
+        {"selfWeightRotationsLeft", [&] { engine.selfWeightRotationsLeft(1, 2); }},
+        {"selfWeightRotationsRight", [&] { engine.selfWeightRotationsRight(1, 2); }},
+        {"computeSectionEnds", [&] { engine.computeSectionEnds(); }},
+        {"computeLoadPositions", [&] { engine.computeLoadPositions(); }},
+        {"computeSupportPositions", [&] { engine.computeSupportPositions(); }},
+        {"computeSectionProperties", [&] { engine.computeSectionProperties(); }},
+        {"computeSectionWeights", [&] { engine.computeSectionWeights(); }},
+    };
+    for (const auto& [name, stage] : stages) {
+        EXPECT_NO_THROW(stage()) << name;
+    }
+    // The positions stage, which the window runs alone before its duplicate test, stopped at
+    // support 2 and kept support 1's position; the others stay 0.
+    EXPECT_EQ(state.supportPosition, (std::vector<double>{0, 20, 0, 0}));
+    EXPECT_EQ(CheckSupports(state), -1);
+    EXPECT_EQ(element(state.sectionEndPosition, 1), 100.0);
+    EXPECT_EQ(element(state.sectionEndPosition, 25), 100.0);
+    EXPECT_EQ(element(state.sectionEndPosition, 26), 0.0);
 }
 
 // ---- The driver ----

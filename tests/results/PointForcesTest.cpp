@@ -84,15 +84,24 @@ TEST(PointForcesGates, ConcentratedMomentsPerPlane) {
 }
 
 TEST(PointForcesGates, LoadsSharingTheFirstPositionAllWaitForTheGate) {
+    // Loads 1 and 2 at 100 mm: load 2's own test of the xy moment, the torsion and the axial
+    // stress (x >= its position) holds there, but the gate (x > load 1's position) does not.
     Evaluated e({{300, 40}}, {{1, 0}, {1, 300}},
-                {{1, 100, 0, 500, 0, 4, 300, 20}, {1, 100, 0, 700, 0, 6, 200, -20}, {1, 250, 0, 100}});
+                {{1, 100, 0, 500, 4, 4, 300, 20}, {1, 100, 0, 700, 6, 6, 200, -30}, {1, 250, 0, 100}});
     const double r1 = e.r(1, Plane::XZ);
+    const double area = kPi * 40 * 40 / 4, wp = element(e.state.sectionPolarModulus, 1);
     EXPECT_EQ(e.forces.getForceValue_XZ(100, GraphKind::Force), r1);
     EXPECT_NEAR(e.forces.getMomentValue_XZ(100, GraphKind::Moment), r1 * 100 / 1000, 1e-12);
+    const auto momentXY = [&](double x) { return e.forces.getMomentValue_XY(x, GraphKind::Moment); };
+    EXPECT_NEAR(momentXY(100), momentXY(100 - kHair), 1e-6);
     EXPECT_EQ(e.forces.getTorsionValue(100), 0.0);
+    EXPECT_EQ(e.forces.getTensionValue(100), 0.0);
     // Just right of them both count.
     EXPECT_NEAR(e.forces.getForceValue_XZ(100 + kHair, GraphKind::Force), r1 - 1200, 1e-9);
-    EXPECT_NEAR(e.forces.getTorsionValue(100 + kHair), 0.0, 1e-12);
+    EXPECT_NEAR(momentXY(100 + kHair), momentXY(100) - 10, 1e-6);
+    EXPECT_NEAR(e.forces.getTorsionValue(100 + kHair), -1000 * 10 / wp, 1e-12);
+    EXPECT_NEAR(e.forces.getTensionValue(100 + kHair), 500 / area, 1e-12);
+    EXPECT_TRUE(e.sink.ids.empty());
 }
 
 TEST(PointForcesGates, TheStartOfTheShaft) {
@@ -115,8 +124,12 @@ TEST(PointForcesEquilibrium, FreeEndsCarryNothingAndShearIsTheMomentSlope) {
     const double length = 340;
     for (Plane plane : {Plane::XY, Plane::XZ}) {
         const PointForceInputs in = PointForceInputs::capture(e.shaft, e.state);
-        EXPECT_NEAR(shearForceAt(in, length, plane), 0.0, 1e-9);
-        EXPECT_NEAR(bendingMomentAt(in, length, plane), 0.0, 1e-9);
+        // Also a hair beyond the last section's summed end, where the shaft's length summed
+        // another way can land: the whole weight is still to the left.
+        for (double end : {length, std::nextafter(length, 2 * length)}) {
+            EXPECT_NEAR(shearForceAt(in, end, plane), 0.0, 1e-9);
+            EXPECT_NEAR(bendingMomentAt(in, end, plane), 0.0, 1e-9);
+        }
         for (double x : {25.0, 77.0, 180.0, 300.0, 330.0}) {
             const double h = 1e-3;
             const double slope =
