@@ -333,13 +333,15 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
                             : finite(at(p.deflection, k - 1) + (at(p.slope, k - 1) + at(p.slope, k)) / 2.0);
             }
         }
-        // 9. The last six millimetres before support 2 become a straight line down to 0.
+        // 9. The last six millimetres before support 2 become a straight line down to 0. Its end
+        // at Round(s2) keeps the exact 0 of step 8: six subtractions of a sixth leave rounding
+        // dust such as 1e-21 mm there, which a readout would show as a deflection at the bearing.
         if (roundHalfEven(s2 - s1) > 6.0) {
             const long long k0 = k2 - 6;
             for (auto& p : planes) {
                 const double delta = at(p.deflection, k0) / 6.0;
                 for (long long k = k0 + 1; static_cast<double>(k) <= s2; ++k) {
-                    at(p.deflection, k) = finite(at(p.deflection, k - 1) - delta);
+                    at(p.deflection, k) = k == k2 ? 0.0 : finite(at(p.deflection, k - 1) - delta);
                 }
             }
         }
@@ -364,11 +366,8 @@ CalculateOutcome calculateWork(RunState& run, CalculationState& state, ResultTab
     if (shaft.CheckTorque() <= 0) {
         return CalculateOutcome::TorqueUnbalanced;
     }
-    try {
-        mod2SupportsCalculation(shaft, run.modElasShaft, run.spMassShaft, state).computeSupportPositions();
-    } catch (const ZelmError&) {
-        // The stage keeps what it wrote; the duplicate test judges that.
-    }
+    // The stage traps its own failures and keeps what it wrote; the duplicate test judges that.
+    mod2SupportsCalculation(shaft, run.modElasShaft, run.spMassShaft, state).computeSupportPositions();
     if (CheckSupports(state) <= 0) {
         return CalculateOutcome::SupportsCoincide;
     }

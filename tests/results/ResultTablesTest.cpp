@@ -151,6 +151,71 @@ TEST(ResultTablesIntegration, SupportPositionsAndRounding) {
     EXPECT_NEAR(up.tables.deflectionXZ[60], up.tables.deflectionXZ[55] / 6, 1e-18);
 }
 
+TEST(ResultTablesIntegration, HalvesGoToTheEvenNeighbour) {
+    // Table size, support 2's table index and the run-out's test Round(s2 - s1) > 6.
+    struct Case {
+        const char* name;
+        double length, s1, s2;
+        std::size_t size;
+        long long k2;
+        bool runOut;
+    };
+    const Case cases[] = {
+        {"length 100.5: N = 100", 100.5, 20, 90, 101, 90, true},
+        {"length 101.5: N = 102", 101.5, 20, 90, 103, 90, true},
+        {"support 2 at 80.5: entry 80", 100, 20, 80.5, 101, 80, true},
+        {"support 2 at 81.5: entry 82", 100, 20, 81.5, 101, 82, true},
+        {"6.5 mm apart from 50.5: no run-out", 100, 50.5, 57, 101, 57, false},
+        {"6.5 mm apart up to 56.5: no run-out", 100, 50, 56.5, 101, 56, false},
+        {"7.5 mm apart: run-out", 100, 49.5, 57, 101, 57, true},
+    };
+    for (const Case& c : cases) {
+        Tabulated t({{c.length, 40}}, {{1, c.s1}, {1, c.s2}}, {{1, 30, 0, 1000}, {1, 95, 0, 300}});
+        ASSERT_TRUE(t.complete) << c.name;
+        const auto& deflection = t.tables.deflectionXZ;
+        const auto& slope = t.tables.slopeXZ;
+        ASSERT_EQ(deflection.size(), c.size) << c.name;
+        const auto k2 = static_cast<std::size_t>(c.k2);
+        EXPECT_EQ(t.shaft.Supports(2).Rotation_XZPlane(), slope[k2]) << c.name;
+        EXPECT_NE(t.tables.calculatedRotationXZ, slope[k2]) << c.name;
+        EXPECT_EQ(deflection[k2], 0.0) << c.name;
+        const double integrated = deflection[k2 - 2] + (slope[k2 - 2] + slope[k2 - 1]) / 2;
+        if (c.runOut) {
+            EXPECT_NEAR(deflection[k2 - 1], deflection[k2 - 6] / 6, 1e-15 * std::fabs(deflection[k2 - 6]))
+                << c.name;
+            EXPECT_GT(std::fabs(deflection[k2 - 1] - integrated), 1e-12 * std::fabs(integrated)) << c.name;
+        } else {
+            EXPECT_EQ(deflection[k2 - 1], integrated) << c.name;
+        }
+    }
+}
+
+TEST(ResultTablesIntegration, ASectionBoundaryBelongsToTheLeftSection) {
+    // Sections of 30 and 40 mm diameter meeting at 100 mm. Each step of the trapezoidal rule
+    // divides by the second moment of area of the section that holds its own index k, so the
+    // step to k = 100 (forward) and the step from k = 100 (backward) both use the 30 mm section.
+    const double i30 = roundInertia(30), i40 = roundInertia(40);
+    const auto step = [](const ResultTables& t, std::size_t from, std::size_t to, double inertia) {
+        return 1000.0 * (t.momentXZ[from] + t.momentXZ[to]) / (2.0 * kE * inertia);
+    };
+    // Forward from support 1 at 0 across the boundary.
+    Tabulated forward({{100, 30}, {100, 40}}, {{1, 0}, {2, 100}}, {{1, 50, 0, 1000}});
+    const auto& f = forward.tables;
+    EXPECT_NEAR(f.slopeXZ[100] - f.slopeXZ[99], step(f, 99, 100, i30),
+                1e-12 * std::fabs(step(f, 99, 100, i30)));
+    EXPECT_NEAR(f.slopeXZ[101] - f.slopeXZ[100], step(f, 100, 101, i40),
+                1e-12 * std::fabs(step(f, 100, 101, i40)));
+    // Backward from support 1 at 150 across the boundary.
+    Tabulated backward({{100, 30}, {100, 40}}, {{2, 50}, {2, 100}}, {{1, 50, 0, 1000}});
+    const auto& b = backward.tables;
+    EXPECT_NEAR(b.slopeXZ[101] - b.slopeXZ[100], step(b, 100, 101, i30),
+                1e-12 * std::fabs(step(b, 100, 101, i30)));
+    EXPECT_NEAR(b.slopeXZ[100] - b.slopeXZ[99], step(b, 99, 100, i30),
+                1e-12 * std::fabs(step(b, 99, 100, i30)));
+    EXPECT_NEAR(b.slopeXZ[102] - b.slopeXZ[101], step(b, 101, 102, i40),
+                1e-12 * std::fabs(step(b, 101, 102, i40)));
+}
+
 TEST(ResultTablesIntegration, DeflectionUnderEachLoad) {
     // Loads at 120.5 and 121.5 mm read the entries 120 and 122 (halves to even).
     Tabulated t({{300, 40}}, {{1, 0}, {1, 300}}, {{1, 120.5, 300, 1000}, {1, 121.5, 0, 500}});
