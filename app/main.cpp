@@ -34,5 +34,11 @@ int main(int argc, char** argv) {
         std::cerr << "zelm-shaft: the operation failed: " << e.what() << '\n';
         return zelm::cli::kExitRefused;
     }
+    // Results that never reached their reader (a full disk, a closed pipe) are no success.
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "zelm-shaft: the output cannot be written\n";
+        return zelm::cli::kExitUnreadable;
+    }
     return zelm::cli::kExitOk;
 }

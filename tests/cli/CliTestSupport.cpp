@@ -63,7 +63,8 @@ CliRun runCli(const std::string& arguments, const CliOptions& options) {
                                 " && env -u LC_ALL -u LC_NUMERIC -u LANG -u ZELM_SETTINGS " +
                                 options.environment + " " + quoted(ZELM_CLI) + " " + arguments + " <" +
                                 quoted(in ? in->string() : std::string("/dev/null")) + " >" +
-                                quoted(out.string()) + " 2>" + quoted(err.string());
+                                quoted(options.output ? options.output->string() : out.string()) + " 2>" +
+                                quoted(err.string());
     const int raw = std::system(command.c_str());
     CliRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

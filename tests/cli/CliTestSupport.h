@@ -26,7 +26,9 @@ struct CliOptions {
     // locale variables and ZELM_SETTINGS of the test's own environment are removed first.
     std::string environment = "LC_ALL=C";
     // Standard input, when given; otherwise the program reads from /dev/null.
-    std::optional<std::string> input;
+    std::optional<std::string> input = std::nullopt;
+    // Where standard output goes instead of CliRun::out, when given (e.g. /dev/full).
+    std::optional<std::filesystem::path> output = std::nullopt;
 };
 
 // Runs zelm-shaft with the arguments (as typed in a shell; quote file names with quoted()).

@@ -40,6 +40,18 @@ TEST(DesignCommands, DefaultShaft) {
     expectGolden(run.out, "default.txt");
 }
 
+TEST(DesignCommands, OutputThatCannotBeWrittenIsAFailure) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    CliOptions options{kGolden, "LC_ALL=C", std::nullopt, "/dev/full"};
+    for (const char* arguments : {"default", "part-lists default.txt"}) {
+        const CliRun run = zelm::clitest::runCli(arguments, options);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.err.find("the output cannot be written"), std::string::npos) << run.err;
+    }
+}
+
 TEST(DesignCommands, DefaultShaftUnderACommaLocaleWithAnotherStandard) {
     const CliRun run = runCli("default --standard 2", "de_DE.UTF-8");
     ASSERT_EQ(run.status, 0) << run.err;
