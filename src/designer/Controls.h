@@ -2,6 +2,8 @@
 // it and the Qt shell shows it.
 #pragma once
 
+#include "support/ZelmError.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +29,14 @@ struct ComboBox {
     std::vector<std::string> items;
     int16_t listIndex = -1; // -1: no entry selected
     bool enabled = true;
+    // Makes entry index (0-based) the selected one; a ZelmError when there is no such entry. The
+    // window then runs the list's Click, as for the user's choice.
+    void select(int16_t index) {
+        if (index < 0 || static_cast<size_t>(index) >= items.size()) {
+            throw ZelmError(ErrorKind::IndexOutOfRange, "no such entry in the list");
+        }
+        listIndex = index;
+    }
     // The text of the selected entry; empty when none is.
     std::string text() const {
         return listIndex >= 0 && static_cast<size_t>(listIndex) < items.size() ? items[listIndex]

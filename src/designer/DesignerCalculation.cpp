@@ -1,7 +1,6 @@
 // The engine pieces behind the designer window.
 #include "designer/DesignerCalculation.h"
 
-#include "calc/mod2SupportsCalculation.h"
 #include "support/LocalisedTexts.h"
 
 namespace zelm {
@@ -30,41 +29,6 @@ MaterialValuesReader DesignerCalculation::materialDatabase() {
         const MaterialValues values = database.readMaterialValues(materialId, context.locale);
         return {values.modulusOfElasticity, values.modulusOfRigidity, values.specificMass};
     };
-}
-
-void DesignerCalculation::computeSupportPositions() {
-    RunState& run = context.run;
-    mod2SupportsCalculation(run.shaftModel(), run.modElasShaft, run.spMassShaft, state)
-        .computeSupportPositions();
-}
-
-double DesignerCalculation::supportPosition(int16_t support) const {
-    return element(state.supportPosition, support);
-}
-
-double DesignerCalculation::loadPosition(int16_t load) const {
-    return element(state.loadPosition, load);
-}
-
-void DesignerCalculation::clearResults() {
-    zelm::clearResults(context.run.shaftModel(), context.messages);
-}
-
-void DesignerCalculation::calculateShaft() {
-    zelm::calculateShaft(context.run, state);
-}
-
-void DesignerCalculation::buildResultTables() {
-    zelm::buildResultTables(context.run.shaftModel(), state, context.run.modElasShaft, tables,
-                            context.messages);
-}
-
-double DesignerCalculation::deflectionAt(bool xyPlane, double positionMm) const {
-    return tableValueAt(xyPlane ? tables.deflectionXY : tables.deflectionXZ, positionMm);
-}
-
-void DesignerCalculation::resetResultView() {
-    view.resetResultView();
 }
 
 void DesignerCalculation::placeCursorOnOpening() {

@@ -24,18 +24,7 @@ struct DesignerCalculation {
     void closeMaterialDatabase();
     MaterialValuesReader materialDatabase();
 
-    // The calculate command's steps.
-    void computeSupportPositions();
-    double supportPosition(int16_t support) const;
-    void clearResults();
-    void calculateShaft();
-    void buildResultTables();
-    // Deflection (mm) of a plane's table at a whole millimetre; a ZelmError when there is none.
-    double deflectionAt(bool xyPlane, double positionMm) const;
-    double loadPosition(int16_t load) const;
-
-    // The results page.
-    void resetResultView();
+    // The results page was opened: the cursor to the middle of the graph.
     void placeCursorOnOpening();
 
     // The sketch on the design page (and its grey copy behind the graph).

@@ -71,38 +71,29 @@ std::optional<RowHandle> MemoryListControl::rowWithTag(int16_t tag) const {
 }
 
 void MemoryListControl::typeText(RowHandle row, const std::string& text) {
-    Row& target = findRow(row);
-    if (!target.cell || target.cell->editKind != EditKind::FreeText) {
-        throw ZelmError(ErrorKind::InvalidValue, "this cell does not take typed text");
-    }
-    target.cell->text = text;
+    CellContent& cell = editableCell(row, EditKind::FreeText, "this cell does not take typed text");
+    cell.text = text;
     raiseCellChanged(row);
 }
 
 void MemoryListControl::chooseEntry(RowHandle row, int16_t index) {
-    Row& target = findRow(row);
-    if (!target.cell || target.cell->editKind != EditKind::Choice) {
-        throw ZelmError(ErrorKind::InvalidValue, "this cell is not a choice");
-    }
-    if (index < 0 || static_cast<size_t>(index) >= target.cell->choices.size()) {
+    CellContent& cell = editableCell(row, EditKind::Choice, "this cell is not a choice");
+    if (index < 0 || static_cast<size_t>(index) >= cell.choices.size()) {
         throw ZelmError(ErrorKind::IndexOutOfRange, "no such entry in the choice");
     }
-    if (target.cell->choiceIndex == index) {
+    if (cell.choiceIndex == index) {
         return; // the value did not change
     }
-    target.cell->choiceIndex = index;
+    cell.choiceIndex = index;
     raiseCellChanged(row);
 }
 
 void MemoryListControl::setChecked(RowHandle row, bool checked) {
-    Row& target = findRow(row);
-    if (!target.cell || target.cell->editKind != EditKind::CheckBox) {
-        throw ZelmError(ErrorKind::InvalidValue, "this cell is not a check box");
-    }
-    if (target.cell->checked == checked) {
+    CellContent& cell = editableCell(row, EditKind::CheckBox, "this cell is not a check box");
+    if (cell.checked == checked) {
         return;
     }
-    target.cell->checked = checked;
+    cell.checked = checked;
     raiseCellChanged(row);
 }
 
@@ -112,6 +103,14 @@ MemoryListControl::Row& MemoryListControl::findRow(RowHandle row) {
         throw ZelmError(ErrorKind::IndexOutOfRange, "no such row in the list");
     }
     return *found;
+}
+
+CellContent& MemoryListControl::editableCell(RowHandle row, EditKind kind, const char* refusal) {
+    Row& target = findRow(row);
+    if (!target.cell || target.cell->editKind != kind) {
+        throw ZelmError(ErrorKind::InvalidValue, refusal);
+    }
+    return *target.cell;
 }
 
 const MemoryListControl::Row& MemoryListControl::findRow(RowHandle row) const {

@@ -51,6 +51,8 @@ public:
 private:
     Row& findRow(RowHandle row);
     const Row& findRow(RowHandle row) const;
+    // The value cell of row when the user can edit it as kind; else a ZelmError saying refusal.
+    CellContent& editableCell(RowHandle row, EditKind kind, const char* refusal);
     void raiseCellChanged(RowHandle row);
 
     std::vector<Column> columns_;

@@ -3,7 +3,6 @@
 #include "designer/DesignerCalculation.h"
 #include "designer/HostSession.h"
 #include "designer/frmShaft.h"
-#include "support/Arithmetic.h"
 
 namespace zelm {
 
@@ -59,8 +58,9 @@ void frmShaft::fillResultList(ListControl& list, bool xyPlane) {
     }
     for (int16_t i = 1; i <= model.LoadCount(); ++i) {
         addRow(89, i, 0, [&] {
-            const double position = roundHalfEven(calculation_->loadPosition(i));
-            const double deflection = calculation_->deflectionAt(xyPlane, position) / 1000.0;
+            const double deflection = deflectionUnderLoad(calculation_->tables, calculation_->state, i,
+                                                          xyPlane ? Plane::XY : Plane::XZ) /
+                                      1000.0;
             return context_.host.formatUnit(UnitType::Length, deflection,
                                             model.UOM(context_.host).LengthPrecision());
         });

@@ -1,6 +1,7 @@
 // The section parameters list, the section type with its feature limits and defaults, the
 // diameter and length follow-ups, the feature dimension rules and the section commands.
 #include "designer/HostSession.h"
+#include "designer/PlacedItem.h"
 #include "designer/frmShaft.h"
 #include "support/ZelmError.h"
 
@@ -53,24 +54,17 @@ void frmShaft::fillSectionParameters(int16_t section) {
 
         // The option's Click may have changed the section; read it again.
         const ShaftsSections& shown = context_.run.shaftModel().Section1(section);
-        list.clearList();
-        columnHandles[0] = list.addColumn(0, text(18), 155);
-        columnHandles[1] = list.addColumn(1, text(19), 95);
-        list.endColumns();
+        startListFill(list, 18, 155, 19, 95);
 
         CellContent typeCell;
         typeCell.editKind = EditKind::Choice;
         typeCell.choices.assign(sectionTypeNames.begin(), sectionTypeNames.end());
         typeCell.choiceIndex = static_cast<int16_t>(shown.SectionType());
         typeCell.rowTag = 1;
-        list.setCell(list.addRow({text(26), 26, {}}), columnHandles[1], typeCell);
+        addValueRow(list, 26, typeCell);
 
         auto addLengthRow = [&](int16_t tag, int16_t labelId, double value) {
-            CellContent cell;
-            cell.editKind = EditKind::FreeText;
-            cell.text = lengthText(value);
-            cell.rowTag = tag;
-            list.setCell(list.addRow({text(labelId), labelId, {}}), columnHandles[1], cell);
+            addValueRow(list, labelId, CellContent{EditKind::FreeText, lengthText(value), {}, 0, false, tag});
         };
         addLengthRow(2, 27, shown.Diameter());
         addLengthRow(3, 28, shown.Length());
@@ -266,20 +260,14 @@ void frmShaft::changeLength(int16_t s, std::optional<double> v) {
     // Every support and load station keeps within its own section.
     for (int16_t i = 1; i <= model.SupportCount(); ++i) {
         skipped([&] {
-            ShaftsSupports& support = model.Supports(i);
-            const double length = model.Section1(support.ElementNumber()).Length();
-            if (support.SupportDistance() > length) {
-                support.setSupportDistance(length);
+            if (keepWithinSection(model, model.Supports(i))) {
                 fillSupportList(i);
             }
         });
     }
     for (int16_t j = 1; j <= model.LoadCount(); ++j) {
         skipped([&] {
-            ShaftsLoads& load = model.Loads(j);
-            const double length = model.Section1(load.ElementNumber()).Length();
-            if (load.loadDistance() > length) {
-                load.setloadDistance(length);
+            if (keepWithinSection(model, model.Loads(j))) {
                 fillLoadList(j);
             }
         });
@@ -460,26 +448,11 @@ void frmShaft::btnDelete_Click() {
         if (r > 0) {
             fillSectionSelector();
             buildSelectorLists();
-            // Items on the number that no longer exists go to the new last section's right end;
-            // every other distance is brought within its section.
-            const int16_t count = model.Count();
             for (int16_t i = 1; i <= model.SupportCount(); ++i) {
-                ShaftsSupports& support = model.Supports(i);
-                if (support.ElementNumber() == n) {
-                    support.setElementNumber(count);
-                    support.setSupportDistance(model.Section1(count).Length());
-                } else if (support.SupportDistance() > model.Section1(support.ElementNumber()).Length()) {
-                    support.setSupportDistance(model.Section1(support.ElementNumber()).Length());
-                }
+                relocateAfterRemoval(model, model.Supports(i), n);
             }
             for (int16_t j = 1; j <= model.LoadCount(); ++j) {
-                ShaftsLoads& load = model.Loads(j);
-                if (load.ElementNumber() == n) {
-                    load.setElementNumber(count);
-                    load.setloadDistance(model.Section1(count).Length());
-                } else if (load.loadDistance() > model.Section1(load.ElementNumber()).Length()) {
-                    load.setloadDistance(model.Section1(load.ElementNumber()).Length());
-                }
+                relocateAfterRemoval(model, model.Loads(j), n);
             }
             fillSupportList(selectedSupport);
             fillLoadList(selectedLoad);

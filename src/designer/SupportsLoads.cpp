@@ -1,6 +1,7 @@
 // The supports list and the loads list: filling them, the user's edits, and adding and removing
 // load stations.
 #include "designer/HostSession.h"
+#include "designer/PlacedItem.h"
 #include "designer/frmShaft.h"
 #include "support/DecimalCharacter.h"
 #include "support/PlainNumber.h"
@@ -26,7 +27,25 @@ int16_t positionOf(const std::vector<int16_t>& numbers, int16_t value) {
     return found == numbers.end() ? int16_t{0} : static_cast<int16_t>(found - numbers.begin());
 }
 
+// The first two rows of both lists: a choice among numbers with value chosen.
+CellContent numberChoice(const std::vector<int16_t>& numbers, int16_t value, int16_t tag) {
+    return CellContent{EditKind::Choice, {}, numberTexts(numbers), positionOf(numbers, value), false, tag};
+}
+
+// The cell the user changed; none when the list cannot tell (the edit then changes nothing).
+std::optional<CellContent> editedCell(const ListControl& list, RowHandle row) {
+    try {
+        return list.getCell(row, 1);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
+
+template <class Item> void frmShaft::enterDistance(Item& item, const std::string& typed) {
+    setPlacedDistance(item, acceptedDistance(item.ElementNumber(), readLength(typed), placedDistance(item)));
+}
 
 double frmShaft::acceptedDistance(int16_t section, std::optional<double> v, double current) {
     try {
@@ -52,26 +71,13 @@ void frmShaft::fillSupportList(int16_t k) {
         ListControl& list = context_.CVLSupports;
         HostSessionGuard session(context_.host);
         list.setStyleFlag(true);
-        list.clearList();
-        columnHandles[0] = list.addColumn(0, text(47), 125);
-        columnHandles[1] = list.addColumn(1, text(48), 75);
-        list.endColumns();
+        startListFill(list, 47, 125, 48, 75);
         const ShaftsSupports& support = context_.run.shaftModel().Supports(k);
-
-        CellContent number{
-            EditKind::Choice, {}, numberTexts(supportNumbers), positionOf(supportNumbers, k), false, 1};
-        list.setCell(list.addRow({text(50), 50, {}}), columnHandles[1], number);
-        CellContent section{EditKind::Choice,
-                            {},
-                            numberTexts(sectionNumbers),
-                            positionOf(sectionNumbers, support.ElementNumber()),
-                            false,
-                            2};
-        list.setCell(list.addRow({text(51), 51, {}}), columnHandles[1], section);
-        CellContent distance{EditKind::FreeText, lengthText(support.SupportDistance()), {}, 0, false, 3};
-        list.setCell(list.addRow({text(52), 52, {}}), columnHandles[1], distance);
-        CellContent rigid{EditKind::CheckBox, {}, {}, 0, support.AxiallyRigid() == kTrue, 4};
-        list.setCell(list.addRow({text(53), 53, {}}), columnHandles[1], rigid);
+        addValueRow(list, 50, numberChoice(supportNumbers, k, 1));
+        addValueRow(list, 51, numberChoice(sectionNumbers, support.ElementNumber(), 2));
+        addValueRow(list, 52,
+                    CellContent{EditKind::FreeText, lengthText(support.SupportDistance()), {}, 0, false, 3});
+        addValueRow(list, 53, CellContent{EditKind::CheckBox, {}, {}, 0, support.AxiallyRigid() == kTrue, 4});
     });
 }
 
@@ -87,12 +93,11 @@ void frmShaft::CVLSupports_cellChanged(RowHandle row) {
 void frmShaft::supportCellChanged(RowHandle row, int16_t k) {
     ListControl& list = context_.CVLSupports;
     ZELMShafts& model = context_.run.shaftModel();
-    CellContent cell;
-    try {
-        cell = list.getCell(row, 1);
-    } catch (...) {
+    const std::optional<CellContent> edited = editedCell(list, row);
+    if (!edited) {
         return;
     }
+    const CellContent& cell = *edited;
     switch (cell.rowTag) {
     case 1: {
         std::optional<int16_t> n;
@@ -106,18 +111,13 @@ void frmShaft::supportCellChanged(RowHandle row, int16_t k) {
     case 2:
         skipped([&] {
             const int16_t section = chosenNumber(list, row);
-            model.Supports(k).setElementNumber(section);
-            model.Supports(k).setSupportDistance(0.0);
+            placeAtSectionStart(model.Supports(k), section);
         });
         skipped([&] { model.ArrangeSupportsAscendingOrder(); });
         fillSupportList(k);
         break;
     case 3:
-        skipped([&] {
-            ShaftsSupports& support = model.Supports(k);
-            support.setSupportDistance(
-                acceptedDistance(support.ElementNumber(), readLength(cell.text), support.SupportDistance()));
-        });
+        skipped([&] { enterDistance(model.Supports(k), cell.text); });
         skipped([&] { model.ArrangeSupportsAscendingOrder(); });
         fillSupportList(k);
         break;
@@ -140,26 +140,13 @@ void frmShaft::fillLoadList(int16_t k) {
         ListControl& list = context_.CVLLoads;
         HostSessionGuard session(context_.host);
         list.setStyleFlag(true);
-        list.clearList();
-        columnHandles[0] = list.addColumn(0, text(57), 125);
-        columnHandles[1] = list.addColumn(1, text(58), 125);
-        list.endColumns();
+        startListFill(list, 57, 125, 58, 125);
         const ShaftsLoads& load = context_.run.shaftModel().Loads(k);
-
-        CellContent number{EditKind::Choice,           {},    numberTexts(loadNumbers),
-                           positionOf(loadNumbers, k), false, 1};
-        list.setCell(list.addRow({text(60), 60, {}}), columnHandles[1], number);
-        CellContent section{EditKind::Choice,
-                            {},
-                            numberTexts(sectionNumbers),
-                            positionOf(sectionNumbers, load.ElementNumber()),
-                            false,
-                            2};
-        list.setCell(list.addRow({text(61), 61, {}}), columnHandles[1], section);
+        addValueRow(list, 60, numberChoice(loadNumbers, k, 1));
+        addValueRow(list, 61, numberChoice(sectionNumbers, load.ElementNumber(), 2));
 
         auto addTextRow = [&](int16_t tag, int16_t labelId, const std::string& value) {
-            CellContent cell{EditKind::FreeText, value, {}, 0, false, tag};
-            list.setCell(list.addRow({text(labelId), labelId, {}}), columnHandles[1], cell);
+            addValueRow(list, labelId, CellContent{EditKind::FreeText, value, {}, 0, false, tag});
         };
         addTextRow(3, 62, lengthText(load.loadDistance()));
         addTextRow(4, 63, context_.host.formatUnit(UnitType::Force, load.RadialForce_XYPlane()));
@@ -184,12 +171,11 @@ void frmShaft::CVLLoads_cellChanged(RowHandle row) {
 void frmShaft::loadCellChanged(RowHandle row, int16_t k) {
     ListControl& list = context_.CVLLoads;
     ZELMShafts& model = context_.run.shaftModel();
-    CellContent cell;
-    try {
-        cell = list.getCell(row, 1);
-    } catch (...) {
+    const std::optional<CellContent> edited = editedCell(list, row);
+    if (!edited) {
         return;
     }
+    const CellContent& cell = *edited;
     // A moment or torque: a number in N·m, optionally followed by the moment unit label.
     auto readMoment = [&](double (ShaftsLoads::*get)() const, void (ShaftsLoads::*set)(double)) {
         skipped([&] {
@@ -213,17 +199,12 @@ void frmShaft::loadCellChanged(RowHandle row, int16_t k) {
     case 2:
         skipped([&] {
             const int16_t section = chosenNumber(list, row);
-            model.Loads(k).setElementNumber(section);
-            model.Loads(k).setloadDistance(0.0);
+            placeAtSectionStart(model.Loads(k), section);
         });
         skipped([&] { model.ArrangeLoadsAscendingOrder(); });
         break;
     case 3:
-        skipped([&] {
-            ShaftsLoads& load = model.Loads(k);
-            load.setloadDistance(
-                acceptedDistance(load.ElementNumber(), readLength(cell.text), load.loadDistance()));
-        });
+        skipped([&] { enterDistance(model.Loads(k), cell.text); });
         skipped([&] { model.ArrangeLoadsAscendingOrder(); });
         break;
     case 4:

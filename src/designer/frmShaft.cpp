@@ -2,6 +2,7 @@
 // the section selector and the window procedures the editors share.
 #include "designer/frmShaft.h"
 
+#include "calc/mod2SupportsCalculation.h"
 #include "designer/DesignerCalculation.h"
 #include "designer/HostSession.h"
 #include "designer/frmShaftMaterial.h"
@@ -72,6 +73,18 @@ int16_t frmShaft::chosenNumber(ListControl& list, RowHandle row) const {
         throw ZelmError(ErrorKind::InvalidValue, "the chosen entry is not a number");
     }
     return toInt16(*number);
+}
+
+void frmShaft::startListFill(ListControl& list, int16_t header0, int16_t width0, int16_t header1,
+                             int16_t width1) {
+    list.clearList();
+    columnHandles[0] = list.addColumn(0, text(header0), width0);
+    columnHandles[1] = list.addColumn(1, text(header1), width1);
+    list.endColumns();
+}
+
+void frmShaft::addValueRow(ListControl& list, int16_t labelId, const CellContent& cell) {
+    list.setCell(list.addRow({text(labelId), labelId, {}}), columnHandles[1], cell);
 }
 
 int16_t frmShaft::lengthPrecision() {
@@ -286,15 +299,7 @@ void frmShaft::TabStrip_Click() {
 
 int16_t frmShaft::CheckSupports() {
     try {
-        const ZELMShafts& model = context_.run.shaftModel();
-        for (int16_t i = 1; i <= model.SupportCount(); ++i) {
-            for (int16_t j = static_cast<int16_t>(i + 1); j <= model.SupportCount(); ++j) {
-                if (calculation_->supportPosition(i) == calculation_->supportPosition(j)) {
-                    return -1;
-                }
-            }
-        }
-        return 1;
+        return zelm::CheckSupports(calculation_->state);
     } catch (...) {
         return 0;
     }
@@ -303,27 +308,29 @@ int16_t frmShaft::CheckSupports() {
 void frmShaft::btnCalculate_Click() {
     mousePointer = MousePointer::Hourglass;
     try {
-        ZELMShafts& model = context_.run.shaftModel();
-        if (model.CheckTorque() <= 0) {
+        // The torque check, the support positions and their duplicate test, the cleared results
+        // and, with exactly two supports, the run and its tables: the same work as every other
+        // calculation of the product. The window adds its messages, its graph and its pages.
+        DesignerCalculation& calc = *calculation_;
+        switch (calculateWork(context_.run, calc.state, calc.tables, context_.messages)) {
+        case CalculateOutcome::TorqueUnbalanced:
             selectTab(1);
             showMessage(94, MessageIcon::Warning);
-        } else {
-            calculation_->computeSupportPositions();
-            if (CheckSupports() <= 0) {
-                selectTab(1);
-                showMessage(113, MessageIcon::Warning);
-            } else {
-                calculation_->clearResults();
-                if (model.SupportCount() == 2) {
-                    calculation_->calculateShaft();
-                    calculation_->resetResultView();
-                    calculation_->buildResultTables();
-                }
-                if (selectedTab_ == 1) {
-                    selectTab(2);
-                }
-                displayResults();
+            break;
+        case CalculateOutcome::SupportsCoincide:
+            selectTab(1);
+            showMessage(113, MessageIcon::Warning);
+            break;
+        case CalculateOutcome::Calculated:
+            // The tables do not depend on the graph: resetting the view after them shows the same.
+            calc.view.resetResultView();
+            [[fallthrough]];
+        case CalculateOutcome::NotTwoSupports:
+            if (selectedTab_ == 1) {
+                selectTab(2);
             }
+            displayResults();
+            break;
         }
     } catch (...) {
         // Calculate ends silently on a failure.
@@ -413,10 +420,7 @@ void frmShaft::fillSectionSelector() {
 }
 
 void frmShaft::selectSectionEntry(int16_t listIndex) {
-    if (listIndex < 0 || static_cast<size_t>(listIndex) >= cboSection.items.size()) {
-        throw ZelmError(ErrorKind::IndexOutOfRange, "no such entry in the section selector");
-    }
-    cboSection.listIndex = listIndex;
+    cboSection.select(listIndex);
     cboSection_Click();
 }
 

@@ -182,6 +182,12 @@ private:
     void redrawSketch(std::optional<int16_t> section, int16_t support, int16_t load);
     void clearResultPicture();
     int16_t chosenNumber(ListControl& list, RowHandle row) const;
+    // A fill of one of the editable lists: cleared, then its two columns (headers by text ID).
+    void startListFill(ListControl& list, int16_t header0, int16_t width0, int16_t header1, int16_t width1);
+    // Appends a row labelled with text labelId and gives it its value cell.
+    void addValueRow(ListControl& list, int16_t labelId, const CellContent& cell);
+    // A distance typed for a support or load station, through acceptedDistance.
+    template <class Item> void enterDistance(Item& item, const std::string& typed);
     int16_t lengthPrecision();
     std::string lengthText(double metres);
     std::string momentText(double newtonMetres);

@@ -6,7 +6,6 @@
 #include "support/Help.h"
 #include "support/LocalisedTexts.h"
 #include "support/PlainNumber.h"
-#include "support/ZelmError.h"
 
 namespace zelm {
 
@@ -73,10 +72,7 @@ void frmShaftMaterial::Form_Activate() {
 }
 
 void frmShaftMaterial::selectMaterialEntry(int16_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= cmbSelectMaterial.items.size()) {
-        throw ZelmError(ErrorKind::IndexOutOfRange, "no such material entry");
-    }
-    cmbSelectMaterial.listIndex = index;
+    cmbSelectMaterial.select(index);
     cmbSelectMaterial_Click();
 }
 

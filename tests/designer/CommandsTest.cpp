@@ -106,6 +106,17 @@ TEST_F(CommandsTest, SupportsAtTheSamePositionStopCalculate) {
     EXPECT_EQ(window->selectedTab(), 1);
 }
 
+TEST_F(CommandsTest, ASupportOffTheShaftFailsOnlyThePositionStage) {
+    open();
+    // As a damaged stored design can hold it: support 1 on a section the shaft cannot have. The
+    // position stage stops at it, leaving both positions at 0, and the duplicate test judges that.
+    model().Supports(1).setElementNumber(30);
+    window->btnCalculate_Click();
+    EXPECT_EQ(messages.shown, (std::vector<std::pair<int16_t, MessageIcon>>{{113, MessageIcon::Warning}}));
+    EXPECT_EQ(window->selectedTab(), 1);
+    EXPECT_EQ(window->mousePointer, MousePointer::Default);
+}
+
 TEST_F(CommandsTest, SupportDistanceBeyondTheSectionIsRefused) {
     open();
     typeSupport(3, "0.02 m");

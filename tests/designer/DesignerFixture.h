@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,10 +39,13 @@ struct RecordingMessages : MessageSink {
     }
 };
 
+// The folders of the product's data; the material files' password as the build's settings file
+// holds it, so that it lives in that file only.
 inline std::map<std::string, std::string> testSettings() {
+    const FileSettingsReader installed(std::filesystem::path(ZELM_DATA_DIR) / "ZELM.conf");
     return {{"ResourcePath", ZELM_SOURCE_DIR "/data/resources/en"},
             {"DataPath", ZELM_DATA_DIR "/materials"},
-            {"DatabasePassword", "pxnwe726"}};
+            {"DatabasePassword", installed.readProductSetting("DatabasePassword")}};
 }
 
 class DesignerTest : public ::testing::Test {
