@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace zelm {
@@ -26,6 +27,37 @@ std::vector<double> freshArray(int16_t count) {
 bool agreeToFourDecimals(double a, double b) {
     return roundHalfEven(a * 10000.0) == roundHalfEven(b * 10000.0);
 }
+
+// The moment-area evaluation of one diagram over the span x1..x2 (mm): every area of the diagram
+// (N*m*mm) is reduced by Iref/I of its section and taken about both supports, S2 = sum A*d2/Ls
+// and S1 = -sum A*d1/Ls, d2 and d1 the lever arms of its centroid.
+class SpanMomentAreas {
+public:
+    SpanMomentAreas(double x1, double x2, double iref, const std::vector<double>& sectionInertia)
+        : x1_(x1), x2_(x2), ls_(x2 - x1), iref_(iref), sectionInertia_(sectionInertia) {}
+
+    void add(double area, double centroid, int section) {
+        const double reduced = checkedDivide(area * iref_, element(sectionInertia_, section));
+        sumS2_ += checkedDivide(reduced * (x2_ - centroid), ls_);
+        sumS1_ += -checkedDivide(reduced * (centroid - x1_), ls_);
+    }
+
+    // The rotations (rad) of support 1 and support 2: -1000*S2/(E*Iref) and -1000*S1/(E*Iref),
+    // the factor 1000 turning N*m into N*mm.
+    std::pair<double, double> rotations(double modElas) const {
+        const double stiffness = modElas * iref_;
+        return {checkedDivide(-1000.0 * sumS2_, stiffness), checkedDivide(-1000.0 * sumS1_, stiffness)};
+    }
+
+private:
+    double x1_, x2_, ls_, iref_;
+    const std::vector<double>& sectionInertia_;
+    double sumS2_ = 0.0;
+    double sumS1_ = 0.0;
+};
+
+// An open end of a stretch of the shaft for forEachPiece.
+constexpr double kOpen = std::numeric_limits<double>::infinity();
 
 } // namespace
 
@@ -51,6 +83,10 @@ void applyMaterialDefaults(RunState& run) {
         run.modRigidity = kDefaultModRigidity;
         run.spMassShaft = kDefaultSpMassShaft;
     }
+    applyZeroMaterialDefaults(run);
+}
+
+void applyZeroMaterialDefaults(RunState& run) {
     if (run.modElasShaft == 0.0) {
         run.modElasShaft = kDefaultModElasShaft;
     }
@@ -181,28 +217,32 @@ void mod2SupportsCalculation::computeSectionWeights() try {
 
 // ---- Support reactions ----
 
-double mod2SupportsCalculation::sumRadialForces(int16_t plane) const {
-    if (plane != kPlaneXY && plane != kPlaneXZ) {
+namespace {
+
+// The sum over all loads of one of their values, read per plane by xy or xz; 0 for a plane
+// number other than 1 and 2.
+double sumOverLoads(const ZELMShafts& shaft, int16_t plane, double (ShaftsLoads::*xy)() const,
+                    double (ShaftsLoads::*xz)() const) {
+    if (plane != mod2SupportsCalculation::kPlaneXY && plane != mod2SupportsCalculation::kPlaneXZ) {
         return 0.0;
     }
+    const auto value = plane == mod2SupportsCalculation::kPlaneXY ? xy : xz;
     double sum = 0.0;
-    for (int16_t j = 1; j <= shaft_.LoadCount(); ++j) {
-        const ShaftsLoads& load = shaft_.Loads(j);
-        sum += plane == kPlaneXY ? load.RadialForce_XYPlane() : load.RadialForce_XZPlane();
+    for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
+        sum += (shaft.Loads(j).*value)();
     }
     return checkedResult(sum);
 }
 
+} // namespace
+
+double mod2SupportsCalculation::sumRadialForces(int16_t plane) const {
+    return sumOverLoads(shaft_, plane, &ShaftsLoads::RadialForce_XYPlane, &ShaftsLoads::RadialForce_XZPlane);
+}
+
 double mod2SupportsCalculation::sumBendingMoments(int16_t plane) const {
-    if (plane != kPlaneXY && plane != kPlaneXZ) {
-        return 0.0;
-    }
-    double sum = 0.0;
-    for (int16_t j = 1; j <= shaft_.LoadCount(); ++j) {
-        const ShaftsLoads& load = shaft_.Loads(j);
-        sum += plane == kPlaneXY ? load.BendingMoment_XYPlane() : load.BendingMoment_XZPlane();
-    }
-    return checkedResult(sum);
+    return sumOverLoads(shaft_, plane, &ShaftsLoads::BendingMoment_XYPlane,
+                        &ShaftsLoads::BendingMoment_XZPlane);
 }
 
 void mod2SupportsCalculation::computeReactions() try {
@@ -303,20 +343,25 @@ std::vector<double> mod2SupportsCalculation::spanBoundaries() const {
     return boundaries;
 }
 
+template <typename Add> void mod2SupportsCalculation::forEachPiece(double from, double to, Add add) const {
+    for (int16_t i = 1; i <= shaft_.Count(); ++i) {
+        const double start = i == 1 ? 0.0 : element(state_.sectionEndPosition, i - 1);
+        const double low = std::max(start, from);
+        const double high = std::min(element(state_.sectionEndPosition, i), to);
+        if (high > low) {
+            add(i, low, high);
+        }
+    }
+}
+
 void mod2SupportsCalculation::spanRotations(const std::vector<MomentPoint>& points, int16_t plane) {
     const double iref = spanReferenceInertia(1, 2);
     const double x1 = element(state_.supportPosition, 1);
     const double x2 = element(state_.supportPosition, 2);
-    const double ls = x2 - x1;
 
-    // Moment-area sums about support 2 (S2) and support 1 (S1) of the diagram reduced to Iref.
-    double sumS2 = 0.0;
-    double sumS1 = 0.0;
+    SpanMomentAreas areas(x1, x2, iref, state_.sectionInertia);
     auto addTriangle = [&](double height, double base, double centroid, int section) {
-        const double area =
-            checkedDivide(0.5 * height * base * iref, element(state_.sectionInertia, section));
-        sumS2 += checkedDivide(area * (x2 - centroid), ls);
-        sumS1 += -checkedDivide(area * (centroid - x1), ls);
+        areas.add(0.5 * height * base, centroid, section);
     };
 
     int section = firstSpanSection();
@@ -353,9 +398,7 @@ void mod2SupportsCalculation::spanRotations(const std::vector<MomentPoint>& poin
         addTriangle(previousMoment, delta, previousX + delta / 3.0, section);
     }
 
-    const double stiffness = modElasShaft_ * iref;
-    const double theta1 = checkedDivide(-1000.0 * sumS2, stiffness);
-    const double theta2 = checkedDivide(-1000.0 * sumS1, stiffness);
+    const auto [theta1, theta2] = areas.rotations(modElasShaft_);
     auto& acc = state_.rotationAccumulators;
     if (plane == kPlaneXY) {
         acc[0] = checkedResult(acc[0] + theta1);
@@ -384,7 +427,7 @@ void mod2SupportsCalculation::addAccumulatorsToSupports(bool bothPlanes) {
 
 // ---- Support rotations from the loads ----
 
-void mod2SupportsCalculation::loadRotationStage(LoadGroup group) {
+void mod2SupportsCalculation::loadRotationStage(LoadGroup group) try {
     state_.rotationAccumulators = {};
     const double x1 = element(state_.supportPosition, 1);
     const double x2 = element(state_.supportPosition, 2);
@@ -466,17 +509,11 @@ void mod2SupportsCalculation::loadRotationStage(LoadGroup group) {
                 points.push_back({x1, -c, MomentPointKind::SupportPoint});
                 break;
             }
-            case LoadGroup::ForcesRight: {
-                const double r2 = checkedDivide(f * a, ls);
-                const double r1 = f - r2;
-                for (double xb : boundaries) {
-                    points.push_back({xb, r1 * (xb - x1) / 1000.0, MomentPointKind::SectionBoundary});
-                }
-                points.push_back({x2, r1 * ls / 1000.0, MomentPointKind::SupportPoint});
-                break;
-            }
+            case LoadGroup::ForcesRight:
             case LoadGroup::CouplesRight: {
-                const double r1 = checkedDivide(1000.0 * c, ls);
+                // Either way the span carries support 1's share alone: a line from 0 at x1.
+                const double r1 = group == LoadGroup::ForcesRight ? f - checkedDivide(f * a, ls)
+                                                                  : checkedDivide(1000.0 * c, ls);
                 for (double xb : boundaries) {
                     points.push_back({xb, r1 * (xb - x1) / 1000.0, MomentPointKind::SectionBoundary});
                 }
@@ -490,37 +527,27 @@ void mod2SupportsCalculation::loadRotationStage(LoadGroup group) {
     }
     // The stage's contributions reach the supports only when every load was evaluated.
     addAccumulatorsToSupports(true);
+} catch (const ZelmError&) {
+    // The stage ends at the failing load and adds nothing to the supports.
 }
 
-void mod2SupportsCalculation::rotationsFromForcesBetween() try {
+void mod2SupportsCalculation::rotationsFromForcesBetween() {
     loadRotationStage(LoadGroup::ForcesBetween);
-} catch (const ZelmError&) {
-    // The stage ends at the failing element; what it wrote stays.
 }
-void mod2SupportsCalculation::rotationsFromCouplesBetween() try {
+void mod2SupportsCalculation::rotationsFromCouplesBetween() {
     loadRotationStage(LoadGroup::CouplesBetween);
-} catch (const ZelmError&) {
-    // The stage ends at the failing element; what it wrote stays.
 }
-void mod2SupportsCalculation::rotationsFromForcesLeft() try {
+void mod2SupportsCalculation::rotationsFromForcesLeft() {
     loadRotationStage(LoadGroup::ForcesLeft);
-} catch (const ZelmError&) {
-    // The stage ends at the failing element; what it wrote stays.
 }
-void mod2SupportsCalculation::rotationsFromCouplesLeft() try {
+void mod2SupportsCalculation::rotationsFromCouplesLeft() {
     loadRotationStage(LoadGroup::CouplesLeft);
-} catch (const ZelmError&) {
-    // The stage ends at the failing element; what it wrote stays.
 }
-void mod2SupportsCalculation::rotationsFromForcesRight() try {
+void mod2SupportsCalculation::rotationsFromForcesRight() {
     loadRotationStage(LoadGroup::ForcesRight);
-} catch (const ZelmError&) {
-    // The stage ends at the failing element; what it wrote stays.
 }
-void mod2SupportsCalculation::rotationsFromCouplesRight() try {
+void mod2SupportsCalculation::rotationsFromCouplesRight() {
     loadRotationStage(LoadGroup::CouplesRight);
-} catch (const ZelmError&) {
-    // The stage ends at the failing element; what it wrote stays.
 }
 
 // ---- Support rotations from the self-weight ----
@@ -603,22 +630,16 @@ void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) t
     const double x1 = element(state_.supportPosition, p);
     const double x2 = element(state_.supportPosition, q);
     const double ls = x2 - x1;
-    const int16_t n = shaft_.Count();
 
     // Weight of the span and its reactions (N, N*mm).
     double wsp = 0.0;
     double msp = 0.0;
-    for (int16_t i = 1; i <= n; ++i) {
-        const double start = i == 1 ? 0.0 : element(state_.sectionEndPosition, i - 1);
-        const double low = std::max(start, x1);
-        const double high = std::min(element(state_.sectionEndPosition, i), x2);
-        if (high > low) {
-            const double piece = high - low;
-            const double weight = element(state_.sectionWeightPerMm, i) * piece;
-            wsp += weight;
-            msp += weight * (low - x1 + piece / 2.0);
-        }
-    }
+    forEachPiece(x1, x2, [&](int16_t i, double low, double high) {
+        const double piece = high - low;
+        const double weight = element(state_.sectionWeightPerMm, i) * piece;
+        wsp += weight;
+        msp += weight * (low - x1 + piece / 2.0);
+    });
     const double r2s = checkedDivide(msp, ls);
     const double r1s = checkedResult(wsp - r2s);
 
@@ -644,14 +665,8 @@ void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) t
         pm.push_back(selfWeightMomentAt(ls / 2.0, r1s));
     }
 
-    const double iref = spanReferenceInertia(1, 2);
-    double sumS2 = 0.0;
-    double sumS1 = 0.0;
-    auto addArea = [&](double area, double centroid, int section) {
-        const double reduced = checkedDivide(area * iref, element(state_.sectionInertia, section));
-        sumS2 += checkedDivide(reduced * (x2 - centroid), ls);
-        sumS1 += -checkedDivide(reduced * (centroid - x1), ls);
-    };
+    SpanMomentAreas areas(x1, x2, spanReferenceInertia(1, 2), state_.sectionInertia);
+    auto addArea = [&](double area, double centroid, int section) { areas.add(area, centroid, section); };
 
     // End segments: a triangle and a parabolic correction V*length/6. V is the moment at the
     // segment's inner point (not the largest sample over the segment): it does not depend on the
@@ -692,9 +707,7 @@ void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) t
         addArea(pm[count - 1] * b / 6.0, px[count - 1] + b / 2.0, last);
     }
 
-    const double stiffness = modElasShaft_ * iref;
-    const double theta1 = checkedDivide(-1000.0 * sumS2, stiffness);
-    const double theta2 = checkedDivide(-1000.0 * sumS1, stiffness);
+    const auto [theta1, theta2] = areas.rotations(modElasShaft_);
     ShaftsSupports& left = shaft_.Supports(p);
     ShaftsSupports& right = shaft_.Supports(q);
     const double leftRotation = checkedResult(left.Rotation_XYPlane() + theta1);
@@ -705,27 +718,20 @@ void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) t
     // The stage ends at the failing element; what it wrote stays.
 }
 
-void mod2SupportsCalculation::selfWeightOverhangStage(bool leftSide) {
+void mod2SupportsCalculation::selfWeightOverhangStage(bool leftSide) try {
     state_.rotationAccumulators = {};
     const double x1 = element(state_.supportPosition, 1);
     const double x2 = element(state_.supportPosition, 2);
     const double ls = x2 - x1;
-    const int16_t n = shaft_.Count();
 
     // Moment of the overhang's weight about its support (N*mm): each piece's weight times the
     // distance from its centre to the support.
     double overhangMoment = 0.0;
-    for (int16_t i = 1; i <= n; ++i) {
-        const double start = i == 1 ? 0.0 : element(state_.sectionEndPosition, i - 1);
-        const double end = element(state_.sectionEndPosition, i);
-        const double low = leftSide ? start : std::max(start, x2);
-        const double high = leftSide ? std::min(end, x1) : end;
-        if (high > low) {
-            const double piece = high - low;
-            const double gap = leftSide ? x1 - high : low - x2;
-            overhangMoment += element(state_.sectionWeightPerMm, i) * piece * (gap + piece / 2.0);
-        }
-    }
+    forEachPiece(leftSide ? -kOpen : x2, leftSide ? x1 : kOpen, [&](int16_t i, double low, double high) {
+        const double piece = high - low;
+        const double gap = leftSide ? x1 - high : low - x2;
+        overhangMoment += element(state_.sectionWeightPerMm, i) * piece * (gap + piece / 2.0);
+    });
     overhangMoment = checkedResult(overhangMoment);
 
     std::vector<MomentPoint> points;
@@ -746,18 +752,16 @@ void mod2SupportsCalculation::selfWeightOverhangStage(bool leftSide) {
     exchangeSort(points);
     spanRotations(points, kPlaneXY);
     addAccumulatorsToSupports(false);
+} catch (const ZelmError&) {
+    // The stage ends at the failing element and adds nothing to the supports.
 }
 
-void mod2SupportsCalculation::selfWeightRotationsLeft(int16_t, int16_t) try {
+void mod2SupportsCalculation::selfWeightRotationsLeft(int16_t, int16_t) {
     selfWeightOverhangStage(true);
-} catch (const ZelmError&) {
-    // The stage ends at the failing element; what it wrote stays.
 }
 
-void mod2SupportsCalculation::selfWeightRotationsRight(int16_t, int16_t) try {
+void mod2SupportsCalculation::selfWeightRotationsRight(int16_t, int16_t) {
     selfWeightOverhangStage(false);
-} catch (const ZelmError&) {
-    // The stage ends at the failing element; what it wrote stays.
 }
 
 // ---- The driver ----

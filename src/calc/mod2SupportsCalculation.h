@@ -33,6 +33,9 @@ double sectionWeight(double d, double L, double spMassShaft);
 // steel (210000 / 81000 / 7850); then a modulus of elasticity of 0 becomes 210000 and a specific
 // mass of 0 becomes 7850. Update mode uses the values as they are.
 void applyMaterialDefaults(RunState& run);
+// The part of those defaults that holds for a chosen material: a modulus of elasticity of 0
+// becomes 210000 and a specific mass of 0 becomes 7850; the modulus of rigidity stays.
+void applyZeroMaterialDefaults(RunState& run);
 
 // Kinds of point in a moment diagram over the span.
 enum class MomentPointKind : int16_t {
@@ -133,6 +136,9 @@ private:
     int16_t firstSpanSection() const;
     // The section boundaries strictly inside the span, in section order.
     std::vector<double> spanBoundaries() const;
+    // Calls add(i, low, high) for the part low..high (mm) of every section i that lies between
+    // from and to and has a length, in section order.
+    template <typename Add> void forEachPiece(double from, double to, Add add) const;
 
     ZELMShafts& shaft_;
     double modElasShaft_;

@@ -66,6 +66,15 @@ long long firstWholeMillimetre(double position, bool strict, long long limit) {
     return static_cast<long long>(first);
 }
 
+// The first whole millimetre from which item j of the supports or the loads counts, by the gate
+// rule: the first item opens the gate at x > its position, every further one then counts when
+// its own test holds (x > its position when strict, else x >= its position).
+template <typename Item>
+long long countsFrom(const std::vector<Item>& items, std::size_t j, bool strict, long long never) {
+    const long long gate = firstWholeMillimetre(items.front().position, true, never);
+    return j == 0 ? gate : std::max(gate, firstWholeMillimetre(items[j].position, strict, never));
+}
+
 // Moments (N*m) at x = 0..last in one pass along the shaft. Every contributing support, load and
 // section is folded into running sums (its share is a + b*x), so an entry costs the same whatever
 // the number of sections and loads. The gate rules are those of bendingMomentAt: the supports
@@ -83,31 +92,19 @@ void sweepMoments(const PointForceInputs& inputs, long long last, std::vector<do
     std::vector<Contribution> xyItems;
     std::vector<Contribution> xzItems;
 
-    if (!inputs.supports.empty()) {
-        const long long gate = firstWholeMillimetre(inputs.supports.front().position, true, never);
-        for (std::size_t j = 0; j < inputs.supports.size(); ++j) {
-            const auto& s = inputs.supports[j];
-            const long long from =
-                j == 0 ? gate : std::max(gate, firstWholeMillimetre(s.position, false, never));
-            const Contribution c{from, -s.reactionXY * s.position, s.reactionXY, -s.reactionXZ * s.position,
-                                 s.reactionXZ};
-            xyItems.push_back(c);
-            xzItems.push_back(c);
-        }
+    for (std::size_t j = 0; j < inputs.supports.size(); ++j) {
+        const auto& s = inputs.supports[j];
+        const Contribution c{countsFrom(inputs.supports, j, false, never), -s.reactionXY * s.position,
+                             s.reactionXY, -s.reactionXZ * s.position, s.reactionXZ};
+        xyItems.push_back(c);
+        xzItems.push_back(c);
     }
-    if (!inputs.loads.empty()) {
-        const long long gate = firstWholeMillimetre(inputs.loads.front().position, true, never);
-        for (std::size_t j = 0; j < inputs.loads.size(); ++j) {
-            const auto& l = inputs.loads[j];
-            const long long fromXY =
-                j == 0 ? gate : std::max(gate, firstWholeMillimetre(l.position, false, never));
-            const long long fromXZ =
-                j == 0 ? gate : std::max(gate, firstWholeMillimetre(l.position, true, never));
-            xyItems.push_back(
-                {fromXY, -(1000.0 * l.momentXY - l.forceXY * l.position), -l.forceXY, 0.0, 0.0});
-            xzItems.push_back(
-                {fromXZ, 0.0, 0.0, -(1000.0 * l.momentXZ - l.forceXZ * l.position), -l.forceXZ});
-        }
+    for (std::size_t j = 0; j < inputs.loads.size(); ++j) {
+        const auto& l = inputs.loads[j];
+        xyItems.push_back({countsFrom(inputs.loads, j, false, never),
+                           -(1000.0 * l.momentXY - l.forceXY * l.position), -l.forceXY, 0.0, 0.0});
+        xzItems.push_back({countsFrom(inputs.loads, j, true, never), 0.0, 0.0,
+                           -(1000.0 * l.momentXZ - l.forceXZ * l.position), -l.forceXZ});
     }
     auto byStart = [](const Contribution& a, const Contribution& b) { return a.from < b.from; };
     std::stable_sort(xyItems.begin(), xyItems.end(), byStart);
@@ -378,12 +375,7 @@ CalculateOutcome calculateWork(RunState& run, CalculationState& state, ResultTab
     if (defaults == MaterialDefaults::Designer) {
         calculateShaft(run, state);
     } else {
-        if (run.modElasShaft == 0.0) {
-            run.modElasShaft = kDefaultModElasShaft;
-        }
-        if (run.spMassShaft == 0.0) {
-            run.spMassShaft = kDefaultSpMassShaft;
-        }
+        applyZeroMaterialDefaults(run);
         mod2SupportsCalculation(shaft, run.modElasShaft, run.spMassShaft, state).run();
     }
     buildResultTables(shaft, state, run.modElasShaft, tables, messages);

@@ -157,6 +157,19 @@ TEST(CalculationReactions, SelfWeightAndForceInTheXYPlane) {
                 -200 + 800 + 400, 1e-9);
 }
 
+TEST(CalculationReactions, SumsPerPlane) {
+    Calculated c({{300, 30}}, {{1, 0}, {1, 300}}, {{1, 50, 300, -200, 5, 7}, {1, 250, 100, 400, -2, 1}});
+    mod2SupportsCalculation engine(c.shaft, kE, kSteel, c.state);
+    EXPECT_EQ(engine.sumRadialForces(1), 400.0);
+    EXPECT_EQ(engine.sumRadialForces(2), 200.0);
+    EXPECT_EQ(engine.sumBendingMoments(1), 3.0);
+    EXPECT_EQ(engine.sumBendingMoments(2), 8.0);
+    for (int16_t other : {0, 3, -1}) {
+        EXPECT_EQ(engine.sumRadialForces(other), 0.0) << other;
+        EXPECT_EQ(engine.sumBendingMoments(other), 0.0) << other;
+    }
+}
+
 // ---- Rotations from the loads ----
 
 // Rotations of both supports of one load alone, by integrating M/(E*I) over the span
