@@ -188,6 +188,13 @@ double calculateDesign(RunState& run, CalculationState& state, ResultTables& tab
     refuseOutside(state.supportPosition, "support");
     refuseOutside(state.loadPosition, "load");
     if (!messages.shown.empty()) {
+        if (length > kMaxSampledLength) {
+            throw CommandExit(kExitRefused, "the calculation could not be completed: the shaft is " +
+                                                formatMillimetres(length) +
+                                                " mm long; the results are tabulated " +
+                                                "at every millimetre for at most " +
+                                                formatMillimetres(kMaxSampledLength) + " mm");
+        }
         throw CommandExit(kExitRefused,
                           "the calculation could not be completed: " + texts.text(kGeneralErrorId));
     }
