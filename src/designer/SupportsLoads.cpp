@@ -47,6 +47,23 @@ template <class Item> void frmShaft::enterDistance(Item& item, const std::string
     setPlacedDistance(item, acceptedDistance(item.ElementNumber(), readLength(typed), placedDistance(item)));
 }
 
+template <class ItemAt>
+bool frmShaft::editPlacement(ListControl& list, RowHandle row, const CellContent& cell, ItemAt itemAt,
+                             const std::function<void()>& arrange) {
+    if (cell.rowTag == 2) {
+        skipped([&] {
+            const int16_t section = chosenNumber(list, row);
+            placeAtSectionStart(itemAt(), section);
+        });
+    } else if (cell.rowTag == 3) {
+        skipped([&] { enterDistance(itemAt(), cell.text); });
+    } else {
+        return false;
+    }
+    skipped(arrange);
+    return true;
+}
+
 double frmShaft::acceptedDistance(int16_t section, std::optional<double> v, double current) {
     try {
         if (!v) {
@@ -98,6 +115,12 @@ void frmShaft::supportCellChanged(RowHandle row, int16_t k) {
         return;
     }
     const CellContent& cell = *edited;
+    if (editPlacement(
+            list, row, cell, [&]() -> ShaftsSupports& { return model.Supports(k); },
+            [&] { model.ArrangeSupportsAscendingOrder(); })) {
+        fillSupportList(k);
+        return;
+    }
     switch (cell.rowTag) {
     case 1: {
         std::optional<int16_t> n;
@@ -108,19 +131,6 @@ void frmShaft::supportCellChanged(RowHandle row, int16_t k) {
         }
         break;
     }
-    case 2:
-        skipped([&] {
-            const int16_t section = chosenNumber(list, row);
-            placeAtSectionStart(model.Supports(k), section);
-        });
-        skipped([&] { model.ArrangeSupportsAscendingOrder(); });
-        fillSupportList(k);
-        break;
-    case 3:
-        skipped([&] { enterDistance(model.Supports(k), cell.text); });
-        skipped([&] { model.ArrangeSupportsAscendingOrder(); });
-        fillSupportList(k);
-        break;
     case 4:
         skipped([&] {
             model.Supports(k).setAxiallyRigid(cell.checked ? kTrue : kFalse);
@@ -192,20 +202,14 @@ void frmShaft::loadCellChanged(RowHandle row, int16_t k) {
     auto readForce = [&](void (ShaftsLoads::*set)(double)) {
         skipped([&] { (model.Loads(k).*set)(context_.host.parseUnit(UnitType::Force, cell.text)); });
     };
+    if (editPlacement(
+            list, row, cell, [&]() -> ShaftsLoads& { return model.Loads(k); },
+            [&] { model.ArrangeLoadsAscendingOrder(); })) {
+        return;
+    }
     switch (cell.rowTag) {
     case 1:
         skipped([&] { selectedLoad = chosenNumber(list, row); });
-        break;
-    case 2:
-        skipped([&] {
-            const int16_t section = chosenNumber(list, row);
-            placeAtSectionStart(model.Loads(k), section);
-        });
-        skipped([&] { model.ArrangeLoadsAscendingOrder(); });
-        break;
-    case 3:
-        skipped([&] { enterDistance(model.Loads(k), cell.text); });
-        skipped([&] { model.ArrangeLoadsAscendingOrder(); });
         break;
     case 4:
         readForce(&ShaftsLoads::setRadialForce_XYPlane);

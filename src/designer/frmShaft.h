@@ -188,6 +188,12 @@ private:
     void addValueRow(ListControl& list, int16_t labelId, const CellContent& cell);
     // A distance typed for a support or load station, through acceptedDistance.
     template <class Item> void enterDistance(Item& item, const std::string& typed);
+    // The placing rows of the support and load lists: tag 2 (another section: the item goes to
+    // its left end) and tag 3 (a typed distance), each followed by sorting the items again.
+    // itemAt() yields the edited item. False, and nothing done, for any other tag.
+    template <class ItemAt>
+    bool editPlacement(ListControl& list, RowHandle row, const CellContent& cell, ItemAt itemAt,
+                       const std::function<void()>& arrange);
     int16_t lengthPrecision();
     std::string lengthText(double metres);
     std::string momentText(double newtonMetres);

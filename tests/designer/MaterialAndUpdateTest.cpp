@@ -81,6 +81,22 @@ TEST_F(MaterialDialogTest, NonPositiveOrUnreadableEntriesKeepTheValue) {
     EXPECT_EQ(run.modElasShaft, 210000.0);
 }
 
+TEST_F(MaterialDialogTest, OkTakesOnlyValuesAboveZero) {
+    open();
+    frmShaftMaterial& dialog = openDialog();
+    // Typed and confirmed without leaving the boxes: a negative modulus or mass would turn every
+    // result upside down, so the old value stays; the others are taken unrounded.
+    dialog.txtModElasShaft.text = "-205000";
+    dialog.txtModRigidity.text = "80000.123456";
+    dialog.txtSpMassShaft.text = "0";
+    dialog.btnOK_Click();
+    EXPECT_FALSE(dialog.loaded());
+    EXPECT_EQ(run.modElasShaft, 210000.0);
+    EXPECT_EQ(run.modRigidity, 80000.123456);
+    EXPECT_EQ(run.spMassShaft, 7850.0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(MaterialDialogTest, HelpShowsTheDesignTopicFromTheResultsPage) {
     open();
     window->btnCalculate_Click();
