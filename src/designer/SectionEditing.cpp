@@ -3,6 +3,7 @@
 #include "designer/HostSession.h"
 #include "designer/PlacedItem.h"
 #include "designer/frmShaft.h"
+#include "support/Arithmetic.h"
 #include "support/ZelmError.h"
 
 namespace zelm {
@@ -211,7 +212,8 @@ void frmShaft::applyFeatureDefaults(int16_t section) {
             sec.setThreadLength(0.3 * L);
             break;
         case kCone:
-            sec.setSecondConeDiameter(1.2 * D);
+            // A diameter near the largest double would make the default infinite: it stays as it is.
+            sec.setSecondConeDiameter(checkedResult(1.2 * D));
             break;
         default:
             break;

@@ -2,6 +2,8 @@
 // the feature dimension rules and the section commands.
 #include "DesignerFixture.h"
 
+#include <cmath>
+
 namespace zelm::testing {
 namespace {
 
@@ -230,6 +232,18 @@ TEST_F(SectionEditingTest, ConeTakesAnySecondDiameter) {
     chooseSectionType(kCone);
     typeSection(4, "0.07 m");
     EXPECT_NEAR(section(4).SecondConeDiameter(), 0.07, kTol);
+}
+
+TEST_F(SectionEditingTest, AConeDefaultThatWouldOverflowIsNotApplied) {
+    open();
+    showSection(4);
+    typeSection(2, "1.6e308 m"); // the host takes it, though it cannot show it in millimetres
+    ASSERT_EQ(section(4).Diameter(), 1.6e308);
+    const double before = section(4).SecondConeDiameter();
+    chooseSectionType(kCone);
+    EXPECT_EQ(section(4).SectionType(), kCone);
+    EXPECT_TRUE(std::isfinite(section(4).SecondConeDiameter()));
+    EXPECT_EQ(section(4).SecondConeDiameter(), before);
 }
 
 TEST_F(SectionEditingTest, InsertBeforeThreeMovesTheLoadOntoTheNewSection) {
