@@ -17,10 +17,8 @@ using namespace zelm::clitest;
 
 const std::filesystem::path kGolden = testSourceFolder() / "golden/calc";
 
-// Runs zelm-shaft in the golden folder with the tests' own settings and texts.
 CliRun runCli(const std::string& arguments, const std::optional<std::string>& input = std::nullopt) {
-    return zelm::clitest::runCli(arguments,
-                                 {kGolden, settingsAssignment(kGolden / "ZELM.conf") + " LC_ALL=C", input});
+    return zelm::clitest::runCli(arguments, inGoldenFolder(kGolden, input));
 }
 
 // Same structure and keys; numbers equal to 1e-12 of their magnitude.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace zelm::clitest {
 
@@ -27,6 +28,10 @@ std::string quoted(const std::string& text) {
 
 std::string settingsAssignment(const std::filesystem::path& settingsFile) {
     return "ZELM_SETTINGS=" + quoted(settingsFile.string());
+}
+
+CliOptions inGoldenFolder(const std::filesystem::path& folder, std::optional<std::string> input) {
+    return {folder, settingsAssignment(folder / "ZELM.conf") + " LC_ALL=C", std::move(input)};
 }
 
 std::string readFile(const std::filesystem::path& file) {

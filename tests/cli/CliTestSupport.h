@@ -34,6 +34,11 @@ struct CliOptions {
 // Runs zelm-shaft with the arguments (as typed in a shell; quote file names with quoted()).
 CliRun runCli(const std::string& arguments, const CliOptions& options);
 
+// Runs in a folder of golden files that holds its own settings (ZELM.conf) and texts, under the
+// C locale.
+CliOptions inGoldenFolder(const std::filesystem::path& folder,
+                          std::optional<std::string> input = std::nullopt);
+
 // "ZELM_SETTINGS='<file>'" for CliOptions::environment.
 std::string settingsAssignment(const std::filesystem::path& settingsFile);
 

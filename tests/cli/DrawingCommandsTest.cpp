@@ -14,10 +14,8 @@ using namespace zelm::clitest;
 
 const std::filesystem::path kGolden = testSourceFolder() / "golden/drawing";
 
-// Runs zelm-shaft in the golden folder with the tests' own settings and texts under the C locale.
 CliRun runCli(const std::string& arguments, const std::optional<std::string>& input = std::nullopt) {
-    return zelm::clitest::runCli(arguments,
-                                 {kGolden, settingsAssignment(kGolden / "ZELM.conf") + " LC_ALL=C", input});
+    return zelm::clitest::runCli(arguments, inGoldenFolder(kGolden, input));
 }
 
 void expectGolden(const std::string& actual, const std::string& goldenName) {
