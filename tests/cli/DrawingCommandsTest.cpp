@@ -35,7 +35,9 @@ TEST(DrawingCommands, ShearForceGraphOfTheDefaultShaftAsSvg) {
     const CliRun run = runCli("graph default-shaft.txt --svg " + quoted(image.string()));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    expectGolden(readFile(image), "graph-default-shaft.svg");
+    const std::string svg = readFile(image);
+    std::filesystem::remove(image);
+    expectGolden(svg, "graph-default-shaft.svg");
 }
 
 TEST(DrawingCommands, GraphOfAChosenKindPlaneAndCursorAsOperations) {

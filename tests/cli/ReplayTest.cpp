@@ -103,6 +103,7 @@ TEST(ReplayUpdate, AnEmptyDesignFileIsAnEmptyStoredDesign) {
     const auto empty = uniqueWorkFile("txt");
     writeFile(empty, "\n");
     const CliRun run = replay("--update " + quoted(empty.string()) + " update.txt");
+    std::filesystem::remove(empty);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, readFile(kScripts / "update-no-separator.out"));
 }
