@@ -389,6 +389,23 @@ TEST(CalculationSelfWeightRotations, BoundaryPointsUseRectanglesTrianglesAndCorr
     }
 }
 
+TEST(CalculationSelfWeightRotations, SteppedSpanTakesEachSegmentsOwnSection) {
+    // A thick middle (60 mm) between two thin ends (30 mm), supports at the shaft's ends: the
+    // first segment lies in section 1, the inner one in section 2, the last in section 3, and
+    // every area is reduced to the thin ends' second moment of area.
+    Calculated c({{100, 30}, {100, 60}, {100, 30}}, {{1, 0}, {3, 100}}, {});
+    const double q30 = steelWeightPerMm(30), q60 = steelWeightPerMm(60);
+    const double r1 = (2 * 100 * q30 + 100 * q60) / 2;                          // N, symmetric
+    const double atBoundary = r1 * 100 - q30 * 100 * 50;                        // N*mm, at 100 and 200
+    const double atMiddle = r1 * 150 - q30 * 100 * 100 - q60 * 50 * 25;         // N*mm, the largest sample
+    const double end = atBoundary * 100 / 2 + atBoundary * 100 / 6;             // triangle and correction
+    const double inner = atBoundary * 100 + (atMiddle - atBoundary) * 100 / 12; // rectangle and correction
+    const double reducedArea = 2 * end + inner * roundInertia(30) / roundInertia(60);
+    const double theta = reducedArea / 2 / (kE * roundInertia(30)); // symmetric: half about each support
+    EXPECT_NEAR(c.support(1).Rotation_XYPlane(), -theta, 1e-9 * theta);
+    EXPECT_NEAR(c.support(2).Rotation_XYPlane(), theta, 1e-9 * theta);
+}
+
 // ---- Failures: a stage stops at the failing element and the run goes on ----
 
 TEST(CalculationFailures, DiameterZeroStopsThePropertiesThere) {
