@@ -6,6 +6,7 @@
 #include "results/PointForces.h"
 #include "results/ResultTables.h"
 #include "support/Arithmetic.h"
+#include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
 #include "support/LocalisedTexts.h"
 #include "support/ZelmError.h"
@@ -265,19 +266,24 @@ void runCalc(const CalcOptions& options) {
         return;
     }
 
-    // The report, in the manner of the result lists.
+    // The report, in the manner of the result lists, with the user's decimal separator.
+    const LocaleSource& locale = userLocale();
+    auto reportNumber = [&](double value, int significant = 6) {
+        return toLocaleDecimal(formatNumber(value, significant), locale);
+    };
+    auto reportMillimetres = [&](double value) { return toLocaleDecimal(formatMillimetres(value), locale); };
     const std::string mm = texts.text(95), stress = texts.text(96), newton = texts.text(97),
                       rad = texts.text(98), newtonMetre = texts.text(99);
     constexpr std::size_t kLabel = 26, kValue = 22;
-    std::cout << "Shaft " << formatMillimetres(length) << ' ' << mm << ", weight "
-              << formatNumber(state.shaftWeight) << ' ' << newton << '\n';
-    std::cout << "Material: E " << formatNumber(run.modElasShaft, 15) << ' ' << stress << ", G "
-              << formatNumber(run.modRigidity, 15) << ' ' << stress << ", density "
-              << formatNumber(run.spMassShaft, 15) << ' ' << texts.text(108) << "\n\n";
+    std::cout << "Shaft " << reportMillimetres(length) << ' ' << mm << ", weight "
+              << reportNumber(state.shaftWeight) << ' ' << newton << '\n';
+    std::cout << "Material: E " << reportNumber(run.modElasShaft, 15) << ' ' << stress << ", G "
+              << reportNumber(run.modRigidity, 15) << ' ' << stress << ", density "
+              << reportNumber(run.spMassShaft, 15) << ' ' << texts.text(108) << "\n\n";
     std::cout << padded("", kLabel) << padded(texts.text(81), kValue) << texts.text(82) << '\n';
     auto row = [&](const std::string& label, double xy, double xz, const std::string& unit) {
-        std::cout << padded(label, kLabel) << padded(formatNumber(xy) + ' ' + unit, kValue)
-                  << formatNumber(xz) << ' ' << unit << '\n';
+        std::cout << padded(label, kLabel) << padded(reportNumber(xy) + ' ' + unit, kValue)
+                  << reportNumber(xz) << ' ' << unit << '\n';
     };
     for (int16_t j = 1; j <= 2; ++j) {
         const ShaftsSupports& s = shaft.Supports(j);
@@ -295,8 +301,8 @@ void runCalc(const CalcOptions& options) {
     std::cout << '\n'
               << padded("Largest values", kLabel) << padded(texts.text(83), kValue) << texts.text(85) << '\n';
     auto extremeRow = [&](int16_t labelId, const Extreme& e, const std::string& unit) {
-        std::cout << padded(texts.text(labelId), kLabel) << padded(formatNumber(e.value) + ' ' + unit, kValue)
-                  << formatMillimetres(e.x) << ' ' << mm << '\n';
+        std::cout << padded(texts.text(labelId), kLabel) << padded(reportNumber(e.value) + ' ' + unit, kValue)
+                  << reportMillimetres(e.x) << ' ' << mm << '\n';
     };
     extremeRow(74, extremes->moment, newtonMetre);
     extremeRow(76, extremes->deflection, mm);
@@ -307,21 +313,21 @@ void runCalc(const CalcOptions& options) {
 
     for (const PointValues& v : points) {
         std::cout << '\n'
-                  << padded(texts.text(85) + " = " + formatMillimetres(v.x) + ' ' + mm, kLabel)
+                  << padded(texts.text(85) + " = " + reportMillimetres(v.x) + ' ' + mm, kLabel)
                   << padded(texts.text(81), kValue) << padded(texts.text(82), kValue) << texts.text(83)
                   << '\n';
         auto pointRow = [&](const std::string& label, const double* values, const std::string& unit) {
-            std::cout << padded(label, kLabel) << padded(formatNumber(values[0]) + ' ' + unit, kValue)
-                      << padded(formatNumber(values[1]) + ' ' + unit, kValue) << formatNumber(values[2])
+            std::cout << padded(label, kLabel) << padded(reportNumber(values[0]) + ' ' + unit, kValue)
+                      << padded(reportNumber(values[1]) + ' ' + unit, kValue) << reportNumber(values[2])
                       << ' ' << unit << '\n';
         };
         pointRow(texts.text(73), v.shearForce, newton);
         pointRow(texts.text(74), v.bendingMoment, newtonMetre);
         pointRow(texts.text(77), v.bendingStress, stress);
         pointRow(texts.text(78), v.shearStress, stress);
-        std::cout << padded(texts.text(79), kLabel) << formatNumber(v.torsionalStress) << ' ' << stress
+        std::cout << padded(texts.text(79), kLabel) << reportNumber(v.torsionalStress) << ' ' << stress
                   << '\n';
-        std::cout << padded(texts.text(80), kLabel) << formatNumber(v.axialStress) << ' ' << stress << '\n';
+        std::cout << padded(texts.text(80), kLabel) << reportNumber(v.axialStress) << ' ' << stress << '\n';
     }
 }
 
