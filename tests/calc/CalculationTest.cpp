@@ -256,6 +256,8 @@ TEST(CalculationLoadRotations, UniformShaftClosedForms) {
          {1, 30, 0, 0, 0, C},
          1000 * C * L / (3 * ei),
          -1000 * C * L / (6 * ei)},
+        // On the right overhang the span carries the same line as for a couple at support 2.
+        {"couple on the right overhang", L + 100, 0, L, {1, L + 60, 0, 0, 0, C}, cs2a, cs2b},
         {"force at support 1", L + 100, 100, L + 100, {1, 100, 0, F}, 0, 0},
         {"force at support 2", L + 100, 0, L, {1, L, 0, F}, 0, 0},
     };
