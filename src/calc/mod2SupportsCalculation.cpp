@@ -604,11 +604,7 @@ void mod2SupportsCalculation::sampleSelfWeightMoments(double R1s) {
             sum += element(state_.sectionWeightPerMm, section) * piece * (piece / 2.0);
         }
         entry(samples, t);
-        const double moment = (R1s * static_cast<double>(t) - sum) / 1000.0;
-        if (!std::isfinite(moment)) {
-            checkedResult(moment);
-        }
-        samples[static_cast<std::size_t>(t)] = moment;
+        samples[static_cast<std::size_t>(t)] = checkedResult((R1s * static_cast<double>(t) - sum) / 1000.0);
     }
 }
 

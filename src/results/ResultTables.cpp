@@ -20,30 +20,6 @@ namespace {
 // never be written.
 constexpr double kLengthTolerance = 1e-9;
 
-[[noreturn]] void throwOverflow() {
-    throw ZelmError(ErrorKind::Overflow, "arithmetic overflow");
-}
-
-[[noreturn]] void throwDivisionByZero() {
-    throw ZelmError(ErrorKind::DivisionByZero, "division by zero");
-}
-
-// The checked arithmetic of the platform, inline for the per-millimetre loops: a value that is
-// not finite and a division by zero are failures.
-inline double finite(double value) {
-    if (!std::isfinite(value)) {
-        throwOverflow();
-    }
-    return value;
-}
-
-inline double divided(double numerator, double denominator) {
-    if (denominator == 0.0) {
-        throwDivisionByZero();
-    }
-    return finite(numerator / denominator);
-}
-
 void showGeneralError(MessageSink& messages) {
     messages.showMessage(kGeneralErrorId, MessageIcon::Information, kMessageTitleId);
 }
@@ -145,9 +121,9 @@ void sweepMoments(const PointForceInputs& inputs, long long last, std::vector<do
             weightMoment += sections[section].weightPerMm * part * part / 2.0;
         }
         const auto i = static_cast<std::size_t>(k);
-        xy[i] = finite((constantXY + slopeXY * x - weightMoment) / 1000.0);
-        xz[i] = finite((constantXZ + slopeXZ * x) / 1000.0);
-        sum[i] = finite(std::sqrt(xy[i] * xy[i] + xz[i] * xz[i]));
+        xy[i] = checkedResult((constantXY + slopeXY * x - weightMoment) / 1000.0);
+        xz[i] = checkedResult((constantXZ + slopeXZ * x) / 1000.0);
+        sum[i] = checkedResult(std::sqrt(xy[i] * xy[i] + xz[i] * xz[i]));
     }
 }
 
@@ -232,7 +208,7 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
         for (int16_t i = 1; i <= shaft.Count(); ++i) {
             metres += shaft.Section1(i).Length();
         }
-        const double length = finite(metres * 1000.0);
+        const double length = checkedResult(metres * 1000.0);
         const double rounded = roundHalfEven(length);
         if (rounded < 0.0 || rounded > kMaxSampledLength) {
             throw ZelmError(ErrorKind::Overflow, "shaft too long to tabulate");
@@ -260,8 +236,8 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
                 const auto i = static_cast<std::size_t>(k);
                 tables.momentXY[i] = bendingMomentAt(inputs, x, Plane::XY);
                 tables.momentXZ[i] = bendingMomentAt(inputs, x, Plane::XZ);
-                tables.momentSum[i] = finite(std::sqrt(tables.momentXY[i] * tables.momentXY[i] +
-                                                       tables.momentXZ[i] * tables.momentXZ[i]));
+                tables.momentSum[i] = checkedResult(std::sqrt(tables.momentXY[i] * tables.momentXY[i] +
+                                                              tables.momentXZ[i] * tables.momentXZ[i]));
             }
         } else {
             sweepMoments(inputs, last, tables.momentXY, tables.momentXZ, tables.momentSum);
@@ -297,16 +273,16 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
         // N*m into N*mm).
         for (auto& p : planes) {
             for (long long k = k1 - 1; k >= 0; --k) {
-                const double step =
-                    divided(1000.0 * (at(p.moment, k) + at(p.moment, k + 1)), 2.0 * modElasShaft * ic(k));
-                at(p.slope, k) = finite(at(p.slope, k + 1) - step);
+                const double step = checkedDivide(1000.0 * (at(p.moment, k) + at(p.moment, k + 1)),
+                                                  2.0 * modElasShaft * ic(k));
+                at(p.slope, k) = checkedResult(at(p.slope, k + 1) - step);
             }
         }
         for (auto& p : planes) {
             for (long long k = k1 + 1; k <= last; ++k) {
-                const double step =
-                    divided(1000.0 * (at(p.moment, k - 1) + at(p.moment, k)), 2.0 * modElasShaft * ic(k));
-                at(p.slope, k) = finite(at(p.slope, k - 1) + step);
+                const double step = checkedDivide(1000.0 * (at(p.moment, k - 1) + at(p.moment, k)),
+                                                  2.0 * modElasShaft * ic(k));
+                at(p.slope, k) = checkedResult(at(p.slope, k - 1) + step);
             }
         }
         // 5. Support 2's rotations become the integrated slopes there.
@@ -320,14 +296,14 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
         for (auto& p : planes) {
             for (long long k = k1 - 1; k >= 0; --k) {
                 at(p.deflection, k) =
-                    finite(at(p.deflection, k + 1) - (at(p.slope, k) + at(p.slope, k + 1)) / 2.0);
+                    checkedResult(at(p.deflection, k + 1) - (at(p.slope, k) + at(p.slope, k + 1)) / 2.0);
             }
         }
         for (auto& p : planes) {
             for (long long k = k1 + 1; k <= last; ++k) {
-                at(p.deflection, k) =
-                    k == k2 ? 0.0
-                            : finite(at(p.deflection, k - 1) + (at(p.slope, k - 1) + at(p.slope, k)) / 2.0);
+                at(p.deflection, k) = k == k2 ? 0.0
+                                              : checkedResult(at(p.deflection, k - 1) +
+                                                              (at(p.slope, k - 1) + at(p.slope, k)) / 2.0);
             }
         }
         // 9. The last six millimetres before support 2 become a straight line down to 0. Its end
@@ -338,17 +314,18 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
             for (auto& p : planes) {
                 const double delta = at(p.deflection, k0) / 6.0;
                 for (long long k = k0 + 1; static_cast<double>(k) <= s2; ++k) {
-                    at(p.deflection, k) = k == k2 ? 0.0 : finite(at(p.deflection, k - 1) - delta);
+                    at(p.deflection, k) = k == k2 ? 0.0 : checkedResult(at(p.deflection, k - 1) - delta);
                 }
             }
         }
         // 10. Resultants.
         for (long long k = 0; k <= last; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            tables.slopeSum[i] = finite(
+            tables.slopeSum[i] = checkedResult(
                 std::sqrt(tables.slopeXY[i] * tables.slopeXY[i] + tables.slopeXZ[i] * tables.slopeXZ[i]));
-            tables.deflectionSum[i] = finite(std::sqrt(tables.deflectionXY[i] * tables.deflectionXY[i] +
-                                                       tables.deflectionXZ[i] * tables.deflectionXZ[i]));
+            tables.deflectionSum[i] =
+                checkedResult(std::sqrt(tables.deflectionXY[i] * tables.deflectionXY[i] +
+                                        tables.deflectionXZ[i] * tables.deflectionXZ[i]));
         }
         return true;
     } catch (const ZelmError&) {

@@ -46,18 +46,12 @@ int32_t toInt32(double value) {
     return static_cast<int32_t>(rounded);
 }
 
-double checkedDivide(double numerator, double denominator) {
-    if (denominator == 0.0) {
-        throw ZelmError(ErrorKind::DivisionByZero, "division by zero");
-    }
-    return checkedResult(numerator / denominator);
+void throwDivisionByZero() {
+    throw ZelmError(ErrorKind::DivisionByZero, "division by zero");
 }
 
-double checkedResult(double value) {
-    if (!std::isfinite(value)) {
-        throw ZelmError(ErrorKind::Overflow, "arithmetic overflow");
-    }
-    return value;
+void throwOverflow() {
+    throw ZelmError(ErrorKind::Overflow, "arithmetic overflow");
 }
 
 } // namespace zelm

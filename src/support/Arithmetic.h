@@ -2,6 +2,7 @@
 // rounding halves to even, and divisions that fail instead of producing infinities or NaN.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace zelm {
@@ -29,11 +30,26 @@ int16_t toInt16(long long value);
 // Converts to a 32-bit integer the same way.
 int32_t toInt32(double value);
 
+// The failures of the checked arithmetic, out of line so that the checks below stay small.
+[[noreturn]] void throwDivisionByZero();
+[[noreturn]] void throwOverflow();
+
+// Returns value when it is finite, otherwise an Overflow error. Inline: it guards the
+// per-millimetre loops.
+inline double checkedResult(double value) {
+    if (!std::isfinite(value)) {
+        throwOverflow();
+    }
+    return value;
+}
+
 // numerator / denominator; a zero denominator (including 0/0) is a DivisionByZero error, an
 // infinite quotient an Overflow error.
-double checkedDivide(double numerator, double denominator);
-
-// Returns value when it is finite, otherwise an Overflow error.
-double checkedResult(double value);
+inline double checkedDivide(double numerator, double denominator) {
+    if (denominator == 0.0) {
+        throwDivisionByZero();
+    }
+    return checkedResult(numerator / denominator);
+}
 
 } // namespace zelm
