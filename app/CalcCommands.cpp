@@ -51,7 +51,21 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-std::vector<double> parsePositions(const std::vector<std::string>& texts) {
+// Each --at value is a comma-separated list; an empty item ("1,,2") is an error, not skipped.
+std::vector<double> parsePositions(const std::vector<std::string>& lists) {
+    std::vector<std::string> texts;
+    for (const std::string& list : lists) {
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = list.find(',', start);
+            texts.push_back(
+                list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+    }
     std::vector<double> positions;
     for (const std::string& text : texts) {
         double value = 0.0;
@@ -342,8 +356,7 @@ void registerCalcCommands(CLI::App& app) {
     auto* json = calc->add_flag("--json", options->json, "Print the results as one JSON object");
     calc->add_flag("--tables", options->tables, "With --json: add the nine per-millimetre tables")
         ->needs(json);
-    calc->add_option("--at", options->at, "Positions in mm for forces and stresses, e.g. --at 20,45.5")
-        ->delimiter(',');
+    calc->add_option("--at", options->at, "Positions in mm for forces and stresses, e.g. --at 20,45.5");
     calc->callback([options] { runCalc(*options); });
 }
 

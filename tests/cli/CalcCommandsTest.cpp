@@ -169,6 +169,7 @@ TEST(CalcCommand, RefusedAndUnreadableDesigns) {
         {"calc --tables default-shaft.txt", 2, ""},
         {"calc --at 121 default-shaft.txt", 2, "--at: 121 mm lies beyond the shaft (0 to 120 mm)"},
         {"calc --at 12.5x default-shaft.txt", 2, "is not a position in mm"},
+        {"calc --at 1,,2 default-shaft.txt", 2, "\"\" is not a position in mm"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.arguments, c.input);
