@@ -334,7 +334,10 @@ double EmbeddedHost::parseUnit(UnitType unitType, std::string_view text) {
         hostError("\"" + std::string(symbol) + "\" is not a unit of this quantity");
     }
     const double value = *number * unit->factor;
-    if (!std::isfinite(value)) {
+    // A value the document could not show in its own unit (1e308 m in mm) is out of range too:
+    // it would be stored but could never be listed or drawn.
+    const UnitDefinition* shownIn = findUnit(unitType, entry.unit);
+    if (!std::isfinite(value) || (shownIn != nullptr && !std::isfinite(value / shownIn->factor))) {
         hostError("\"" + std::string(text) + "\" is out of range");
     }
     return value;

@@ -237,7 +237,12 @@ TEST_F(SectionEditingTest, ConeTakesAnySecondDiameter) {
 TEST_F(SectionEditingTest, AConeDefaultThatWouldOverflowIsNotApplied) {
     open();
     showSection(4);
-    typeSection(2, "1.6e308 m"); // the host takes it, though it cannot show it in millimetres
+    // Typing such a diameter is refused by the host (it cannot be shown in millimetres), but a
+    // stored design read back in update mode can still hold it.
+    const double diameter = section(4).Diameter();
+    typeSection(2, "1.6e308 m");
+    EXPECT_EQ(section(4).Diameter(), diameter);
+    model().Section1(4).setDiameter(1.6e308);
     ASSERT_EQ(section(4).Diameter(), 1.6e308);
     const double before = section(4).SecondConeDiameter();
     chooseSectionType(kCone);

@@ -132,7 +132,8 @@ TEST(EmbeddedHostUnits, ParsesNumbersWithOrWithoutUnits) {
 
 TEST(EmbeddedHostUnits, ParseRefusesOtherTexts) {
     EmbeddedHost host(MapSettingsReader{}, point);
-    for (const char* text : {"", "  ", "abc", "mm", "12 kg", "1.2.3", "12 mm x", "1,5,", "--1", "1e999"}) {
+    for (const char* text : {"", "  ", "abc", "mm", "12 kg", "1.2.3", "12 mm x", "1,5,", "--1", "1e999",
+                             "1e308 m" /* finite in metres, beyond what mm can show */}) {
         EXPECT_TRUE(throwsHostError([&] { host.parseUnit(UnitType::Length, text); })) << text;
     }
     EXPECT_TRUE(throwsHostError([&] { host.parseUnit(UnitType::Force, "2 MPa"); }));
