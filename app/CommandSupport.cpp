@@ -2,6 +2,8 @@
 #include "CommandSupport.h"
 
 #include "Commands.h"
+#include "sketch/ShaftSketch.h"
+#include "support/Arithmetic.h"
 #include "support/EnvironmentLocale.h"
 #include "support/ZelmError.h"
 
@@ -98,15 +100,11 @@ std::string formatMillimetres(double value) {
 }
 
 double shaftLengthMm(const ZELMShafts& shaft) {
-    double metres = 0.0;
-    for (int16_t i = 1; i <= shaft.Count(); ++i) {
-        metres += shaft.Section1(i).Length();
-    }
-    const double length = metres * 1000.0;
-    if (!std::isfinite(length)) {
+    try {
+        return totalShaftLengthMm(shaft);
+    } catch (const ZelmError&) {
         throw CommandExit(kExitRefused, "the sections add up to a shaft too long to calculate or draw");
     }
-    return length;
 }
 
 namespace detail {
@@ -168,10 +166,9 @@ double calculateDesign(RunState& run, CalculationState& state, ResultTables& tab
     }
 
     // Designs the designer window cannot make: the results would not describe the shaft.
-    const double lengthTolerance = 1e-9 * std::max(1.0, length);
     auto refuseOutside = [&](const std::vector<double>& positions, const char* what) {
         for (std::size_t j = 1; j < positions.size(); ++j) {
-            if (positions[j] < 0.0 || positions[j] > length + lengthTolerance) {
+            if (positions[j] < 0.0 || positions[j] > length + lengthMargin(length)) {
                 throw CommandExit(kExitRefused, std::string(what) + " " + std::to_string(j) + " at " +
                                                     formatMillimetres(positions[j]) +
                                                     " mm lies beyond the shaft (0 to " +

@@ -7,6 +7,7 @@
 #include "designer/HostSession.h"
 #include "designer/frmShaftMaterial.h"
 #include "host/DesignText.h"
+#include "support/Arithmetic.h"
 #include "support/Help.h"
 #include "support/LocalisedTexts.h"
 #include "support/PlainNumber.h"
@@ -496,7 +497,7 @@ void frmShaft::redrawSketch(std::optional<int16_t> section, int16_t support, int
     // The sketch stops silently when it cannot draw.
     skipped([&] {
         const int16_t shown = section ? *section : shownSection();
-        calculation_->drawSketch(1000.0 * totalShaftLength(), shown, support, load);
+        calculation_->drawSketch(settledLength(1000.0 * totalShaftLength()), shown, support, load);
     });
 }
 

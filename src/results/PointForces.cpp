@@ -12,10 +12,6 @@ namespace zelm {
 
 namespace {
 
-// How far (relative to the shaft length, at least this many mm) a position may lie beyond the
-// last section's summed end and still belong to the last section.
-constexpr double kEndTolerance = 1e-9;
-
 enum class Test { Greater, AtLeast };
 
 bool passes(double x, double position, Test test) {
@@ -89,7 +85,7 @@ int containingSection(const PointForceInputs& inputs, double x) {
     }
     if (!sections.empty()) {
         const double end = sections.back().end;
-        if (x <= end + kEndTolerance * std::max(1.0, std::fabs(end))) {
+        if (x <= end + lengthMargin(end)) {
             return static_cast<int>(sections.size());
         }
     }

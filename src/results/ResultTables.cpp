@@ -4,6 +4,7 @@
 
 #include "calc/mod2SupportsCalculation.h"
 #include "results/PointForces.h"
+#include "sketch/ShaftSketch.h"
 #include "support/Arithmetic.h"
 #include "support/ZelmError.h"
 
@@ -13,12 +14,6 @@
 namespace zelm {
 
 namespace {
-
-// How far (relative to the shaft length, at least this many mm) the summed shaft length may fall
-// short of a whole millimetre and still reach it: lengths such as 0.034 + 0.02 + ... m summed in
-// floating point can land a hair below the intended whole number, whose entry would otherwise
-// never be written.
-constexpr double kLengthTolerance = 1e-9;
 
 void showGeneralError(MessageSink& messages) {
     messages.showMessage(kGeneralErrorId, MessageIcon::Information, kMessageTitleId);
@@ -203,20 +198,16 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
     try {
         tables.calculatedRotationXY = shaft.Supports(2).Rotation_XYPlane();
         tables.calculatedRotationXZ = shaft.Supports(2).Rotation_XZPlane();
-        // Total length in mm: the sum of the section lengths (m), times 1000.
-        double metres = 0.0;
-        for (int16_t i = 1; i <= shaft.Count(); ++i) {
-            metres += shaft.Section1(i).Length();
-        }
-        const double length = checkedResult(metres * 1000.0);
+        // Total length in mm: the sum of the section lengths (m), times 1000, settled on the whole
+        // millimetre a summing hair away, whose entry would otherwise never be written.
+        const double length = totalShaftLengthMm(shaft);
         const double rounded = roundHalfEven(length);
         if (rounded < 0.0 || rounded > kMaxSampledLength) {
             throw ZelmError(ErrorKind::Overflow, "shaft too long to tabulate");
         }
         const long long n = static_cast<long long>(rounded);
         // The last whole millimetre within the shaft (never beyond n).
-        const long long last = std::min(
-            n, static_cast<long long>(std::floor(length + kLengthTolerance * std::max(1.0, length))));
+        const long long last = std::min(n, static_cast<long long>(std::floor(length)));
 
         for (auto* table :
              {&tables.momentXY, &tables.momentXZ, &tables.momentSum, &tables.slopeXY, &tables.slopeXZ,

@@ -44,7 +44,7 @@ double totalShaftLengthMm(const ZELMShafts& shaft) {
     for (int i = 1; i <= shaft.Count(); ++i) {
         metres += shaft.Section1(static_cast<int16_t>(i)).Length();
     }
-    return checkedResult(1000.0 * metres);
+    return settledLength(checkedResult(1000.0 * metres));
 }
 
 double sketchItemPosition(const ZELMShafts& shaft, int16_t elementNumber, double distance) {

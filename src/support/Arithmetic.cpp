@@ -46,6 +46,11 @@ int32_t toInt32(double value) {
     return static_cast<int32_t>(rounded);
 }
 
+double settledLength(double length) {
+    const double whole = std::round(length);
+    return std::fabs(length - whole) <= lengthMargin(length) ? whole : length;
+}
+
 void throwDivisionByZero() {
     throw ZelmError(ErrorKind::DivisionByZero, "division by zero");
 }

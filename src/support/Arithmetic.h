@@ -52,4 +52,15 @@ inline double checkedDivide(double numerator, double denominator) {
     return checkedResult(numerator / denominator);
 }
 
+// Section lengths are kept in metres, and their sum in millimetres can land a hair off the whole
+// millimetre the user typed (0.05 + 0.12 m gives 169.99999999999997 mm). A position within this
+// margin of a length (relative to it, at least 1e-9 mm) is taken as lying on it.
+inline double lengthMargin(double length) {
+    return 1e-9 * std::fmax(1.0, std::fabs(length));
+}
+
+// A total length in mm as the drawings, graphs and tables use it: the whole millimetre it lies
+// within lengthMargin of, otherwise the length itself.
+double settledLength(double length);
+
 } // namespace zelm

@@ -279,3 +279,21 @@ TEST(Graph, AShaftShorterThanAMillimetreScalesItsDeflectionButDrawsNoCurve) {
     EXPECT_TRUE(page.curve().empty());
     EXPECT_FALSE(page.pictCalRes.lines().empty()); // zero line and grey sketch
 }
+
+TEST(Graph, AShaftSummingAHairBelowAWholeMillimetreReachesIt) {
+    // 0.05 m + 0.12 m sum to 169.99999999999997 mm: the graphs and the cursor take it as 170 mm,
+    // as the tables do.
+    ResultPage page(makeShaft({{50, 40}, {120, 40}}));
+    ResultView& view = *page.view;
+    ASSERT_EQ(page.tables.deflectionXY.size(), 171u);
+    view.optGraph_Click(3);
+    EXPECT_EQ(page.curvePoints().back().first, view.pictureXAt(169));
+    view.optGraph_Click(1);
+    EXPECT_EQ(page.curvePoints().back().first, view.pictureXAt(170));
+    view.pictCalRes_MouseDown(view.pictureXAt(169));
+    EXPECT_EQ(view.dragging, kTrue);
+    view.pictCalRes_MouseMove(view.pictureXAt(170));
+    EXPECT_EQ(view.cursorX, 170);
+    EXPECT_EQ(view.txtXCoordinate, "170.000 mm");
+    EXPECT_TRUE(page.messages.shown.empty());
+}

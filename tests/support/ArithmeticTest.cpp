@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace zelm;
@@ -32,4 +33,16 @@ TEST(Arithmetic, CheckedDivisionRefusesZeroAndOverflow) {
     EXPECT_THROW(checkedDivide(0.0, 0.0), ZelmError);
     EXPECT_THROW(checkedDivide(1e300, 1e-300), ZelmError);
     EXPECT_THROW(checkedResult(std::numeric_limits<double>::infinity()), ZelmError);
+}
+
+TEST(Arithmetic, LengthsAHairOffAWholeMillimetreSettleOnIt) {
+    const struct {
+        double in, out;
+    } cases[] = {{(0.05 + 0.12) * 1000, 170}, {170.00000001, 170},
+                 {169.9999, 169.9999},        {(0.004 + 0.0375) * 1000, 41.49999999999999},
+                 {14000.000005, 14000},       {0.3, 0.3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(settledLength(c.in), c.out) << c.in;
+    }
+    EXPECT_TRUE(std::isinf(settledLength(HUGE_VAL)));
 }
