@@ -187,9 +187,8 @@ void runCalc(const CalcOptions& options) {
     CollectedMessages messages;
     const double length = calculateDesign(run, state, tables, messages, texts);
     ZELMShafts& shaft = run.shaftModel();
-    const double lengthTolerance = 1e-9 * std::max(1.0, length);
     for (double x : atPositions) {
-        if (x < 0.0 || x > length + lengthTolerance) {
+        if (x < 0.0 || x > length + lengthMargin(length)) {
             throw CommandExit(kExitUnreadable, "--at: " + formatMillimetres(x) +
                                                    " mm lies beyond the shaft (0 to " +
                                                    formatMillimetres(length) + " mm)");
@@ -214,10 +213,19 @@ void runCalc(const CalcOptions& options) {
                           "the calculation could not be completed: " + texts.text(kGeneralErrorId));
     }
 
-    std::vector<double> loadDeflectionXY, loadDeflectionXZ;
+    // As in the result list, a load whose rounded position has no table entry (a load at the
+    // end of a shaft summing a hair below half a millimetre) shows no deflection.
+    auto deflection = [&](int16_t load, Plane plane) -> std::optional<double> {
+        try {
+            return deflectionUnderLoad(tables, state, load, plane);
+        } catch (const ZelmError&) {
+            return std::nullopt;
+        }
+    };
+    std::vector<std::optional<double>> loadDeflectionXY, loadDeflectionXZ;
     for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
-        loadDeflectionXY.push_back(deflectionUnderLoad(tables, state, j, Plane::XY));
-        loadDeflectionXZ.push_back(deflectionUnderLoad(tables, state, j, Plane::XZ));
+        loadDeflectionXY.push_back(deflection(j, Plane::XY));
+        loadDeflectionXZ.push_back(deflection(j, Plane::XZ));
     }
 
     if (options.json) {
@@ -241,10 +249,14 @@ void runCalc(const CalcOptions& options) {
         }
         out["supports"] = supports;
         Json loads = Json::array();
+        auto optionalNumber = [](const std::optional<double>& value) {
+            return value ? Json(*value) : Json();
+        };
         for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
+            const auto i = static_cast<std::size_t>(j - 1);
             loads.push_back({{"position_mm", element(state.loadPosition, j)},
-                             {"deflection_xy_mm", loadDeflectionXY[static_cast<std::size_t>(j - 1)]},
-                             {"deflection_xz_mm", loadDeflectionXZ[static_cast<std::size_t>(j - 1)]}});
+                             {"deflection_xy_mm", optionalNumber(loadDeflectionXY[i])},
+                             {"deflection_xz_mm", optionalNumber(loadDeflectionXZ[i])}});
         }
         out["loads"] = loads;
         if (options.tables) {
@@ -295,9 +307,10 @@ void runCalc(const CalcOptions& options) {
               << reportNumber(run.modRigidity, 15) << ' ' << stress << ", density "
               << reportNumber(run.spMassShaft, 15) << ' ' << texts.text(108) << "\n\n";
     std::cout << padded("", kLabel) << padded(texts.text(81), kValue) << texts.text(82) << '\n';
-    auto row = [&](const std::string& label, double xy, double xz, const std::string& unit) {
-        std::cout << padded(label, kLabel) << padded(reportNumber(xy) + ' ' + unit, kValue)
-                  << reportNumber(xz) << ' ' << unit << '\n';
+    auto row = [&](const std::string& label, std::optional<double> xy, std::optional<double> xz,
+                   const std::string& unit) {
+        auto value = [&](const std::optional<double>& v) { return v ? reportNumber(*v) + ' ' + unit : "-"; };
+        std::cout << padded(label, kLabel) << padded(value(xy), kValue) << value(xz) << '\n';
     };
     for (int16_t j = 1; j <= 2; ++j) {
         const ShaftsSupports& s = shaft.Supports(j);
@@ -308,8 +321,8 @@ void runCalc(const CalcOptions& options) {
         row(texts.text(88) + ' ' + std::to_string(j), s.Rotation_XYPlane(), s.Rotation_XZPlane(), rad);
     }
     for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
-        row(texts.text(89) + ' ' + std::to_string(j), loadDeflectionXY[static_cast<std::size_t>(j - 1)],
-            loadDeflectionXZ[static_cast<std::size_t>(j - 1)], mm);
+        const auto i = static_cast<std::size_t>(j - 1);
+        row(texts.text(89) + ' ' + std::to_string(j), loadDeflectionXY[i], loadDeflectionXZ[i], mm);
     }
 
     std::cout << '\n'

@@ -201,4 +201,24 @@ TEST(CalcCommand, CommaDecimalTextReadsLikeThePointText) {
     EXPECT_EQ(comma.out, point.out);
 }
 
+TEST(CalcCommand, ALoadWithoutATableEntryShowsNoDeflection) {
+    // Sections of 4 mm and 37.5 mm sum to 41.49999999999999 mm, so the tables end at 41 mm while
+    // load 1 at the shaft's end rounds to 42 mm: its deflection is absent, the rest is calculated.
+    const std::string text =
+        "ZELMSH1#ER#2#ER#2#ER#1#ER#0#ER#0.03#ER#0.004#ER#False#ER#0#ER#0.03#ER#0.0375#ER#"
+        "False#ER#1#ER#0#ER#True#ER#2#ER#0.02#ER#False#ER#2#ER#0.0375#ER#100#ER#0#ER#0#"
+        "ER#0#ER#0#ER#0#ER#0#ER#210000#ER#81000#ER#7850";
+    const CliRun json = runCli("calc --json -", text);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto results = nlohmann::json::parse(json.out);
+    EXPECT_TRUE(results["loads"][0]["deflection_xy_mm"].is_null());
+    EXPECT_TRUE(results["loads"][0]["deflection_xz_mm"].is_null());
+    const double reactions = results["supports"][0]["reaction_xy_N"].get<double>() +
+                             results["supports"][1]["reaction_xy_N"].get<double>();
+    EXPECT_NEAR(reactions, 100 + results["shaft_weight_N"].get<double>(), 1e-9);
+    const CliRun report = runCli("calc -", text);
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_TRUE(std::regex_search(report.out, std::regex("\nDeflection at load 1 +- +-\n"))) << report.out;
+}
+
 } // namespace
