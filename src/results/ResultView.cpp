@@ -541,9 +541,12 @@ void ResultView::pictCalRes_MouseDown(double X) {
         dragging = kTrue;
         pictCalResMousePointer = GraphPointer::SizeWestEast;
         setLine(kShadowLineDrag, [&](LineControl& line) { line.x1 = line.x2 = X; });
-        cursorX = u;
+        // A press up to a millimetre left of the shaft is still taken, at the shaft's start: a
+        // cursor left before it would have no table entry for the next graph's readout.
+        cursorX = std::max(u, 0.0);
         CadHost& host = context_.host;
-        txtXCoordinate = host.formatUnit(UnitType::Length, u / 1000, shaft().UOM(host).LengthPrecision());
+        txtXCoordinate =
+            host.formatUnit(UnitType::Length, cursorX / 1000, shaft().UOM(host).LengthPrecision());
     });
 }
 

@@ -104,17 +104,29 @@ TEST(Cursor, PressAndReleaseWithoutAMoveKeepsThePreviousValue) {
 }
 
 TEST(Cursor, PressesAreAcceptedFromOneMillimetreLeftOfTheShaftToOneShortOfItsEnd) {
+    // A press a millimetre left of the shaft puts the cursor at its start.
     const struct {
         double millimetres;
         bool accepted;
-    } cases[] = {{-2, false}, {-1, true}, {0, true}, {299, true}, {300, false}, {310, false}};
+        double cursor;
+    } cases[] = {{-2, false, 0},   {-1, true, 0},   {0, true, 0},
+                 {299, true, 299}, {300, false, 0}, {310, false, 0}};
     for (const auto& c : cases) {
         ResultPage page(threeHundredMillimetreShaft());
         ResultView& view = *page.view;
         view.pictCalRes_MouseDown(pictureX(c.millimetres));
         EXPECT_EQ(view.dragging != kFalse, c.accepted) << c.millimetres;
         if (c.accepted) {
-            EXPECT_EQ(view.cursorX, c.millimetres);
+            EXPECT_EQ(view.cursorX, c.cursor);
+            EXPECT_EQ(view.txtXCoordinate, page.host->formatUnit(UnitType::Length, c.cursor / 1000, 3));
+            // The table kinds read their value at the committed cursor.
+            view.pictCalRes_MouseUp(pictureX(c.millimetres));
+            for (int16_t kind : {1, 2, 3}) {
+                view.optGraph_Click(kind);
+                view.optPlane_Click(2);
+            }
+            EXPECT_TRUE(page.messages.shown.empty()) << c.millimetres;
+            EXPECT_FALSE(page.curve().empty());
         } else {
             EXPECT_EQ(view.cursorX, 0);
             EXPECT_EQ(view.txtXCoordinate, "");
