@@ -86,14 +86,14 @@ void frmShaft::sectionCellChanged(RowHandle row) {
             skipped([&] { changeSectionType(s, cell.choiceIndex); });
             break;
         case 2:
-            changeDiameter(s, readLength(cell.text));
+            skipped([&] { changeDiameter(s, readLength(cell.text)); });
             break;
         case 3:
-            changeLength(s, readLength(cell.text));
+            skipped([&] { changeLength(s, readLength(cell.text)); });
             break;
         default:
             if (cell.rowTag >= 4) {
-                changeFeature(s, cell.rowTag, readLength(cell.text));
+                skipped([&] { changeFeature(s, cell.rowTag, readLength(cell.text)); });
             }
             break;
         }
