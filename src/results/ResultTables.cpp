@@ -206,8 +206,8 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
             throw ZelmError(ErrorKind::Overflow, "shaft too long to tabulate");
         }
         const long long n = static_cast<long long>(rounded);
-        // The last whole millimetre within the shaft (never beyond n).
-        const long long last = std::min(n, static_cast<long long>(std::floor(length)));
+        // The last whole millimetre within the shaft (never beyond n, its length rounded).
+        const auto last = static_cast<long long>(std::floor(length));
 
         for (auto* table :
              {&tables.momentXY, &tables.momentXZ, &tables.momentSum, &tables.slopeXY, &tables.slopeXZ,
