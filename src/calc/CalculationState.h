@@ -10,8 +10,8 @@
 
 namespace zelm {
 
-// The longest stretch (mm) that is sampled or tabulated at every whole millimetre, 1 km: beyond
-// it a sampling stage fails as an overflow instead of asking for gigabytes.
+// The longest shaft (mm) that the result tables and graphs sample at every whole millimetre, 1 km:
+// beyond it they fail as an overflow instead of asking for gigabytes.
 inline constexpr double kMaxSampledLength = 1000000.0;
 
 struct CalculationState {
@@ -26,10 +26,6 @@ struct CalculationState {
     std::vector<double> sectionPolarModulus; // 1..n, mm^3, polar inertia / radius
     std::vector<double> sectionWeightPerMm;  // 1..n, N/mm
     double shaftWeight = 0.0;                // N
-
-    // 0-based: entry t is the bending moment (N*m) of the span's self-weight at t whole
-    // millimetres right of support 1.
-    std::vector<double> selfWeightMomentSamples;
 
     // Running sums of support rotation (rad) of one rotation stage: support 1 xy, support 1 xz,
     // support 2 xy, support 2 xz.

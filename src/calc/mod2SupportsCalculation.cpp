@@ -23,11 +23,6 @@ std::vector<double> freshArray(int16_t count) {
     return std::vector<double>(static_cast<std::size_t>(std::max<int>(count, 0)) + 1, 0.0);
 }
 
-// Whether two moments (N*m) agree to four decimal places.
-bool agreeToFourDecimals(double a, double b) {
-    return roundHalfEven(a * 10000.0) == roundHalfEven(b * 10000.0);
-}
-
 // The moment-area evaluation of one diagram over the span x1..x2 (mm): every area of the diagram
 // (N*m*mm) is reduced by Iref/I of its section and taken about both supports, S2 = sum A*d2/Ls
 // and S1 = -sum A*d1/Ls, d2 and d1 the lever arms of its centroid.
@@ -574,55 +569,7 @@ double mod2SupportsCalculation::selfWeightMomentAt(double t, double R1s) const {
     return checkedResult((R1s * t - sum) / 1000.0);
 }
 
-void mod2SupportsCalculation::sampleSelfWeightMoments(double R1s) {
-    // The same walk as selfWeightMomentAt, done once along the span: the pieces that lie wholly
-    // left of x contribute q*l*(x - centre), kept as the running sums of q*l and q*l*centre.
-    const double x1 = element(state_.supportPosition, 1);
-    const double x2 = element(state_.supportPosition, 2);
-    const int first = shaft_.Supports(1).ElementNumber();
-    const int n = shaft_.Count();
-    element(state_.sectionEndPosition, first);
-    std::vector<double>& samples = state_.selfWeightMomentSamples;
-    double weightLeft = 0.0;       // sum of q*l of the pieces passed (N)
-    double weightMomentLeft = 0.0; // sum of q*l*centre of the pieces passed (N*mm)
-    int section = first;
-    double pieceStart = x1;
-    for (long long t = 0; x1 + static_cast<double>(t) <= x2; ++t) {
-        const double x = x1 + static_cast<double>(t);
-        while (section <= n && element(state_.sectionEndPosition, section) < x) {
-            const double end = element(state_.sectionEndPosition, section);
-            const double piece = end - pieceStart;
-            const double weight = element(state_.sectionWeightPerMm, section) * piece;
-            weightLeft += weight;
-            weightMomentLeft += weight * (pieceStart + piece / 2.0);
-            pieceStart = end;
-            ++section;
-        }
-        double sum = weightLeft * x - weightMomentLeft;
-        if (section <= n) {
-            const double piece = x - pieceStart;
-            sum += element(state_.sectionWeightPerMm, section) * piece * (piece / 2.0);
-        }
-        entry(samples, t);
-        samples[static_cast<std::size_t>(t)] = checkedResult((R1s * static_cast<double>(t) - sum) / 1000.0);
-    }
-}
-
-double mod2SupportsCalculation::maxSelfWeightMoment(double from, double to) const {
-    const long long first = wholeIndex(from);
-    const long long last = wholeIndex(to);
-    double largest = 0.0;
-    for (long long index = first; index <= last; ++index) {
-        const double sample = entry(state_.selfWeightMomentSamples, index);
-        if (sample > largest) {
-            largest = sample;
-        }
-    }
-    return largest;
-}
-
 void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) try {
-    state_.selfWeightMomentSamples.clear();
     const double x1 = element(state_.supportPosition, p);
     const double x2 = element(state_.supportPosition, q);
     const double ls = x2 - x1;
@@ -639,71 +586,26 @@ void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) t
     const double r2s = checkedDivide(msp, ls);
     const double r1s = checkedResult(wsp - r2s);
 
-    // The diagram's points: the section boundaries inside the span, or the middle of the span.
-    std::vector<double> px = spanBoundaries();
-    std::vector<double> pm;
-    pm.reserve(px.size() + 1);
-    for (double xb : px) {
-        pm.push_back(selfWeightMomentAt(xb - x1, r1s));
-    }
-
-    // Samples at every whole millimetre of the span, for the largest moment of each segment.
-    const double sampleSpan = checkedResult(ls + 1.0);
-    if (sampleSpan > kMaxSampledLength) {
-        throw ZelmError(ErrorKind::Overflow, "span too long to sample");
-    }
-    const double lastIndex = roundHalfEven(sampleSpan);
-    state_.selfWeightMomentSamples.assign(static_cast<std::size_t>(std::max(lastIndex, 0.0)) + 1, 0.0);
-    sampleSelfWeightMoments(r1s);
-
-    if (px.empty()) {
-        px.push_back(x1 + ls / 2.0);
-        pm.push_back(selfWeightMomentAt(ls / 2.0, r1s));
-    }
-
-    SpanMomentAreas areas(x1, x2, spanReferenceInertia(1, 2), state_.sectionInertia);
-    auto addArea = [&](double area, double centroid, int section) { areas.add(area, centroid, section); };
-
-    // End segments: a triangle and a parabolic correction V*length/6. V is the moment at the
-    // segment's inner point (not the largest sample over the segment): it does not depend on the
-    // sampling grid and gives the exact area of a uniform span's parabola. Both end segments
-    // use this rule.
-    const std::size_t count = px.size();
-    const int first = firstSpanSection();
-    {
-        const double a = px[0] - x1;
-        addArea(pm[0] * a / 2.0, x1 + 2.0 * a / 3.0, first);
-        addArea(pm[0] * a / 6.0, x1 + a / 2.0, first);
-    }
-    int section = first;
-    for (std::size_t j = 0; j + 1 < count; ++j) {
-        ++section;
-        const double c = px[j + 1] - px[j];
-        const double mmax = maxSelfWeightMoment(px[j] - x1, px[j + 1] - x1);
-        if (agreeToFourDecimals(pm[j], pm[j + 1])) {
-            addArea(pm[j] * c, px[j] + c / 2.0, section);
-            addArea((mmax - pm[j + 1]) * c / 12.0, px[j] + c / 2.0, section);
-        } else {
-            const double low = std::min(pm[j], pm[j + 1]);
-            const double high = std::max(pm[j], pm[j + 1]);
-            addArea(low * c, px[j] + c / 2.0, section);
-            addArea((mmax - low) * c / 12.0, px[j] + c / 2.0, section);
-            const double centroid = pm[j + 1] > pm[j] ? px[j] + 2.0 * c / 3.0 : px[j] + c / 3.0;
-            addArea((high - low) * c / 2.0, centroid, section);
+    // The moment-area integrals of the span's own diagram,
+    //   theta1 = -1000/(E*Ls) * integral of M*(x2 - x)/I,  theta2 = +1000/(E*Ls) * integral of M*(x - x1)/I,
+    // taken piece by piece: on a section piece the weight per millimetre is constant, so M is a
+    // parabola and both integrands are cubics, which Simpson's rule integrates exactly.
+    double aboutSupport2 = 0.0; // integral of M*(x2 - x)/I (N*m*mm^-2)
+    double aboutSupport1 = 0.0; // integral of M*(x - x1)/I
+    forEachPiece(x1, x2, [&](int16_t i, double low, double high) {
+        const double inertia = element(state_.sectionInertia, i);
+        const double middle = (low + high) / 2.0;
+        const double weight = (high - low) / 6.0;
+        for (const auto [x, factor] : {std::pair{low, 1.0}, std::pair{middle, 4.0}, std::pair{high, 1.0}}) {
+            const double curvature = checkedDivide(selfWeightMomentAt(x - x1, r1s), inertia);
+            aboutSupport2 += weight * factor * curvature * (x2 - x);
+            aboutSupport1 += weight * factor * curvature * (x - x1);
         }
-    }
-    {
-        const ShaftsSupports& support2 = shaft_.Supports(q);
-        int last = support2.ElementNumber();
-        if (support2.SupportDistance() == 0.0) {
-            last = last - 1;
-        }
-        const double b = x2 - px[count - 1];
-        addArea(pm[count - 1] * b / 2.0, px[count - 1] + b / 3.0, last);
-        addArea(pm[count - 1] * b / 6.0, px[count - 1] + b / 2.0, last);
-    }
+    });
+    const double scale = checkedDivide(1000.0, modElasShaft_ * ls);
+    const double theta1 = checkedResult(-scale * aboutSupport2);
+    const double theta2 = checkedResult(scale * aboutSupport1);
 
-    const auto [theta1, theta2] = areas.rotations(modElasShaft_);
     ShaftsSupports& left = shaft_.Supports(p);
     ShaftsSupports& right = shaft_.Supports(q);
     const double leftRotation = checkedResult(left.Rotation_XYPlane() + theta1);
@@ -711,7 +613,7 @@ void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) t
     left.setRotation_XYPlane(leftRotation);
     right.setRotation_XYPlane(rightRotation);
 } catch (const ZelmError&) {
-    // The stage ends at the failing element; what it wrote stays.
+    // The stage ends at the failing element and adds nothing to the supports.
 }
 
 void mod2SupportsCalculation::selfWeightOverhangStage(bool leftSide) try {

@@ -112,9 +112,6 @@ public:
     // Bending moment (N*m) of the span's self-weight at t mm right of support 1, R1s being the
     // span weight's reaction at support 1 (N).
     double selfWeightMomentAt(double t, double R1s) const;
-    // The largest self-weight moment sample from Round(from) to Round(to) (mm right of support 1),
-    // or 0 when none is larger than 0.
-    double maxSelfWeightMoment(double from, double to) const;
 
 private:
     enum class LoadGroup {
@@ -129,9 +126,6 @@ private:
     void loadRotationStage(LoadGroup group);
     void addAccumulatorsToSupports(bool bothPlanes);
     void selfWeightOverhangStage(bool leftSide);
-    // selfWeightMomentSamples(t) = selfWeightMomentAt(t, R1s) for every whole millimetre t of
-    // the span, in one walk along it (equal to rounding).
-    void sampleSelfWeightMoments(double R1s);
     // First section of the span: support 1's, or the next one when support 1 sits at its end.
     int16_t firstSpanSection() const;
     // The section boundaries strictly inside the span, in section order.

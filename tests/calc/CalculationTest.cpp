@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace zelm {
 namespace {
@@ -40,10 +41,10 @@ struct Calculated {
 };
 
 void expectAllFinite(Calculated& c) {
-    for (const auto* array : {&c.state.sectionEndPosition, &c.state.loadPosition, &c.state.supportPosition,
-                              &c.state.sectionInertia, &c.state.sectionRadius, &c.state.sectionModulus,
-                              &c.state.sectionPolarInertia, &c.state.sectionPolarModulus,
-                              &c.state.sectionWeightPerMm, &c.state.selfWeightMomentSamples}) {
+    for (const auto* array :
+         {&c.state.sectionEndPosition, &c.state.loadPosition, &c.state.supportPosition,
+          &c.state.sectionInertia, &c.state.sectionRadius, &c.state.sectionModulus,
+          &c.state.sectionPolarInertia, &c.state.sectionPolarModulus, &c.state.sectionWeightPerMm}) {
         for (double v : *array) {
             EXPECT_TRUE(std::isfinite(v));
         }
@@ -325,7 +326,7 @@ TEST(CalculationLoadRotations, DoublingAllLoadsDoublesTheLoadPart) {
 // ---- Rotations from the self-weight ----
 
 TEST(CalculationSelfWeightRotations, UniformSpanGivesTheParabolaFormula) {
-    for (double length : {400.0, 401.0}) {
+    for (double length : {400.0, 401.0, 1500000.0}) {
         const double d = 40, q = steelWeightPerMm(d), ei = kE * roundInertia(d);
         const double expected = q * std::pow(length, 3) / (24 * ei);
         Calculated whole({{length, d}}, {{1, 0}, {1, length}}, {});
@@ -368,44 +369,90 @@ TEST(CalculationSelfWeightRotations, SpanEndingAtTheStartOfTheNextSection) {
     EXPECT_NEAR(c.support(2).Rotation_XYPlane(), span - ml * ls / (6 * ei) - mr * ls / (3 * ei), 1e-9 * span);
 }
 
-TEST(CalculationSelfWeightRotations, BoundaryPointsUseRectanglesTrianglesAndCorrections) {
-    // Uniform shaft of 400 mm cut into sections; the area rules give exact fractions of q*L^3/(E*I).
-    const double d = 40, L = 400, q = steelWeightPerMm(d),
-                 scale = q * std::pow(L, 3) / (kE * roundInertia(d));
+// Rotations (rad) of both supports from the self-weight of the whole shaft, as an independent
+// reference: the shear force and the moment are stepped along the shaft from its free left end
+// (exactly, piece by piece of constant weight per millimetre), and M/(E*I) is integrated over the
+// span with the trapezoidal rule (conjugate beam).
+std::pair<double, double> selfWeightReference(const std::vector<SectionData>& sections, double x1,
+                                              double x2) {
+    struct Piece {
+        double start, end, q, inertia;
+    };
+    std::vector<Piece> pieces;
+    double weight = 0, momentAboutX1 = 0, start = 0;
+    for (const SectionData& s : sections) {
+        const double end = start + s.lengthMm, q = steelWeightPerMm(s.diameterMm);
+        weight += q * s.lengthMm;
+        momentAboutX1 += q * s.lengthMm * ((start + end) / 2 - x1);
+        // Pieces end at the supports too, so that a step never straddles one.
+        double low = start;
+        for (double cut : {x1, x2, end}) {
+            if (low < cut && cut <= end) {
+                pieces.push_back({low, cut, q, roundInertia(s.diameterMm)});
+                low = cut;
+            }
+        }
+        start = end;
+    }
+    const double ls = x2 - x1, r2 = momentAboutX1 / ls, r1 = weight - r2;
+    double shear = 0, moment = 0; // N, N*mm, of the part left of x
+    double about2 = 0, about1 = 0;
+    for (const Piece& p : pieces) {
+        if (p.start == x1) {
+            shear += r1;
+        }
+        const bool inSpan = x1 <= p.start && p.end <= x2;
+        const int steps = 20000;
+        const double h = (p.end - p.start) / steps;
+        for (int i = 0; i < steps; ++i) {
+            const double x = p.start + i * h;
+            const double next = moment + shear * h - p.q * h * h / 2;
+            if (inSpan) {
+                about2 += h / 2 * (moment * (x2 - x) + next * (x2 - x - h)) / p.inertia;
+                about1 += h / 2 * (moment * (x - x1) + next * (x + h - x1)) / p.inertia;
+            }
+            moment = next;
+            shear -= p.q * h;
+        }
+    }
+    return {-about2 / (kE * ls), about1 / (kE * ls)};
+}
+
+TEST(CalculationSelfWeightRotations, SteppedShaftsMatchTheIntegratedCurvature) {
     struct Case {
         const char* name;
         std::vector<SectionData> sections;
-        double theta1, theta2; // in units of q*L^3/(E*I)
+        std::vector<SupportData> supports;
     };
     const Case cases[] = {
-        // Equal end moments at L/4 and 3L/4: a rectangle and a correction by the sampled maximum.
-        {"cut at L/4 and 3L/4", {{100, d}, {200, d}, {100, d}}, -244.0 / 6144, 244.0 / 6144},
-        // Unequal end moments at L/4 and L/2: rectangle, correction and triangle.
-        {"cut at L/4 and L/2", {{100, d}, {100, d}, {200, d}}, -535.0 / 12288, 513.0 / 12288},
+        {"thin ends, thick middle, supports at the ends",
+         {{100, 30}, {100, 60}, {100, 30}},
+         {{1, 0}, {3, 100}}},
+        {"overhangs and supports inside sections",
+         {{40, 25}, {120, 45}, {90, 35}, {150, 50}, {60, 30}},
+         {{2, 30}, {5, 20}}},
+        {"support 2 at the start of a section", {{80, 30}, {200, 40}, {150, 55}}, {{1, 50}, {3, 0}}},
+        {"a 14 m line shaft", std::vector<SectionData>(14, SectionData{1000, 80}), {{1, 500}, {14, 500}}},
     };
-    for (const Case& c : cases) {
-        Calculated run(c.sections,
-                       {{1, 0}, {static_cast<int16_t>(c.sections.size()), c.sections.back().lengthMm}}, {});
-        EXPECT_NEAR(run.support(1).Rotation_XYPlane(), c.theta1 * scale, 1e-9 * scale) << c.name;
-        EXPECT_NEAR(run.support(2).Rotation_XYPlane(), c.theta2 * scale, 1e-9 * scale) << c.name;
+    for (const Case& k : cases) {
+        Calculated run(k.sections, k.supports, {});
+        const double x1 = element(run.state.supportPosition, 1), x2 = element(run.state.supportPosition, 2);
+        const auto [t1, t2] = selfWeightReference(k.sections, x1, x2);
+        const double scale = std::max(std::fabs(t1), std::fabs(t2));
+        EXPECT_NEAR(run.support(1).Rotation_XYPlane(), t1, 1e-7 * scale) << k.name;
+        EXPECT_NEAR(run.support(2).Rotation_XYPlane(), t2, 1e-7 * scale) << k.name;
     }
 }
 
-TEST(CalculationSelfWeightRotations, SteppedSpanTakesEachSegmentsOwnSection) {
-    // A thick middle (60 mm) between two thin ends (30 mm), supports at the shaft's ends: the
-    // first segment lies in section 1, the inner one in section 2, the last in section 3, and
-    // every area is reduced to the thin ends' second moment of area.
-    Calculated c({{100, 30}, {100, 60}, {100, 30}}, {{1, 0}, {3, 100}}, {});
-    const double q30 = steelWeightPerMm(30), q60 = steelWeightPerMm(60);
-    const double r1 = (2 * 100 * q30 + 100 * q60) / 2;                          // N, symmetric
-    const double atBoundary = r1 * 100 - q30 * 100 * 50;                        // N*mm, at 100 and 200
-    const double atMiddle = r1 * 150 - q30 * 100 * 100 - q60 * 50 * 25;         // N*mm, the largest sample
-    const double end = atBoundary * 100 / 2 + atBoundary * 100 / 6;             // triangle and correction
-    const double inner = atBoundary * 100 + (atMiddle - atBoundary) * 100 / 12; // rectangle and correction
-    const double reducedArea = 2 * end + inner * roundInertia(30) / roundInertia(60);
-    const double theta = reducedArea / 2 / (kE * roundInertia(30)); // symmetric: half about each support
-    EXPECT_NEAR(c.support(1).Rotation_XYPlane(), -theta, 1e-9 * theta);
-    EXPECT_NEAR(c.support(2).Rotation_XYPlane(), theta, 1e-9 * theta);
+TEST(CalculationSelfWeightRotations, SymmetricLineShaftOfThreeMetres) {
+    // 50 x 100, 60 x 2800, 50 x 100 mm on bearings 50 mm in from either end.
+    const std::vector<SectionData> sections{{100, 50}, {2800, 60}, {100, 50}};
+    Calculated run(sections, {{1, 50}, {3, 50}}, {});
+    const auto [t1, t2] = selfWeightReference(sections, 50, 2950);
+    EXPECT_NEAR(run.support(1).Rotation_XYPlane(), t1, 1e-7 * std::fabs(t1));
+    EXPECT_NEAR(run.support(2).Rotation_XYPlane(), t2, 1e-7 * std::fabs(t2));
+    EXPECT_NEAR(run.support(1).Rotation_XYPlane(), -0.0016563, 5e-8);
+    EXPECT_NEAR(run.support(2).Rotation_XYPlane(), 0.0016563, 5e-8);
 }
 
 // ---- Failures: a stage stops at the failing element and the run goes on ----
@@ -454,16 +501,6 @@ TEST(CalculationFailures, ModulusZeroLeavesTheRotationsOut) {
         EXPECT_EQ(c.support(j).Rotation_XYPlane(), 0);
         EXPECT_EQ(c.support(j).Rotation_XZPlane(), 0);
     }
-    expectAllFinite(c);
-}
-
-TEST(CalculationFailures, SpanTooLongToSampleLeavesOutItsSelfWeightRotations) {
-    // 1.5 km between the supports: the span's self-weight is not sampled; the rest goes on.
-    Calculated c({{1500000, 300}}, {{1, 0}, {1, 1500000}}, {{1, 500000, 0, 1000}});
-    EXPECT_TRUE(c.state.selfWeightMomentSamples.empty());
-    EXPECT_EQ(c.support(1).Rotation_XYPlane(), 0.0);
-    EXPECT_LT(c.support(1).Rotation_XZPlane(), 0.0);
-    EXPECT_NEAR(c.support(1).Reaction_XYPlane(), c.state.shaftWeight / 2, 1e-9 * c.state.shaftWeight);
     expectAllFinite(c);
 }
 
@@ -574,56 +611,6 @@ TEST(CalculationDriver, SecondRunWithoutResetDoublesOnlyTheRotations) {
     EXPECT_EQ(c.support(1).Reaction_XYPlane(), r1);
     EXPECT_NEAR(c.support(1).Rotation_XYPlane(), 2 * t1, 1e-15);
     EXPECT_NEAR(c.support(2).Rotation_XZPlane(), 2 * t2, 1e-15);
-}
-
-TEST(CalculationDriver, SpanSamplesAndTheirLargestValue) {
-    ZELMShafts shaft;
-    buildShaft(shaft, {{100.5, 30}}, {{1, 0}, {1, 100.5}}, {});
-    CalculationState state;
-    mod2SupportsCalculation engine(shaft, kE, kSteel, state);
-    engine.run();
-    // Indices 0 to Round(Ls + 1) = 102 (half to even); sampled up to 100.
-    ASSERT_EQ(state.selfWeightMomentSamples.size(), 103u);
-    EXPECT_EQ(state.selfWeightMomentSamples[0], 0.0);
-    EXPECT_EQ(state.selfWeightMomentSamples[101], 0.0);
-    const double q = steelWeightPerMm(30);
-    EXPECT_NEAR(state.selfWeightMomentSamples[50], (q * 100.5 / 2 * 50 - q * 50 * 50 / 2) / 1000, 1e-15);
-    EXPECT_EQ(engine.maxSelfWeightMoment(0, 100.5), state.selfWeightMomentSamples[50]);
-    EXPECT_EQ(engine.maxSelfWeightMoment(10.5, 10.5), state.selfWeightMomentSamples[10]);
-    EXPECT_EQ(engine.maxSelfWeightMoment(101, 102), 0.0);
-}
-
-TEST(CalculationDriver, SpanSamplesAreTheSelfWeightMomentOfEveryMillimetre) {
-    // The samples are taken in one walk along the span; each equals the direct walk of
-    // selfWeightMomentAt to rounding, also across section boundaries and a cone.
-    ZELMShafts shaft;
-    buildShaft(shaft, {{30.5, 30}, {120, 45}, {80, 40, kCone, 30}, {60.25, 35}}, {{1, 12.5}, {4, 40}}, {});
-    CalculationState state;
-    mod2SupportsCalculation engine(shaft, kE, kSteel, state);
-    engine.run();
-    const double x1 = 12.5, x2 = 270.5, ls = x2 - x1;
-    double wsp = 0, msp = 0; // the span weight's reaction at support 1, as the stage forms it
-    double start = 0;
-    for (int i = 1; i <= 4; ++i) {
-        const double end = element(state.sectionEndPosition, i);
-        const double low = std::max(start, x1), high = std::min(end, x2);
-        if (high > low) {
-            wsp += element(state.sectionWeightPerMm, i) * (high - low);
-            msp += element(state.sectionWeightPerMm, i) * (high - low) * (low - x1 + (high - low) / 2);
-        }
-        start = end;
-    }
-    const double r1s = wsp - msp / ls;
-    double largest = 0;
-    for (double v : state.selfWeightMomentSamples) {
-        largest = std::max(largest, std::fabs(v));
-    }
-    ASSERT_GT(largest, 0);
-    for (int t = 0; t <= 258; ++t) {
-        EXPECT_NEAR(state.selfWeightMomentSamples[static_cast<std::size_t>(t)],
-                    engine.selfWeightMomentAt(t, r1s), 1e-12 * largest)
-            << t;
-    }
 }
 
 TEST(CalculationDriver, SpanReferenceInertiaCoversTheSpanSections) {

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace zelm {
@@ -257,6 +259,117 @@ TEST(ResultTablesIntegration, TableLengthAndItsLastEntry) {
     EXPECT_THROW(tableValueAt(tables.slopeXY, 121), ZelmError);
     EXPECT_THROW(tableValueAt(tables.slopeXY, 1e300), ZelmError);
     EXPECT_THROW(tableValueAt(tables.slopeXY, -0.6), ZelmError);
+}
+
+TEST(ResultTablesSelfWeight, CuttingAUniformShaftChangesNothing) {
+    // A 40 mm shaft of 500 mm on supports at 60 and 430 mm with a load, cut into sections of the
+    // same diameter: inside the span, in the overhangs and at the supports (a support then stands
+    // at the end of one section or at the start of the next).
+    const double d = 40, length = 500, s1 = 60, s2 = 430;
+    const std::vector<LoadData> loads{{1, 250, 400, -300}};
+    struct Case {
+        const char* name;
+        std::vector<double> cuts;
+        bool supportsAtSectionStarts;
+    };
+    const Case cases[] = {
+        {"inside the span", {137.25, 250, 301}, false},
+        {"in the overhangs", {20, 470.5}, false},
+        {"at the supports, as section ends", {60, 200, 430}, false},
+        {"at the supports, as section starts", {60, 200, 430}, true},
+        {"everywhere", {10, 60, 61, 99.5, 300, 429, 430, 431}, true},
+    };
+    Tabulated uncut({{length, d}}, {{1, s1}, {1, s2}}, loads);
+    ASSERT_TRUE(uncut.complete);
+    for (const Case& c : cases) {
+        std::vector<SectionData> sections;
+        double start = 0;
+        for (double end : c.cuts) {
+            sections.push_back({end - start, d});
+            start = end;
+        }
+        sections.push_back({length - start, d});
+        // The section that holds x (at a cut the left one, or the right one when asked) and x's
+        // distance from its start; loads stand on their section the same way.
+        auto on = [&](double x) {
+            double begin = 0;
+            std::size_t i = 0;
+            for (; i + 1 < sections.size(); ++i) {
+                const double end = begin + sections[i].lengthMm;
+                if (x < end || (x == end && !c.supportsAtSectionStarts)) {
+                    break;
+                }
+                begin = end;
+            }
+            return std::pair{static_cast<int16_t>(i + 1), x - begin};
+        };
+        std::vector<SupportData> supports;
+        for (double x : {s1, s2}) {
+            supports.push_back({on(x).first, on(x).second});
+        }
+        LoadData load = loads[0];
+        std::tie(load.section, load.distanceMm) = on(250);
+        Tabulated cut(sections, supports, {load});
+        ASSERT_TRUE(cut.complete) << c.name;
+        const double rotationScale = std::fabs(uncut.shaft.Supports(1).Rotation_XYPlane());
+        EXPECT_NEAR(cut.shaft.Supports(1).Rotation_XYPlane(), uncut.shaft.Supports(1).Rotation_XYPlane(),
+                    1e-9 * rotationScale)
+            << c.name;
+        EXPECT_NEAR(cut.tables.calculatedRotationXY, uncut.tables.calculatedRotationXY, 1e-9 * rotationScale)
+            << c.name;
+        const auto pairs = {std::pair{&cut.tables.momentXY, &uncut.tables.momentXY},
+                            std::pair{&cut.tables.slopeXY, &uncut.tables.slopeXY},
+                            std::pair{&cut.tables.slopeXZ, &uncut.tables.slopeXZ},
+                            std::pair{&cut.tables.deflectionXY, &uncut.tables.deflectionXY},
+                            std::pair{&cut.tables.deflectionXZ, &uncut.tables.deflectionXZ},
+                            std::pair{&cut.tables.deflectionSum, &uncut.tables.deflectionSum}};
+        for (const auto& [a, b] : pairs) {
+            ASSERT_EQ(a->size(), b->size()) << c.name;
+            const double scale = largestMagnitude(*b);
+            for (std::size_t k = 0; k < a->size(); ++k) {
+                EXPECT_NEAR((*a)[k], (*b)[k], 1e-9 * scale) << c.name << ", entry " << k;
+            }
+        }
+    }
+}
+
+TEST(ResultTablesSelfWeight, SteppedShaftsCloseAtSupport2) {
+    // Integrated from support 1 with the calculated slope, the deflection returns to 0 at support 2
+    // but for the trapezoidal rule's error, before the run-out hides the last six millimetres.
+    struct Case {
+        const char* name;
+        std::vector<SectionData> sections;
+        std::vector<SupportData> supports;
+    };
+    const Case cases[] = {
+        {"3 m line shaft", {{100, 50}, {2800, 60}, {100, 50}}, {{1, 50}, {3, 50}}},
+        {"stepped gearbox shaft", {{40, 25}, {120, 45}, {90, 35}, {150, 50}, {60, 30}}, {{2, 30}, {5, 20}}},
+        {"14 m line shaft", std::vector<SectionData>(14, SectionData{1000, 80}), {{1, 500}, {14, 500}}},
+    };
+    for (const Case& c : cases) {
+        Tabulated t(c.sections, c.supports, {});
+        ASSERT_TRUE(t.complete) << c.name;
+        const auto& slope = t.tables.slopeXY;
+        const auto& deflection = t.tables.deflectionXY;
+        const auto k2 = static_cast<std::size_t>(std::nearbyint(element(t.state.supportPosition, 2)));
+        double closure = deflection[k2 - 6];
+        for (std::size_t k = k2 - 5; k <= k2; ++k) {
+            closure += (slope[k - 1] + slope[k]) / 2;
+        }
+        EXPECT_LT(std::fabs(closure), 1e-4 * largestMagnitude(deflection)) << c.name << ": " << closure;
+    }
+}
+
+TEST(ResultTablesSelfWeight, SymmetricLineShaftSagsAtMidSpan) {
+    // 50 x 100, 60 x 2800, 50 x 100 mm on bearings 50 mm in from either end: -1.4989 mm at the
+    // middle, the largest deflection, and symmetric.
+    Tabulated t({{100, 50}, {2800, 60}, {100, 50}}, {{1, 50}, {3, 50}}, {});
+    ASSERT_TRUE(t.complete);
+    const auto& deflection = t.tables.deflectionXY;
+    EXPECT_NEAR(deflection[1500], -1.4989, 5e-5);
+    EXPECT_EQ(largestMagnitude(deflection), std::fabs(deflection[1500]));
+    EXPECT_NEAR(deflection[1000], deflection[2000], 1e-4 * std::fabs(deflection[1500]));
+    EXPECT_NEAR(t.shaft.Supports(2).Rotation_XYPlane(), -t.shaft.Supports(1).Rotation_XYPlane(), 1e-8);
 }
 
 TEST(ResultTablesFailures, ModulusZeroStopsAfterTheMoments) {
