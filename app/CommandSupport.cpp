@@ -43,9 +43,9 @@ std::string readInputText(const std::string& pathOrDash, const std::string& what
     return text;
 }
 
-CommandTexts::CommandTexts() : loaded_(loadLocalisedTexts(8.0, userLocale())) {
+CommandTexts::CommandTexts() : loaded_(loadLocalisedTexts(module_, 8.0, userLocale(), productSettings())) {
     if (loaded_) {
-        texts_ = moduleTexts().texts;
+        texts_ = module_.texts;
     }
     const std::pair<int16_t, const char*> fallbacks[] = {
         {69, "x"},

@@ -32,8 +32,11 @@ public:
     const std::string& text(int16_t id) const { return texts_.text(id); }
     // True when the resource file was read (the material names come from it too).
     bool loaded() const { return loaded_; }
+    // The texts as read, with the material names.
+    const ModuleTexts& module() const { return module_; }
 
 private:
+    ModuleTexts module_;
     bool loaded_;
     LocalisedTexts texts_;
 };

@@ -4,24 +4,22 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "designer/DesignerCalculation.h"
-#include "designer/MemoryListControl.h"
+#include "designer/DesignerDriver.h"
+#include "designer/RecordingSurface.h"
 #include "designer/frmShaft.h"
 #include "designer/frmShaftMaterial.h"
-#include "entry/clsTrunnix.h"
+#include "entry/DesignerRoot.h"
 #include "host/DesignText.h"
 #include "host/EmbeddedHost.h"
-#include "sketch/PictureRecorder.h"
 #include "support/EnvironmentLocale.h"
-#include "support/Help.h"
-#include "support/LocalisedTexts.h"
 #include "support/PlainNumber.h"
 #include "support/Settings.h"
 
+#include <algorithm>
+#include <array>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,122 +51,66 @@ std::optional<long long> integerWord(const ScriptLine& line, size_t index) {
     return index < line.words.size() ? parsePlainInteger(line.words[index]) : std::nullopt;
 }
 
-// Reads the script and checks every line's form before anything runs.
-std::vector<ScriptLine> readScript(const std::string& path) {
-    const std::string content = readInputText(path, "script");
+int16_t shortWord(const ScriptLine& line, size_t index) {
+    return static_cast<int16_t>(*integerWord(line, index));
+}
 
-    const std::map<std::string, std::pair<size_t, size_t>> argumentCounts{
-        {"section", {1, 1}},         {"section-cell", {2, 1000}},
-        {"feature-side", {1, 1}},    {"add-before", {0, 0}},
-        {"add-after", {0, 0}},       {"delete-section", {0, 0}},
-        {"add-load", {0, 0}},        {"remove-load", {0, 0}},
-        {"calculate", {0, 0}},       {"cancel", {0, 0}},
-        {"support-cell", {2, 1000}}, {"load-cell", {2, 1000}},
-        {"material", {1, 4}},        {"tab", {1, 1}},
-        {"graph", {1, 1}},           {"plane", {1, 1}},
-        {"mouse", {2, 2}},           {"help", {0, 0}},
-        {"print", {1, 2}},
-    };
+// The form checks of one script line, run before anything runs.
+class LineCheck {
+public:
+    LineCheck(const std::string& script, const ScriptLine& line) : script_(script), line_(line) {}
 
-    std::vector<ScriptLine> lines;
-    std::istringstream in(content);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        const auto comment = raw.find('#');
-        const std::string text = trimmed(comment == std::string::npos ? raw : raw.substr(0, comment));
-        if (text.empty()) {
-            continue;
+    const ScriptLine& line() const { return line_; }
+    const std::string& command() const { return line_.words[0]; }
+    size_t arguments() const { return line_.words.size() - 1; }
+
+    [[noreturn]] void fail(const std::string& why) const { malformed(script_, line_.number, why); }
+
+    void integer(size_t index, long long low, long long high) const {
+        const auto value = integerWord(line_, index);
+        if (!value || *value < low || *value > high) {
+            fail("'" + command() + "' expects a whole number from " + std::to_string(low) + " to " +
+                 std::to_string(high));
         }
-        ScriptLine line;
-        line.number = number;
-        std::istringstream words(text);
-        for (std::string word; words >> word;) {
-            line.words.push_back(word);
-        }
-        // The typed value: everything after the command and its tag, as the user typed it.
-        {
-            size_t position = 0;
-            for (int skip = 0; skip < 2 && position != std::string::npos; ++skip) {
-                position = text.find_first_not_of(" \t", position);
-                position = position == std::string::npos ? position : text.find_first_of(" \t", position);
-            }
-            line.rest = position == std::string::npos ? std::string() : trimmed(text.substr(position));
-        }
-        const std::string& command = line.words[0];
-        const auto counts = argumentCounts.find(command);
-        if (counts == argumentCounts.end()) {
-            malformed(path, number, "unknown command '" + command + "'");
-        }
-        const size_t arguments = line.words.size() - 1;
-        if (arguments < counts->second.first || arguments > counts->second.second) {
-            malformed(path, number, "wrong number of arguments for '" + command + "'");
-        }
-        auto requireInteger = [&](size_t index, long long low, long long high) {
-            const auto value = integerWord(line, index);
-            if (!value || *value < low || *value > high) {
-                malformed(path, number,
-                          "'" + command + "' expects a whole number from " + std::to_string(low) + " to " +
-                              std::to_string(high));
-            }
-        };
-        auto requireWord = [&](size_t index, std::initializer_list<const char*> allowed) {
-            for (const char* word : allowed) {
-                if (line.words[index] == word) {
-                    return;
-                }
-            }
-            malformed(path, number, "'" + line.words[index] + "' is not understood after '" + command + "'");
-        };
-        if (command == "section") {
-            requireInteger(1, 1, 32767);
-        } else if (command == "section-cell" || command == "support-cell" || command == "load-cell") {
-            requireInteger(1, -32768, 32767);
-            const long long tag = *integerWord(line, 1);
-            const bool choice = tag == 1 || (tag == 2 && command != "section-cell");
-            const bool check = tag == 4 && command == "support-cell";
-            if (choice || check) {
-                if (arguments != 2) {
-                    malformed(path, number, "'" + command + "' expects one entry number for this row");
-                }
-                requireInteger(2, check ? 0 : 0, check ? 1 : (command == "section-cell" ? 4 : 24));
-            }
-        } else if (command == "feature-side") {
-            requireWord(1, {"left", "right"});
-        } else if (command == "material") {
-            requireInteger(1, 0, 11);
-            if (arguments != 1 && arguments != 4) {
-                malformed(path, number, "'material' expects an entry number, or entry 0 with E, G and RHO");
-            }
-            if (arguments == 4 && *integerWord(line, 1) != 0) {
-                malformed(path, number, "values are typed only for entry 0");
-            }
-        } else if (command == "tab") {
-            requireInteger(1, 1, 2);
-        } else if (command == "graph") {
-            requireInteger(1, 0, 7);
-        } else if (command == "plane") {
-            requireInteger(1, 0, 2);
-        } else if (command == "mouse") {
-            requireWord(1, {"down", "move", "up"});
-            if (!parsePlainDouble(line.words[2])) {
-                malformed(path, number, "'mouse' expects a picture coordinate");
-            }
-        } else if (command == "print") {
-            requireWord(1, {"design", "list", "state"});
-            if (line.words[1] == "list") {
-                if (arguments != 2) {
-                    malformed(path, number, "'print list' expects a list name");
-                }
-                requireWord(2, {"sections", "supports", "loads", "xy", "xz"});
-            } else if (arguments != 1) {
-                malformed(path, number, "too many arguments for 'print'");
-            }
-        }
-        lines.push_back(std::move(line));
     }
-    return lines;
+
+    void word(size_t index, std::initializer_list<const char*> allowed) const {
+        for (const char* word : allowed) {
+            if (line_.words[index] == word) {
+                return;
+            }
+        }
+        fail("'" + line_.words[index] + "' is not understood after '" + command() + "'");
+    }
+
+    // TAG VALUE of a list edit: the value of a choice or check-box row is an entry number.
+    void cellEdit(bool choiceRow, bool checkRow, long long lastEntry) const {
+        integer(1, -32768, 32767);
+        if (choiceRow || checkRow) {
+            if (arguments() != 2) {
+                fail("'" + command() + "' expects one entry number for this row");
+            }
+            integer(2, 0, checkRow ? 1 : lastEntry);
+        }
+    }
+
+private:
+    const std::string& script_;
+    const ScriptLine& line_;
+};
+
+// The rows of the editable lists that take an entry number or a tick instead of typed text.
+bool sectionChoiceRow(long long tag) {
+    return tag == 1;
+}
+bool supportChoiceRow(long long tag) {
+    return tag == 1 || tag == 2;
+}
+bool supportCheckRow(long long tag) {
+    return tag == 4;
+}
+bool loadChoiceRow(long long tag) {
+    return tag == 1 || tag == 2;
 }
 
 const char* iconName(MessageIcon icon) {
@@ -211,6 +153,15 @@ private:
     bool open_ = false;
 };
 
+// The command line builds no parts: a build it is asked for is refused.
+class NoPartBuilder : public PartBuilder {
+public:
+    void buildPart(std::string&, std::vector<PartVariable>&, std::vector<std::string>&, std::string&,
+                   int16_t&) override {
+        throw PartBuildError(1, "zelm-shaft replay builds no parts");
+    }
+};
+
 struct ReplayOptions {
     int standard = 1;
     std::string updateFile;
@@ -219,232 +170,377 @@ struct ReplayOptions {
     std::string script;
 };
 
-// The window's lists and pictures, and the script that acts on them.
-class ScriptRun : public ModalDisplay {
+// The window's lists and pictures, and the script that acts on them through the driver.
+class ScriptRun : public ModalDisplay, public MaterialDialogDisplay {
 public:
-    ScriptRun(std::string scriptName, std::vector<ScriptLine> lines, RunState& run)
-        : scriptName_(std::move(scriptName)), lines_(std::move(lines)), run_(run) {}
+    ScriptRun(std::string scriptName, std::vector<ScriptLine> lines, RecordingSurface& surface)
+        : lists(surface), scriptName_(std::move(scriptName)), lines_(std::move(lines)) {}
 
-    void runModal(frmShaft& window) override {
-        while (next_ < lines_.size() && window.loaded() && window.visible()) {
-            const ScriptLine& line = lines_[next_++];
-            run(line, window);
-        }
-    }
+    void runModal(frmShaft& window) override;
+    // The material dialog of a "material" line: the line's entry and values, OK, the close box.
+    void runModal(frmShaftMaterial& dialog) override;
 
     size_t linesLeft() const { return lines_.size() - next_; }
     int nextLineNumber() const { return next_ < lines_.size() ? lines_[next_].number : 0; }
 
-    MemoryListControl sections, supports, loads, resultsXY, resultsXZ;
-    PictureRecorder picShaft{"picShaft", 7410, 1860};
-    PictureRecorder pictCalRes{"pictCalRes", 10710, 2250};
+    RecordingSurface& lists;
+
+    void chooseSection(const ScriptLine& line);
+    void editCell(const ScriptLine& line, DesignerList list, bool choiceRow, bool checkRow);
+    void chooseMaterial(const ScriptLine& line);
+    void print(const ScriptLine& line);
+    DesignerDriver& driver() { return *driver_; }
 
 private:
     [[noreturn]] void fail(const ScriptLine& line, const std::string& why) {
         malformed(scriptName_, line.number, why);
     }
 
-    RowHandle rowWithTag(const ScriptLine& line, MemoryListControl& list, int16_t tag) {
-        const auto row = list.rowWithTag(tag);
-        if (!row) {
-            fail(line, "the list shows no row " + std::to_string(tag));
-        }
-        return *row;
+    MemoryListControl& memoryList(DesignerList list) {
+        return list == DesignerList::Sections   ? lists.sections
+               : list == DesignerList::Supports ? lists.supports
+                                                : lists.loads;
     }
 
-    void editCell(const ScriptLine& line, MemoryListControl& list, bool choiceRow, bool checkRow) {
-        const auto tag = static_cast<int16_t>(*parsePlainInteger(line.words[1]));
-        const RowHandle row = rowWithTag(line, list, tag);
-        const CellContent cell = list.getCell(row, 1);
-        if (checkRow) {
-            if (cell.editKind != EditKind::CheckBox) {
-                fail(line, "row " + line.words[1] + " is not a check box");
-            }
-            list.setChecked(row, *parsePlainInteger(line.words[2]) == 1);
-        } else if (choiceRow) {
-            const long long index = *parsePlainInteger(line.words[2]);
-            if (cell.editKind != EditKind::Choice || index >= static_cast<long long>(cell.choices.size())) {
-                fail(line, "row " + line.words[1] + " offers no entry " + line.words[2]);
-            }
-            list.chooseEntry(row, static_cast<int16_t>(index));
-        } else {
-            if (cell.editKind != EditKind::FreeText) {
-                fail(line, "row " + line.words[1] + " does not take typed text");
-            }
-            list.typeText(row, line.rest);
-        }
-    }
-
-    static void click(CommandButton& button, const std::function<void()>& handler) {
-        if (button.clickable()) {
-            handler();
-        }
-    }
-
-    void chooseMaterial(const ScriptLine& line, frmShaft& window) {
-        if (!window.btnSetMaterial.clickable()) {
-            return;
-        }
-        window.btnSetMaterial_Click();
-        frmShaftMaterial* dialog = window.materialDialog();
-        if (dialog == nullptr) {
-            return;
-        }
-        const auto entry = static_cast<int16_t>(*parsePlainInteger(line.words[1]));
-        if (dialog->cmbSelectMaterial.listIndex != entry) {
-            dialog->selectMaterialEntry(entry);
-        }
-        if (line.words.size() == 5) {
-            const std::array<std::pair<TextBox*, void (frmShaftMaterial::*)()>, 3> boxes{
-                {{&dialog->txtModElasShaft, &frmShaftMaterial::txtModElasShaft_LostFocus},
-                 {&dialog->txtModRigidity, &frmShaftMaterial::txtModRigidity_LostFocus},
-                 {&dialog->txtSpMassShaft, &frmShaftMaterial::txtSpMassShaft_LostFocus}}};
-            for (size_t i = 0; i < boxes.size(); ++i) {
-                if (!boxes[i].first->locked) {
-                    boxes[i].first->text = line.words[2 + i];
-                }
-                (dialog->*boxes[i].second)();
-            }
-        }
-        dialog->btnOK_Click();
-        if (dialog->loaded()) {
-            dialog->Form_Unload(); // the close box
-        }
-        window.materialDialogClosed();
-    }
-
-    static std::string cellText(const std::optional<CellContent>& cell) {
-        if (!cell) {
-            return {};
-        }
-        switch (cell->editKind) {
-        case EditKind::Choice:
-            return std::to_string(cell->choiceIndex) + "/" + std::to_string(cell->choices.size());
-        case EditKind::CheckBox:
-            return cell->checked ? "1" : "0";
-        default:
-            return cell->text;
-        }
-    }
-
-    static void printList(const MemoryListControl& list) {
-        for (const MemoryListControl::Row& row : list.rows()) {
-            std::cout << "row " << (row.cell ? row.cell->rowTag : 0) << ' ' << row.label.textId;
-            if (!row.label.number.empty()) {
-                std::cout << ' ' << row.label.number;
-            }
-            std::cout << " | " << cellText(row.cell) << '\n';
-        }
-    }
-
-    void printState(frmShaft& window) {
-        const ResultView& view = window.calculation().view;
-        auto enabled = [](const CommandButton& button) { return button.enabled ? "enabled" : "disabled"; };
-        std::cout << "tab " << window.selectedTab() << '\n'
-                  << "section " << window.cboSection.text() << '\n'
-                  << "selectedSupport " << window.selectedSupport << '\n'
-                  << "selectedLoad " << window.selectedLoad << '\n'
-                  << "btnAddBefore " << enabled(window.btnAddBefore) << '\n'
-                  << "btnAddAfter " << enabled(window.btnAddAfter) << '\n'
-                  << "btnDelete " << enabled(window.btnDelete) << '\n'
-                  << "btnAddLoad " << enabled(window.btnAddLoad) << '\n'
-                  << "btnRemoveLoad " << enabled(window.btnRemoveLoad) << '\n'
-                  << "loadStatus " << window.loadStatus << '\n'
-                  << "txtXCoordinate " << view.txtXCoordinate << '\n'
-                  << "txtValue " << view.txtValue << '\n';
-    }
-
-    void run(const ScriptLine& line, frmShaft& window) {
-        const std::string& command = line.words[0];
-        // The controls of the design page cannot be reached while the results page is shown.
-        static const std::set<std::string> designPage{
-            "section",  "section-cell", "feature-side", "add-before", "add-after", "delete-section",
-            "add-load", "remove-load",  "support-cell", "load-cell",  "material"};
-        if (designPage.count(command) != 0 && !window.picDesignParameterVisible) {
-            return;
-        }
-        if (command == "section") {
-            const std::string wanted = line.words[1];
-            const auto& items = window.cboSection.items;
-            const auto found =
-                std::find(items.begin(), items.end(), std::to_string(*parsePlainInteger(wanted)));
-            if (found == items.end()) {
-                fail(line, "the section selector offers no section " + wanted);
-            }
-            window.selectSectionEntry(static_cast<int16_t>(found - items.begin()));
-        } else if (command == "section-cell") {
-            editCell(line, sections, *parsePlainInteger(line.words[1]) == 1, false);
-        } else if (command == "support-cell") {
-            const long long tag = *parsePlainInteger(line.words[1]);
-            editCell(line, supports, tag == 1 || tag == 2, tag == 4);
-        } else if (command == "load-cell") {
-            const long long tag = *parsePlainInteger(line.words[1]);
-            editCell(line, loads, tag == 1 || tag == 2, false);
-        } else if (command == "feature-side") {
-            const int16_t index = line.words[1] == "left" ? 0 : 1;
-            if (window.optFeatureSide[index].enabled) {
-                window.selectFeatureSide(index);
-            }
-        } else if (command == "add-before") {
-            click(window.btnAddBefore, [&] { window.btnAddBefore_Click(); });
-        } else if (command == "add-after") {
-            click(window.btnAddAfter, [&] { window.btnAddAfter_Click(); });
-        } else if (command == "delete-section") {
-            click(window.btnDelete, [&] { window.btnDelete_Click(); });
-        } else if (command == "add-load") {
-            click(window.btnAddLoad, [&] { window.btnAddLoad_Click(); });
-        } else if (command == "remove-load") {
-            click(window.btnRemoveLoad, [&] { window.btnRemoveLoad_Click(); });
-        } else if (command == "calculate") {
-            click(window.btnCalculate, [&] { window.btnCalculate_Click(); });
-        } else if (command == "cancel") {
-            click(window.btnCancel, [&] { window.btnCancel_Click(); });
-        } else if (command == "help") {
-            click(window.btnHelp, [&] { window.btnHelp_Click(); });
-        } else if (command == "material") {
-            chooseMaterial(line, window);
-        } else if (command == "tab") {
-            window.selectTab(static_cast<int16_t>(*parsePlainInteger(line.words[1])));
-        } else if (command == "graph" || command == "plane" || command == "mouse") {
-            // The graph picture and its options are on the results page.
-            if (window.selectedTab() != 2) {
-                return;
-            }
-            if (command == "graph") {
-                window.chooseGraphKind(static_cast<int16_t>(*parsePlainInteger(line.words[1])));
-            } else if (command == "plane") {
-                window.chooseGraphPlane(static_cast<int16_t>(*parsePlainInteger(line.words[1])));
-            } else {
-                const double x = *parsePlainDouble(line.words[2]);
-                if (line.words[1] == "down") {
-                    window.pictCalRes_MouseDown(x);
-                } else if (line.words[1] == "move") {
-                    window.pictCalRes_MouseMove(x);
-                } else {
-                    window.pictCalRes_MouseUp(x);
-                }
-            }
-        } else if (command == "print") {
-            if (line.words[1] == "design") {
-                std::cout << buildParameterText(run_, FixedLocaleSource::point()) << '\n';
-            } else if (line.words[1] == "state") {
-                printState(window);
-            } else {
-                const std::string& name = line.words[2];
-                printList(name == "sections"   ? sections
-                          : name == "supports" ? supports
-                          : name == "loads"    ? loads
-                          : name == "xy"       ? resultsXY
-                                               : resultsXZ);
-            }
-        }
-    }
+    static std::string cellText(const std::optional<CellContent>& cell);
+    static void printList(const MemoryListControl& list);
+    void printState();
 
     std::string scriptName_;
     std::vector<ScriptLine> lines_;
-    RunState& run_;
     size_t next_ = 0;
+    frmShaft* window_ = nullptr;
+    std::optional<DesignerDriver> driver_;
+    const ScriptLine* materialLine_ = nullptr;
 };
+
+// The script's vocabulary: each command's arguments, its help, its form check and its action.
+struct ScriptCommand {
+    const char* name;
+    size_t fewestArguments;
+    size_t mostArguments;
+    const char* usage;   // its line of the help; empty when an earlier command's line covers it
+    const char* meaning; // the rest of that line
+    void (*check)(const LineCheck& line);
+    void (*run)(ScriptRun& script, const ScriptLine& line);
+};
+
+void noCheck(const LineCheck&) {}
+
+void clickOn(ScriptRun& script, DesignerButton button) {
+    script.driver().click(button);
+}
+
+const ScriptCommand kScriptCommands[] = {
+    {"section", 1, 1, "section S", "choose section S in the section selector",
+     [](const LineCheck& c) { c.integer(1, 1, 32767); },
+     [](ScriptRun& s, const ScriptLine& l) { s.chooseSection(l); }},
+    {"section-cell", 2, 1000, "section-cell TAG VALUE",
+     "edit the section list's row TAG (tag 1: type index 0-4)",
+     [](const LineCheck& c) {
+         c.integer(1, -32768, 32767);
+         c.cellEdit(sectionChoiceRow(*integerWord(c.line(), 1)), false, 4);
+     },
+     [](ScriptRun& s, const ScriptLine& l) {
+         s.editCell(l, DesignerList::Sections, sectionChoiceRow(*integerWord(l, 1)), false);
+     }},
+    {"feature-side", 1, 1, "feature-side left|right", "click a feature side option",
+     [](const LineCheck& c) {
+         c.word(1, {"left", "right"});
+     },
+     [](ScriptRun& s, const ScriptLine& l) {
+         s.driver().chooseFeatureSide(l.words[1] == "left" ? int16_t{0} : int16_t{1});
+     }},
+    {"add-before", 0, 0,
+     "add-before | add-after | delete-section | add-load | remove-load | calculate | cancel | help", "",
+     noCheck, [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::AddBefore); }},
+    {"add-after", 0, 0, "", "", noCheck,
+     [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::AddAfter); }},
+    {"delete-section", 0, 0, "", "", noCheck,
+     [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::Delete); }},
+    {"add-load", 0, 0, "", "", noCheck,
+     [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::AddLoad); }},
+    {"remove-load", 0, 0, "", "", noCheck,
+     [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::RemoveLoad); }},
+    {"calculate", 0, 0, "", "", noCheck,
+     [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::Calculate); }},
+    {"cancel", 0, 0, "", "", noCheck,
+     [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::Cancel); }},
+    {"help", 0, 0, "", "", noCheck,
+     [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::Help); }},
+    {"support-cell", 2, 1000, "support-cell TAG VALUE",
+     "tags 1, 2: entry index; tag 4: 1 ticked, 0 not; else typed text",
+     [](const LineCheck& c) {
+         c.integer(1, -32768, 32767);
+         const long long tag = *integerWord(c.line(), 1);
+         c.cellEdit(supportChoiceRow(tag), supportCheckRow(tag), 24);
+     },
+     [](ScriptRun& s, const ScriptLine& l) {
+         const long long tag = *integerWord(l, 1);
+         s.editCell(l, DesignerList::Supports, supportChoiceRow(tag), supportCheckRow(tag));
+     }},
+    {"load-cell", 2, 1000, "load-cell TAG VALUE", "tags 1, 2: entry index; else typed text",
+     [](const LineCheck& c) {
+         c.integer(1, -32768, 32767);
+         c.cellEdit(loadChoiceRow(*integerWord(c.line(), 1)), false, 24);
+     },
+     [](ScriptRun& s, const ScriptLine& l) {
+         s.editCell(l, DesignerList::Loads, loadChoiceRow(*integerWord(l, 1)), false);
+     }},
+    {"material", 1, 4, "material K [E G RHO]", "choose material entry K (values typed for entry 0), then OK",
+     [](const LineCheck& c) {
+         c.integer(1, 0, 11);
+         if (c.arguments() != 1 && c.arguments() != 4) {
+             c.fail("'material' expects an entry number, or entry 0 with E, G and RHO");
+         }
+         if (c.arguments() == 4 && *integerWord(c.line(), 1) != 0) {
+             c.fail("values are typed only for entry 0");
+         }
+     },
+     [](ScriptRun& s, const ScriptLine& l) { s.chooseMaterial(l); }},
+    {"tab", 1, 1, "tab 1|2    graph K    plane P  mouse down|move|up X", "",
+     [](const LineCheck& c) { c.integer(1, 1, 2); },
+     [](ScriptRun& s, const ScriptLine& l) { s.driver().chooseTab(shortWord(l, 1)); }},
+    {"graph", 1, 1, "", "", [](const LineCheck& c) { c.integer(1, 0, 7); },
+     [](ScriptRun& s, const ScriptLine& l) { s.driver().chooseGraphKind(shortWord(l, 1)); }},
+    {"plane", 1, 1, "", "", [](const LineCheck& c) { c.integer(1, 0, 2); },
+     [](ScriptRun& s, const ScriptLine& l) { s.driver().chooseGraphPlane(shortWord(l, 1)); }},
+    {"mouse", 2, 2, "", "",
+     [](const LineCheck& c) {
+         c.word(1, {"down", "move", "up"});
+         if (!parsePlainDouble(c.line().words[2])) {
+             c.fail("'mouse' expects a picture coordinate");
+         }
+     },
+     [](ScriptRun& s, const ScriptLine& l) {
+         const double x = *parsePlainDouble(l.words[2]);
+         if (l.words[1] == "down") {
+             s.driver().pictureMouseDown(x);
+         } else if (l.words[1] == "move") {
+             s.driver().pictureMouseMove(x);
+         } else {
+             s.driver().pictureMouseUp(x);
+         }
+     }},
+    {"print", 1, 2, "print design | print state | print list sections|supports|loads|xy|xz", "",
+     [](const LineCheck& c) {
+         c.word(1, {"design", "list", "state"});
+         if (c.line().words[1] == "list") {
+             if (c.arguments() != 2) {
+                 c.fail("'print list' expects a list name");
+             }
+             c.word(2, {"sections", "supports", "loads", "xy", "xz"});
+         } else if (c.arguments() != 1) {
+             c.fail("too many arguments for 'print'");
+         }
+     },
+     [](ScriptRun& s, const ScriptLine& l) { s.print(l); }},
+};
+
+const ScriptCommand* findCommand(const std::string& name) {
+    for (const ScriptCommand& command : kScriptCommands) {
+        if (name == command.name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+// The script part of the help, one line per entry of the vocabulary.
+std::string scriptHelp() {
+    std::string help = "Script: one user action per line; '#' starts a comment.\n";
+    for (const ScriptCommand& command : kScriptCommands) {
+        if (*command.usage == '\0') {
+            continue;
+        }
+        std::string line = std::string("  ") + command.usage;
+        if (*command.meaning != '\0') {
+            line.resize(std::max<size_t>(line.size() + 1, 33), ' ');
+            line += command.meaning;
+        }
+        help += line + '\n';
+    }
+    return help +
+           R"(The design page's controls (sections, supports, loads, material) do nothing while the results
+page is shown, as the graph and the cursor do on the design page. Numbers are typed in the
+user's locale; lengths may carry a unit ("2 mm", "0.002 m").
+Output: "message ID ICON" for every message box, the print results, "help TOPIC" and
+"help closed" for the help viewer, and "closed" when the window closes.)";
+}
+
+// Reads the script and checks every line's form before anything runs.
+std::vector<ScriptLine> readScript(const std::string& path) {
+    const std::string content = readInputText(path, "script");
+
+    std::vector<ScriptLine> lines;
+    std::istringstream in(content);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        const auto comment = raw.find('#');
+        const std::string text = trimmed(comment == std::string::npos ? raw : raw.substr(0, comment));
+        if (text.empty()) {
+            continue;
+        }
+        ScriptLine line;
+        line.number = number;
+        std::istringstream words(text);
+        for (std::string word; words >> word;) {
+            line.words.push_back(word);
+        }
+        // The typed value: everything after the command and its tag, as the user typed it.
+        {
+            size_t position = 0;
+            for (int skip = 0; skip < 2 && position != std::string::npos; ++skip) {
+                position = text.find_first_not_of(" \t", position);
+                position = position == std::string::npos ? position : text.find_first_of(" \t", position);
+            }
+            line.rest = position == std::string::npos ? std::string() : trimmed(text.substr(position));
+        }
+        const LineCheck check(path, line);
+        const ScriptCommand* command = findCommand(line.words[0]);
+        if (command == nullptr) {
+            check.fail("unknown command '" + line.words[0] + "'");
+        }
+        if (check.arguments() < command->fewestArguments || check.arguments() > command->mostArguments) {
+            check.fail("wrong number of arguments for '" + line.words[0] + "'");
+        }
+        command->check(check);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void ScriptRun::runModal(frmShaft& window) {
+    window_ = &window;
+    driver_.emplace(window);
+    while (next_ < lines_.size() && window.loaded() && window.visible()) {
+        const ScriptLine& line = lines_[next_++];
+        findCommand(line.words[0])->run(*this, line);
+    }
+}
+
+void ScriptRun::chooseSection(const ScriptLine& line) {
+    if (!driver_->canEdit(DesignerList::Sections)) {
+        return;
+    }
+    const std::string& wanted = line.words[1];
+    const auto& items = window_->cboSection.items;
+    const auto found = std::find(items.begin(), items.end(), std::to_string(*parsePlainInteger(wanted)));
+    if (found == items.end()) {
+        fail(line, "the section selector offers no section " + wanted);
+    }
+    driver_->chooseSection(static_cast<int16_t>(found - items.begin()));
+}
+
+void ScriptRun::editCell(const ScriptLine& line, DesignerList list, bool choiceRow, bool checkRow) {
+    if (!driver_->canEdit(list)) {
+        return;
+    }
+    MemoryListControl& shown = memoryList(list);
+    const auto row = shown.rowWithTag(shortWord(line, 1));
+    if (!row) {
+        fail(line, "the list shows no row " + line.words[1]);
+    }
+    const CellContent cell = shown.getCell(*row, 1);
+    if (checkRow) {
+        if (cell.editKind != EditKind::CheckBox) {
+            fail(line, "row " + line.words[1] + " is not a check box");
+        }
+        driver_->tickCell(list, *row, *parsePlainInteger(line.words[2]) == 1);
+    } else if (choiceRow) {
+        const long long index = *parsePlainInteger(line.words[2]);
+        if (cell.editKind != EditKind::Choice || index >= static_cast<long long>(cell.choices.size())) {
+            fail(line, "row " + line.words[1] + " offers no entry " + line.words[2]);
+        }
+        driver_->chooseInCell(list, *row, static_cast<int16_t>(index));
+    } else {
+        if (cell.editKind != EditKind::FreeText) {
+            fail(line, "row " + line.words[1] + " does not take typed text");
+        }
+        driver_->typeInCell(list, *row, line.rest);
+    }
+}
+
+void ScriptRun::chooseMaterial(const ScriptLine& line) {
+    materialLine_ = &line;
+    driver_->click(DesignerButton::SetMaterial);
+    materialLine_ = nullptr;
+}
+
+void ScriptRun::runModal(frmShaftMaterial&) {
+    const ScriptLine& line = *materialLine_;
+    driver_->chooseMaterial(shortWord(line, 1));
+    if (line.words.size() == 5) {
+        const std::array<MaterialValueBox, 3> boxes{MaterialValueBox::ModulusOfElasticity,
+                                                    MaterialValueBox::ModulusOfRigidity,
+                                                    MaterialValueBox::SpecificMass};
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            driver_->typeMaterialValue(boxes[i], line.words[2 + i]);
+            driver_->leaveMaterialValue(boxes[i]);
+        }
+    }
+    driver_->clickMaterialOk();
+    driver_->closeMaterialDialog();
+}
+
+std::string ScriptRun::cellText(const std::optional<CellContent>& cell) {
+    if (!cell) {
+        return {};
+    }
+    switch (cell->editKind) {
+    case EditKind::Choice:
+        return std::to_string(cell->choiceIndex) + "/" + std::to_string(cell->choices.size());
+    case EditKind::CheckBox:
+        return cell->checked ? "1" : "0";
+    default:
+        return cell->text;
+    }
+}
+
+void ScriptRun::printList(const MemoryListControl& list) {
+    for (const MemoryListControl::Row& row : list.rows()) {
+        std::cout << "row " << (row.cell ? row.cell->rowTag : 0) << ' ' << row.label.textId;
+        if (!row.label.number.empty()) {
+            std::cout << ' ' << row.label.number;
+        }
+        std::cout << " | " << cellText(row.cell) << '\n';
+    }
+}
+
+void ScriptRun::printState() {
+    frmShaft& window = *window_;
+    const ResultView& view = window.calculation().view;
+    auto enabled = [](const CommandButton& button) { return button.enabled ? "enabled" : "disabled"; };
+    std::cout << "tab " << window.selectedTab() << '\n'
+              << "section " << window.cboSection.text() << '\n'
+              << "selectedSupport " << window.selectedSupport << '\n'
+              << "selectedLoad " << window.selectedLoad << '\n'
+              << "btnAddBefore " << enabled(window.btnAddBefore) << '\n'
+              << "btnAddAfter " << enabled(window.btnAddAfter) << '\n'
+              << "btnDelete " << enabled(window.btnDelete) << '\n'
+              << "btnAddLoad " << enabled(window.btnAddLoad) << '\n'
+              << "btnRemoveLoad " << enabled(window.btnRemoveLoad) << '\n'
+              << "loadStatus " << window.loadStatus << '\n'
+              << "txtXCoordinate " << view.txtXCoordinate << '\n'
+              << "txtValue " << view.txtValue << '\n';
+}
+
+void ScriptRun::print(const ScriptLine& line) {
+    if (line.words[1] == "design") {
+        std::cout << buildParameterText(window_->context().run, FixedLocaleSource::point()) << '\n';
+    } else if (line.words[1] == "state") {
+        printState();
+    } else {
+        const std::string& name = line.words[2];
+        printList(name == "sections"   ? lists.sections
+                  : name == "supports" ? lists.supports
+                  : name == "loads"    ? lists.loads
+                  : name == "xy"       ? lists.resultsXY
+                                       : lists.resultsXZ);
+    }
+}
 
 void replay(const ReplayOptions& options) {
     if (options.updateFile == "-" && options.script == "-") {
@@ -461,11 +557,12 @@ void replay(const ReplayOptions& options) {
     const SettingsReader& settings = productSettings();
     const LocaleSource& locale = userLocale();
     EmbeddedHost host(settings, locale);
-    RunState run;
     PrintedMessages messages;
     PrintedHelpViewer viewer;
-    modHelp help(viewer, helpFilePath(settings));
-    ScriptRun script(options.script, std::move(lines), run);
+    NoPartBuilder partBuilder;
+    NoEventPump events;
+    RecordingSurface surface;
+    ScriptRun script(options.script, std::move(lines), surface);
 
     // The host's documents: a new part, or an assembly saved or never saved.
     CadDocument active = host.activeDocument();
@@ -492,20 +589,9 @@ void replay(const ReplayOptions& options) {
         host.setSelection(active, selection);
     }
 
-    DesignerContext context{run,
-                            host,
-                            messages,
-                            locale,
-                            settings,
-                            help,
-                            script.sections,
-                            script.supports,
-                            script.loads,
-                            script.resultsXY,
-                            script.resultsXZ,
-                            script.picShaft,
-                            script.pictCalRes};
-    clsTrunnix component(context, script);
+    DesignerRoot root(
+        {host, messages, locale, settings, viewer, surface.surface(), partBuilder, events, script, script});
+    clsTrunnix& component = root.component();
     int16_t standard = static_cast<int16_t>(options.standard);
     try {
         if (update) {
@@ -550,21 +636,7 @@ void registerReplayCommand(CLI::App& app) {
         ->check(CLI::IsMember({"saved", "unsaved"}));
     command->add_option("SCRIPT", options->script, "Script of user actions, or - for standard input")
         ->required();
-    command->footer(R"(Script: one user action per line; '#' starts a comment.
-  section S                      choose section S in the section selector
-  section-cell TAG VALUE         edit the section list's row TAG (tag 1: type index 0-4)
-  feature-side left|right        click a feature side option
-  add-before | add-after | delete-section | add-load | remove-load | calculate | cancel | help
-  support-cell TAG VALUE         tags 1, 2: entry index; tag 4: 1 ticked, 0 not; else typed text
-  load-cell TAG VALUE            tags 1, 2: entry index; else typed text
-  material K [E G RHO]           choose material entry K (values typed for entry 0), then OK
-  tab 1|2    graph K    plane P  mouse down|move|up X
-  print design | print state | print list sections|supports|loads|xy|xz
-The design page's controls (sections, supports, loads, material) do nothing while the results
-page is shown, as the graph and the cursor do on the design page. Numbers are typed in the
-user's locale; lengths may carry a unit ("2 mm", "0.002 m").
-Output: "message ID ICON" for every message box, the print results, "help TOPIC" and
-"help closed" for the help viewer, and "closed" when the window closes.)");
+    command->footer(scriptHelp());
     command->callback([options] { replay(*options); });
 }
 

@@ -1,14 +1,12 @@
 // The engine pieces behind the designer window.
 #include "designer/DesignerCalculation.h"
 
-#include "support/LocalisedTexts.h"
-
 namespace zelm {
 
 DesignerCalculation::DesignerCalculation(DesignerContext& context)
-    : context(context), sketch(context.picShaft, context.pictCalRes),
-      view(ResultViewContext{context.run, state, tables, sketch, context.pictCalRes, context.host,
-                             context.messages, moduleTexts().texts, context.locale}) {}
+    : context(context), sketch(context.surface.picShaft, context.surface.pictCalRes),
+      view(ResultViewContext{context.run, state, tables, sketch, context.surface.pictCalRes, context.host,
+                             context.messages, context.texts.texts, context.locale}) {}
 
 DesignerCalculation::~DesignerCalculation() = default;
 

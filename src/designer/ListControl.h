@@ -54,6 +54,14 @@ public:
     virtual RowHandle firstRow() const = 0;
     virtual void setVisible(bool visible) = 0;
 
+    // The user's edits, as DesignerDriver hands them on. Each changes the cell as the control
+    // would and raises cellChanged; a choice or check box left as it was raises nothing, typed
+    // text always does. Editing a read-only cell, a cell of another kind or an unknown row is a
+    // ZelmError.
+    virtual void typeText(RowHandle row, const std::string& text) = 0;
+    virtual void chooseEntry(RowHandle row, int16_t index) = 0;
+    virtual void setChecked(RowHandle row, bool checked) = 0;
+
     // Raised after the user changed a value cell; the window connects its handler here.
     std::function<void(RowHandle)> cellChanged;
 };

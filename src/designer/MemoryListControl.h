@@ -41,12 +41,9 @@ public:
     // The first row carrying that tag; empty when there is none.
     std::optional<RowHandle> rowWithTag(int16_t tag) const;
 
-    // The user's edits. Each changes the cell as the control would and raises cellChanged; a
-    // choice or check box left as it was raises nothing, typed text always does. Editing a
-    // read-only cell, a cell of another kind or an unknown row is a ZelmError.
-    void typeText(RowHandle row, const std::string& text);
-    void chooseEntry(RowHandle row, int16_t index);
-    void setChecked(RowHandle row, bool checked);
+    void typeText(RowHandle row, const std::string& text) override;
+    void chooseEntry(RowHandle row, int16_t index) override;
+    void setChecked(RowHandle row, bool checked) override;
 
 private:
     Row& findRow(RowHandle row);

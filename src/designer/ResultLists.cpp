@@ -8,8 +8,8 @@ namespace zelm {
 
 void frmShaft::displayResults() {
     trapped([&] {
-        fillResultList(context_.CVLResultsXYPlane, true);
-        fillResultList(context_.CVLResultsXZPlane, false);
+        fillResultList(context_.surface.CVLResultsXYPlane, true);
+        fillResultList(context_.surface.CVLResultsXZPlane, false);
     });
 }
 

@@ -44,7 +44,7 @@ std::vector<FeatureRow> featureRows(int32_t type) {
 
 void frmShaft::fillSectionParameters(int16_t section) {
     trapped([&] {
-        ListControl& list = context_.CVLShaftParameters;
+        ListControl& list = context_.surface.CVLShaftParameters;
         HostSessionGuard session(context_.host);
         list.setStyleFlag(true);
         const ShaftsSections& sec = context_.run.shaftModel().Section1(section);
@@ -80,7 +80,7 @@ void frmShaft::sectionCellChanged(RowHandle row) {
         std::optional<HostSessionGuard> session;
         skipped([&] { session.emplace(context_.host); });
         const int16_t s = shownSection();
-        const CellContent cell = context_.CVLShaftParameters.getCell(row, 1);
+        const CellContent cell = context_.surface.CVLShaftParameters.getCell(row, 1);
         switch (cell.rowTag) {
         case 1:
             skipped([&] { changeSectionType(s, cell.choiceIndex); });

@@ -85,7 +85,7 @@ double frmShaft::acceptedDistance(int16_t section, std::optional<double> v, doub
 
 void frmShaft::fillSupportList(int16_t k) {
     trapped([&] {
-        ListControl& list = context_.CVLSupports;
+        ListControl& list = context_.surface.CVLSupports;
         HostSessionGuard session(context_.host);
         list.setStyleFlag(true);
         startListFill(list, 47, 125, 48, 75);
@@ -100,7 +100,7 @@ void frmShaft::fillSupportList(int16_t k) {
 
 void frmShaft::CVLSupports_cellChanged(RowHandle row) {
     trapped([&] {
-        ListControl& list = context_.CVLSupports;
+        ListControl& list = context_.surface.CVLSupports;
         const int16_t k = chosenNumber(list, list.firstRow());
         supportCellChanged(row, k);
         redrawSketch(std::nullopt, k, selectedLoad);
@@ -108,7 +108,7 @@ void frmShaft::CVLSupports_cellChanged(RowHandle row) {
 }
 
 void frmShaft::supportCellChanged(RowHandle row, int16_t k) {
-    ListControl& list = context_.CVLSupports;
+    ListControl& list = context_.surface.CVLSupports;
     ZELMShafts& model = context_.run.shaftModel();
     const std::optional<CellContent> edited = editedCell(list, row);
     if (!edited) {
@@ -147,7 +147,7 @@ void frmShaft::supportCellChanged(RowHandle row, int16_t k) {
 
 void frmShaft::fillLoadList(int16_t k) {
     trapped([&] {
-        ListControl& list = context_.CVLLoads;
+        ListControl& list = context_.surface.CVLLoads;
         HostSessionGuard session(context_.host);
         list.setStyleFlag(true);
         startListFill(list, 57, 125, 58, 125);
@@ -170,7 +170,7 @@ void frmShaft::fillLoadList(int16_t k) {
 
 void frmShaft::CVLLoads_cellChanged(RowHandle row) {
     trapped([&] {
-        ListControl& list = context_.CVLLoads;
+        ListControl& list = context_.surface.CVLLoads;
         const int16_t k = chosenNumber(list, list.firstRow());
         loadCellChanged(row, k);
         fillLoadList(k);
@@ -179,7 +179,7 @@ void frmShaft::CVLLoads_cellChanged(RowHandle row) {
 }
 
 void frmShaft::loadCellChanged(RowHandle row, int16_t k) {
-    ListControl& list = context_.CVLLoads;
+    ListControl& list = context_.surface.CVLLoads;
     ZELMShafts& model = context_.run.shaftModel();
     const std::optional<CellContent> edited = editedCell(list, row);
     if (!edited) {
@@ -252,7 +252,7 @@ void frmShaft::btnAddLoad_Click() {
 void frmShaft::btnRemoveLoad_Click() {
     trapped([&] {
         ZELMShafts& model = context_.run.shaftModel();
-        ListControl& list = context_.CVLLoads;
+        ListControl& list = context_.surface.CVLLoads;
         const int16_t k = chosenNumber(list, list.firstRow());
         const int16_t r = model.RemoveLoad(k);
         if (r > 0) {

@@ -19,15 +19,15 @@ frmShaft::frmShaft(DesignerContext& context)
     : context_(context), calculation_(std::make_unique<DesignerCalculation>(context)) {
     btnAddSupport.visible = false;
     btnRemoveSupport.visible = false;
-    context_.CVLShaftParameters.cellChanged = [this](RowHandle row) { sectionCellChanged(row); };
-    context_.CVLSupports.cellChanged = [this](RowHandle row) { CVLSupports_cellChanged(row); };
-    context_.CVLLoads.cellChanged = [this](RowHandle row) { CVLLoads_cellChanged(row); };
+    context_.surface.CVLShaftParameters.cellChanged = [this](RowHandle row) { sectionCellChanged(row); };
+    context_.surface.CVLSupports.cellChanged = [this](RowHandle row) { CVLSupports_cellChanged(row); };
+    context_.surface.CVLLoads.cellChanged = [this](RowHandle row) { CVLLoads_cellChanged(row); };
 }
 
 frmShaft::~frmShaft() {
-    context_.CVLShaftParameters.cellChanged = nullptr;
-    context_.CVLSupports.cellChanged = nullptr;
-    context_.CVLLoads.cellChanged = nullptr;
+    context_.surface.CVLShaftParameters.cellChanged = nullptr;
+    context_.surface.CVLSupports.cellChanged = nullptr;
+    context_.surface.CVLLoads.cellChanged = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -53,7 +53,7 @@ void frmShaft::showMessage(int16_t id, MessageIcon icon) {
 }
 
 const std::string& frmShaft::text(int16_t id) const {
-    return moduleTexts().texts.text(id);
+    return context_.texts.texts.text(id);
 }
 
 int16_t frmShaft::shownSection() const {
@@ -117,7 +117,7 @@ void frmShaft::unloadWindow() {
 
 void frmShaft::applyWindowTexts() {
     // Fonts are the Qt shell's (the module texts carry their name and size).
-    if (!loadLocalisedTexts(kDefaultFontSize, context_.locale, context_.settings)) {
+    if (!loadLocalisedTexts(context_.texts, kDefaultFontSize, context_.locale, context_.settings)) {
         loadStatus = 2;
         return;
     }
@@ -141,8 +141,8 @@ void frmShaft::applyWindowTexts() {
     lblSection = text(12);
     frameSupportParameter = text(44);
     frameLoadParameters = text(54);
-    context_.picShaft.setAxisGlyph(text(69), text(70), text(71));
-    context_.pictCalRes.setAxisGlyph(text(69), text(70), text(71));
+    context_.surface.picShaft.setAxisGlyph(text(69), text(70), text(71));
+    context_.surface.pictCalRes.setAxisGlyph(text(69), text(70), text(71));
     for (int16_t type = 0; type < 5; ++type) {
         sectionTypeNames[type] = text(static_cast<int16_t>(21 + type));
     }
@@ -362,18 +362,22 @@ void frmShaft::btnSetMaterial_Click() {
         if (materialDialog_->loaded()) {
             materialDialog_->Form_Activate();
         }
-        if (!materialDialog_->loaded()) {
-            materialDialog_.reset();
-        }
     });
-}
-
-void frmShaft::materialDialogClosed() {
-    if (materialDialog_ && !materialDialog_->loaded()) {
+    if (!materialDialog_) {
+        return;
+    }
+    // The user's events in the dialog run outside this handler's trap: the dialog traps its own.
+    if (materialDialog_->loaded()) {
+        context_.materialDisplay.runModal(*materialDialog_);
+        if (materialDialog_->loaded()) {
+            materialDialog_->Form_Unload(); // the display ended: the close box
+        }
         materialDialog_.reset();
         // The designer becomes the active window again; after the first activation that is a no-op.
         Form_Activate();
+        return;
     }
+    materialDialog_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,7 +506,7 @@ void frmShaft::redrawSketch(std::optional<int16_t> section, int16_t support, int
 }
 
 void frmShaft::clearResultPicture() {
-    context_.pictCalRes.Cls();
+    context_.surface.pictCalRes.Cls();
 }
 
 } // namespace zelm

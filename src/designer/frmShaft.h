@@ -5,12 +5,17 @@
 #pragma once
 
 #include "designer/Controls.h"
+#include "designer/DesignerSurface.h"
+#include "designer/EventPump.h"
 #include "designer/HelpViewer.h"
 #include "designer/ListControl.h"
+#include "designer/ModalDisplay.h"
 #include "host/CadHost.h"
+#include "host/PartBuilder.h"
 #include "model/RunState.h"
 #include "sketch/PictureBox.h"
 #include "support/LocaleSource.h"
+#include "support/LocalisedTexts.h"
 #include "support/MessageSink.h"
 #include "support/Settings.h"
 
@@ -27,8 +32,8 @@ namespace zelm {
 class frmShaftMaterial;
 struct DesignerCalculation;
 
-// What the designer window talks through. Everything is owned by the caller and outlives the
-// window.
+// What the designer window talks through. DesignerRoot builds it; everything is owned by the
+// caller and outlives the window.
 struct DesignerContext {
     RunState& run;
     CadHost& host;
@@ -36,13 +41,12 @@ struct DesignerContext {
     const LocaleSource& locale;
     const SettingsReader& settings;
     modHelp& help;
-    ListControl& CVLShaftParameters;
-    ListControl& CVLSupports;
-    ListControl& CVLLoads;
-    ListControl& CVLResultsXYPlane;
-    ListControl& CVLResultsXZPlane;
-    PictureBox& picShaft;
-    PictureBox& pictCalRes;
+    // The module-level texts: read at every Load, kept after the window closes.
+    ModuleTexts& texts;
+    PartBuilder& partBuilder;
+    EventPump& events;
+    MaterialDialogDisplay& materialDisplay;
+    DesignerSurface surface;
 };
 
 // The section whose number cboSection shows; its type picture; which page is up.
@@ -80,11 +84,10 @@ public:
     void btnCalculate_Click();
     void btnCancel_Click();
     void btnHelp_Click();
+    // Shows the material dialog modally through the context's display; returns when it is closed.
     void btnSetMaterial_Click();
-    // The open material dialog, or nullptr once it has been closed.
+    // The material dialog while it is shown, else nullptr.
     frmShaftMaterial* materialDialog() { return materialDialog_.get(); }
-    // Ends the material dialog (its OK or close box did unload it).
-    void materialDialogClosed();
 
     // ---- Results page (the graph and cursor of calculation().view) ----
     // The user's choice of a graph kind or plane: a disabled or already selected option changes
@@ -159,6 +162,9 @@ public:
 
     // The calculation, its tables and the results page's graph and cursor.
     DesignerCalculation& calculation() { return *calculation_; }
+
+    // What the window talks through.
+    DesignerContext& context() { return context_; }
 
     // The section number that cboSection shows; a ZelmError when it shows none.
     int16_t shownSection() const;

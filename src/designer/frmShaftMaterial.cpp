@@ -33,7 +33,7 @@ void frmShaftMaterial::showValues() {
 void frmShaftMaterial::Form_Load() {
     loaded_ = true;
     trapped([&] {
-        const ModuleTexts& texts = moduleTexts();
+        const ModuleTexts& texts = context_.texts;
         caption = texts.materialDialogCaption;
         lblModulusofElasticity = texts.elasticityLabel;
         lblSpecificMass = texts.specificMassLabel;

@@ -3,20 +3,13 @@
 // designer window modally; they return when that display ends.
 #pragma once
 
+#include "designer/ModalDisplay.h"
 #include "designer/frmShaft.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace zelm {
-
-// Shows the designer window modally: runs the user's events until the window is unloaded or
-// hidden. The Qt shell runs its event loop; a script runs its lines.
-class ModalDisplay {
-public:
-    virtual ~ModalDisplay() = default;
-    virtual void runModal(frmShaft& window) = 0;
-};
 
 class clsTrunnix {
 public:

@@ -155,16 +155,12 @@ LocalisedTexts readResourceFile(const std::filesystem::path& file) {
     return texts;
 }
 
-ModuleTexts& moduleTexts() {
-    static ModuleTexts texts;
-    return texts;
-}
-
 std::filesystem::path resourceFilePath(std::string_view resourceFolder) {
     return std::filesystem::path(std::string(resourceFolder) + "/" + std::string(kResourceFileName));
 }
 
-bool loadLocalisedTexts(double currentFontSize, const LocaleSource& locale, const SettingsReader& settings) {
+bool loadLocalisedTexts(ModuleTexts& module, double currentFontSize, const LocaleSource& locale,
+                        const SettingsReader& settings) {
     const std::string folder = settings.readProductSetting("ResourcePath");
     if (folder.empty()) {
         return false;
@@ -175,7 +171,6 @@ bool loadLocalisedTexts(double currentFontSize, const LocaleSource& locale, cons
     } catch (const ZelmError&) {
         return false;
     }
-    ModuleTexts& module = moduleTexts();
     module.texts = texts;
     module.fontName = texts.text(1);
     // As read; replaced by its checked form below, or left as read when that fails.

@@ -37,7 +37,7 @@ private:
 LocalisedTexts readResourceFile(const std::filesystem::path& file);
 
 // The texts every window shares, kept after the designer window closes and replaced at its next
-// Load.
+// Load. The component's composition root owns them.
 struct ModuleTexts {
     LocalisedTexts texts;                      // all of them, for the windows' captions and members
     std::string fontName;                      // 1
@@ -58,15 +58,13 @@ struct ModuleTexts {
     std::string updateButtonCaption;           // 130
 };
 
-// The module-level texts of the running component.
-ModuleTexts& moduleTexts();
-
-// Reads the texts of the folder of "ResourcePath" into moduleTexts(). The font size (text 2,
-// written with ".") is turned into the locale's form and checked as a number; a text that is not
-// one gives currentFontSize instead. False (the window's load status becomes 2) when the setting
-// is empty, the file is missing or unreadable, or the font size cannot be converted at all.
-bool loadLocalisedTexts(double currentFontSize, const LocaleSource& locale,
-                        const SettingsReader& settings = productSettings());
+// Reads the texts of the folder of "ResourcePath" into module. The font size (text 2, written
+// with ".") is turned into the locale's form and checked as a number; a text that is not one gives
+// currentFontSize instead. False (the window's load status becomes 2) when the setting is empty,
+// the file is missing or unreadable, or the font size cannot be converted at all; module then
+// keeps its earlier texts, except after a font size that cannot be converted.
+bool loadLocalisedTexts(ModuleTexts& module, double currentFontSize, const LocaleSource& locale,
+                        const SettingsReader& settings);
 
 // The path of the resource file for a setting value: folder + "/" + Shaft.drx.
 std::filesystem::path resourceFilePath(std::string_view resourceFolder);

@@ -8,89 +8,108 @@ namespace {
 
 class MaterialDialogTest : public DesignerTest {
 protected:
-    frmShaftMaterial& openDialog() {
-        window->btnSetMaterial_Click();
-        frmShaftMaterial* dialog = window->materialDialog();
-        EXPECT_NE(dialog, nullptr);
-        return *dialog;
+    // Clicks Set material; the user acts on the dialog while it is shown.
+    void withDialog(const std::function<void(frmShaftMaterial&, DesignerDriver&)>& act) {
+        const int before = materialDisplay.shown;
+        DesignerDriver driver = user();
+        materialDisplay.user = [&](frmShaftMaterial& dialog) {
+            EXPECT_EQ(window->materialDialog(), &dialog);
+            act(dialog, driver);
+        };
+        driver.click(DesignerButton::SetMaterial);
+        EXPECT_EQ(materialDisplay.shown, before + 1);
+        EXPECT_EQ(window->materialDialog(), nullptr);
     }
-    void closeDialog() { window->materialDialogClosed(); }
 };
 
 TEST_F(MaterialDialogTest, FirstOpeningOffersTypedValuesWithSteelDefaults) {
     open();
-    frmShaftMaterial& dialog = openDialog();
-    EXPECT_EQ(dialog.cmbSelectMaterial.listIndex, 0);
-    EXPECT_EQ(dialog.cmbSelectMaterial.items.size(), 12u);
-    EXPECT_EQ(dialog.cmbSelectMaterial.text(), "User-defined");
-    EXPECT_FALSE(dialog.txtModElasShaft.locked);
-    EXPECT_EQ(dialog.valueBoxBackColour, BackColour::Window);
-    EXPECT_EQ(dialog.txtModElasShaft.text, "210000");
-    EXPECT_EQ(dialog.txtModRigidity.text, "81000");
-    EXPECT_EQ(dialog.txtSpMassShaft.text, "7850");
+    withDialog([&](frmShaftMaterial& dialog, DesignerDriver&) {
+        EXPECT_EQ(dialog.cmbSelectMaterial.listIndex, 0);
+        EXPECT_EQ(dialog.cmbSelectMaterial.items.size(), 12u);
+        EXPECT_EQ(dialog.cmbSelectMaterial.text(), "User-defined");
+        EXPECT_FALSE(dialog.txtModElasShaft.locked);
+        EXPECT_EQ(dialog.valueBoxBackColour, BackColour::Window);
+        EXPECT_EQ(dialog.txtModElasShaft.text, "210000");
+        EXPECT_EQ(dialog.txtModRigidity.text, "81000");
+        EXPECT_EQ(dialog.txtSpMassShaft.text, "7850");
+    });
     EXPECT_EQ(run.modElasShaft, 210000.0);
 }
 
 TEST_F(MaterialDialogTest, AListedMaterialFillsReadOnlyBoxesAndOkStoresIt) {
     open();
-    frmShaftMaterial& dialog = openDialog();
-    dialog.selectMaterialEntry(3);
     const MaterialValues expected = window->calculation().database.readMaterialValues(3, locale);
-    EXPECT_TRUE(dialog.txtModElasShaft.locked);
-    EXPECT_EQ(dialog.valueBoxBackColour, BackColour::Frame);
-    EXPECT_EQ(dialog.txtModElasShaft.text, expected.modulusOfElasticity);
-    EXPECT_EQ(dialog.txtSpMassShaft.text, expected.specificMass);
-    dialog.btnOK_Click();
-    EXPECT_FALSE(dialog.loaded());
-    closeDialog();
-    EXPECT_EQ(window->materialDialog(), nullptr);
+    withDialog([&](frmShaftMaterial& dialog, DesignerDriver& driver) {
+        driver.chooseMaterial(3);
+        EXPECT_TRUE(dialog.txtModElasShaft.locked);
+        EXPECT_EQ(dialog.valueBoxBackColour, BackColour::Frame);
+        EXPECT_EQ(dialog.txtModElasShaft.text, expected.modulusOfElasticity);
+        EXPECT_EQ(dialog.txtSpMassShaft.text, expected.specificMass);
+        // A read-only box takes no typing.
+        driver.typeMaterialValue(MaterialValueBox::ModulusOfElasticity, "1");
+        EXPECT_EQ(dialog.txtModElasShaft.text, expected.modulusOfElasticity);
+        driver.clickMaterialOk();
+        EXPECT_FALSE(dialog.loaded());
+    });
     EXPECT_EQ(run.materialIndex, 3);
-    EXPECT_EQ(run.selectedMaterial, moduleTexts().materialNames[3]);
+    EXPECT_EQ(run.selectedMaterial, root.texts().materialNames[3]);
     EXPECT_EQ(run.modElasShaft, std::stod(expected.modulusOfElasticity));
     EXPECT_EQ(run.spMassShaft, std::stod(expected.specificMass));
     EXPECT_TRUE(messages.shown.empty());
 
     // Opened again, the dialog shows the confirmed entry.
-    frmShaftMaterial& again = openDialog();
-    EXPECT_EQ(again.cmbSelectMaterial.listIndex, 3);
-    EXPECT_EQ(again.txtModElasShaft.text, expected.modulusOfElasticity);
+    withDialog([&](frmShaftMaterial& again, DesignerDriver&) {
+        EXPECT_EQ(again.cmbSelectMaterial.listIndex, 3);
+        EXPECT_EQ(again.txtModElasShaft.text, expected.modulusOfElasticity);
+    });
 }
 
 TEST_F(MaterialDialogTest, NonPositiveOrUnreadableEntriesKeepTheValue) {
     open();
-    frmShaftMaterial& dialog = openDialog();
-    for (const char* typed : {"0", "-5", "1.2.3"}) {
-        dialog.txtModElasShaft.text = typed;
-        dialog.txtModElasShaft_LostFocus();
-        EXPECT_EQ(dialog.txtModElasShaft.text, "210000") << typed;
-        EXPECT_EQ(run.modElasShaft, 210000.0) << typed;
-    }
-    EXPECT_TRUE(messages.shown.empty());
-    // An empty box cannot be converted: the general message, the value stays.
-    dialog.txtSpMassShaft.text = "";
-    dialog.txtSpMassShaft_LostFocus();
-    EXPECT_EQ(messages.ids(), std::vector<int16_t>{129});
-    EXPECT_EQ(run.spMassShaft, 7850.0);
-    // OK fails on it as well and the dialog stays open, the entry already taken over.
-    dialog.btnOK_Click();
-    EXPECT_TRUE(dialog.loaded());
-    EXPECT_EQ(run.selectedMaterial, "User-defined");
-    // The close box keeps what was taken over.
-    dialog.Form_Unload();
-    closeDialog();
+    withDialog([&](frmShaftMaterial& dialog, DesignerDriver& driver) {
+        for (const char* typed : {"0", "-5", "1.2.3"}) {
+            driver.typeMaterialValue(MaterialValueBox::ModulusOfElasticity, typed);
+            driver.leaveMaterialValue(MaterialValueBox::ModulusOfElasticity);
+            EXPECT_EQ(dialog.txtModElasShaft.text, "210000") << typed;
+            EXPECT_EQ(run.modElasShaft, 210000.0) << typed;
+        }
+        EXPECT_TRUE(messages.shown.empty());
+        // An empty box cannot be converted: the general message, the value stays.
+        driver.typeMaterialValue(MaterialValueBox::SpecificMass, "");
+        driver.leaveMaterialValue(MaterialValueBox::SpecificMass);
+        EXPECT_EQ(messages.ids(), std::vector<int16_t>{129});
+        EXPECT_EQ(run.spMassShaft, 7850.0);
+        // OK fails on it as well and the dialog stays open, the entry already taken over.
+        driver.clickMaterialOk();
+        EXPECT_TRUE(dialog.loaded());
+        EXPECT_EQ(run.selectedMaterial, "User-defined");
+        // The close box keeps what was taken over.
+        driver.closeMaterialDialog();
+        EXPECT_FALSE(dialog.loaded());
+    });
     EXPECT_EQ(run.modElasShaft, 210000.0);
+}
+
+TEST_F(MaterialDialogTest, ADialogLeftOpenIsClosedAndTheDesignerActiveAgain) {
+    open();
+    withDialog([&](frmShaftMaterial& dialog, DesignerDriver&) { dialog.txtModElasShaft.text = "1"; });
+    EXPECT_EQ(run.modElasShaft, 210000.0);
+    EXPECT_TRUE(window->loaded());
+    EXPECT_EQ(window->loadStatus, 1);
 }
 
 TEST_F(MaterialDialogTest, OkTakesOnlyValuesAboveZero) {
     open();
-    frmShaftMaterial& dialog = openDialog();
-    // Typed and confirmed without leaving the boxes: a negative modulus or mass would turn every
-    // result upside down, so the old value stays; the others are taken unrounded.
-    dialog.txtModElasShaft.text = "-205000";
-    dialog.txtModRigidity.text = "80000.123456";
-    dialog.txtSpMassShaft.text = "0";
-    dialog.btnOK_Click();
-    EXPECT_FALSE(dialog.loaded());
+    withDialog([&](frmShaftMaterial& dialog, DesignerDriver& driver) {
+        // Typed and confirmed without leaving the boxes: a negative modulus or mass would turn
+        // every result upside down, so the old value stays; the others are taken unrounded.
+        driver.typeMaterialValue(MaterialValueBox::ModulusOfElasticity, "-205000");
+        driver.typeMaterialValue(MaterialValueBox::ModulusOfRigidity, "80000.123456");
+        driver.typeMaterialValue(MaterialValueBox::SpecificMass, "0");
+        driver.clickMaterialOk();
+        EXPECT_FALSE(dialog.loaded());
+    });
     EXPECT_EQ(run.modElasShaft, 210000.0);
     EXPECT_EQ(run.modRigidity, 80000.123456);
     EXPECT_EQ(run.spMassShaft, 7850.0);
@@ -99,9 +118,15 @@ TEST_F(MaterialDialogTest, OkTakesOnlyValuesAboveZero) {
 
 TEST_F(MaterialDialogTest, HelpShowsTheDesignTopicFromTheResultsPage) {
     open();
-    window->btnCalculate_Click();
+    user().click(DesignerButton::Calculate);
     ASSERT_EQ(window->selectedTab(), 2);
-    openDialog().btnHelp_Click();
+    // The user cannot reach the material button on the results page; its handler, run there,
+    // still shows the design topic.
+    user().click(DesignerButton::SetMaterial);
+    EXPECT_EQ(materialDisplay.shown, 0);
+    materialDisplay.user = [&](frmShaftMaterial&) { user().clickMaterialHelp(); };
+    window->btnSetMaterial_Click();
+    EXPECT_EQ(materialDisplay.shown, 1);
     EXPECT_EQ(viewer.lastTopic, 20);
     EXPECT_EQ(help.lastHelpTopic, 20);
 }
@@ -112,17 +137,19 @@ struct CommaDesignerTest : DesignerTest {
 
 TEST_F(CommaDesignerTest, TypedValuesFollowTheCommaLocale) {
     open();
-    window->btnSetMaterial_Click();
-    frmShaftMaterial& dialog = *window->materialDialog();
-    dialog.txtModElasShaft.text = "205000,5";
-    dialog.txtModElasShaft_LostFocus();
-    EXPECT_EQ(run.modElasShaft, 205000.5);
-    EXPECT_EQ(dialog.txtModElasShaft.text, "205000,5");
-    dialog.txtModRigidity.text = "80.000";
-    dialog.txtModRigidity_LostFocus();
-    EXPECT_EQ(run.modRigidity, 81000.0); // a grouping point is not a number
-    dialog.btnOK_Click();
-    EXPECT_FALSE(dialog.loaded());
+    materialDisplay.user = [&](frmShaftMaterial& dialog) {
+        DesignerDriver driver = user();
+        driver.typeMaterialValue(MaterialValueBox::ModulusOfElasticity, "205000,5");
+        driver.leaveMaterialValue(MaterialValueBox::ModulusOfElasticity);
+        EXPECT_EQ(run.modElasShaft, 205000.5);
+        EXPECT_EQ(dialog.txtModElasShaft.text, "205000,5");
+        driver.typeMaterialValue(MaterialValueBox::ModulusOfRigidity, "80.000");
+        driver.leaveMaterialValue(MaterialValueBox::ModulusOfRigidity);
+        EXPECT_EQ(run.modRigidity, 81000.0); // a grouping point is not a number
+        driver.clickMaterialOk();
+        EXPECT_FALSE(dialog.loaded());
+    };
+    user().click(DesignerButton::SetMaterial);
     EXPECT_EQ(run.modElasShaft, 205000.5);
     // Lengths in the lists are typed the same way.
     typeSection(2, "21,5");
@@ -165,11 +192,13 @@ TEST_F(UpdateModeTest, TheStoredDesignIsReadAndTheDialogOpensOnItsEntry) {
     ASSERT_TRUE(window->loaded());
     EXPECT_EQ(window->loadStatus, 1);
     EXPECT_NEAR(section(3).Diameter(), 0.05, 1e-12);
-    EXPECT_EQ(window->btnCreate.caption, moduleTexts().texts.text(130));
+    EXPECT_EQ(window->btnCreate.caption, root.texts().texts.text(130));
     EXPECT_EQ(run.materialIndex, 4);
-    window->btnSetMaterial_Click();
-    frmShaftMaterial& dialog = *window->materialDialog();
-    EXPECT_EQ(dialog.cmbSelectMaterial.listIndex, 4);
+    materialDisplay.user = [&](frmShaftMaterial& dialog) {
+        EXPECT_EQ(dialog.cmbSelectMaterial.listIndex, 4);
+    };
+    user().click(DesignerButton::SetMaterial);
+    EXPECT_EQ(materialDisplay.shown, 1);
     EXPECT_EQ(run.modElasShaft, 200000.0); // no defaults in update mode
 }
 

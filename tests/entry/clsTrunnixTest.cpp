@@ -2,26 +2,12 @@
 #include "entry/clsTrunnix.h"
 #include "designer/DesignerFixture.h"
 
-#include <functional>
-
 namespace zelm::testing {
 namespace {
 
-struct ScriptedDisplay : ModalDisplay {
-    void runModal(frmShaft& window) override {
-        ++shown;
-        if (user) {
-            user(window);
-        }
-    }
-    std::function<void(frmShaft&)> user;
-    int shown = 0;
-};
-
 class clsTrunnixTest : public DesignerTest {
 protected:
-    ScriptedDisplay display;
-    clsTrunnix component{context, display};
+    clsTrunnix& component = root.component();
 };
 
 TEST_F(clsTrunnixTest, StartShaftRecordsTheStandardUnchanged) {
@@ -40,20 +26,21 @@ TEST_F(clsTrunnixTest, StartShaftAfterACancelledUpdateShowsTheDefaultShaft) {
     int16_t standard = 1;
     // Update mode on a selected object that is not a part occurrence: the default shaft.
     host.setSelection(host.activeDocument(), {SelectedItem{1, "", {}}});
-    display.user = [&](frmShaft& window) {
-        window.selectSectionEntry(2);
+    display.user = [&](frmShaft& shown) {
+        DesignerDriver user(shown);
+        user.chooseSection(2);
         run.shaftModel().Section1(3).setDiameter(0.05);
-        window.btnCancel_Click();
+        user.click(DesignerButton::Cancel);
     };
     component.UpdateShaft(standard);
     EXPECT_EQ(run.updateMode, kTrue);
     EXPECT_EQ(component.window(), nullptr);
     EXPECT_FALSE(run.hasShaftModel());
 
-    display.user = [&](frmShaft& window) {
+    display.user = [&](frmShaft& shown) {
         EXPECT_NEAR(run.shaftModel().Section1(3).Diameter(), 0.034, 1e-12);
-        EXPECT_EQ(window.btnCreate.caption, moduleTexts().texts.text(7));
-        window.Form_Unload();
+        EXPECT_EQ(shown.btnCreate.caption, root.texts().texts.text(7));
+        DesignerDriver(shown).closeWindow();
     };
     component.StartShaft(standard);
     EXPECT_EQ(run.updateMode, kFalse);
@@ -62,19 +49,19 @@ TEST_F(clsTrunnixTest, StartShaftAfterACancelledUpdateShowsTheDefaultShaft) {
 
 TEST_F(clsTrunnixTest, AHiddenWindowIsShownAgainWithItsDesign) {
     int16_t standard = 1;
-    display.user = [&](frmShaft& window) {
+    display.user = [&](frmShaft& shown) {
         run.shaftModel().Section1(3).setDiameter(0.05);
-        window.setVisible(false); // a Create whose part could not be built
+        shown.setVisible(false); // a Create whose part could not be built
     };
     component.StartShaft(standard);
     ASSERT_NE(component.window(), nullptr);
     frmShaft* hidden = component.window();
 
-    display.user = [&](frmShaft& window) {
-        EXPECT_EQ(&window, hidden);
-        EXPECT_TRUE(window.visible());
+    display.user = [&](frmShaft& shown) {
+        EXPECT_EQ(&shown, hidden);
+        EXPECT_TRUE(shown.visible());
         EXPECT_NEAR(run.shaftModel().Section1(3).Diameter(), 0.05, 1e-12);
-        window.btnCancel_Click();
+        DesignerDriver(shown).click(DesignerButton::Cancel);
     };
     component.UpdateShaft(standard);
     EXPECT_EQ(run.updateMode, kTrue);

@@ -82,61 +82,62 @@ class LoadTexts : public ::testing::Test {
 protected:
     TestFolder folder;
     MapSettingsReader settings{{{"ResourcePath", folder.string()}}};
+    ModuleTexts module;
 };
 
 TEST_F(LoadTexts, FontSizeTakesTheLocaleSeparator) {
     folder.write("Shaft.drx", completeFile(2, "2\t8.25\n"));
-    ASSERT_TRUE(loadLocalisedTexts(10.0, FixedLocaleSource::comma(), settings));
-    EXPECT_EQ(moduleTexts().fontSize, "8,25");
-    ASSERT_TRUE(loadLocalisedTexts(10.0, FixedLocaleSource::point(), settings));
-    EXPECT_EQ(moduleTexts().fontSize, "8.25");
+    ASSERT_TRUE(loadLocalisedTexts(module, 10.0, FixedLocaleSource::comma(), settings));
+    EXPECT_EQ(module.fontSize, "8,25");
+    ASSERT_TRUE(loadLocalisedTexts(module, 10.0, FixedLocaleSource::point(), settings));
+    EXPECT_EQ(module.fontSize, "8.25");
 }
 
 TEST_F(LoadTexts, FontSizeThatIsNoNumberKeepsTheCurrentSize) {
     folder.write("Shaft.drx", completeFile(2, "2\t8x\n"));
-    ASSERT_TRUE(loadLocalisedTexts(9.75, FixedLocaleSource::comma(), settings));
-    EXPECT_EQ(moduleTexts().fontSize, "9,75");
+    ASSERT_TRUE(loadLocalisedTexts(module, 9.75, FixedLocaleSource::comma(), settings));
+    EXPECT_EQ(module.fontSize, "9,75");
 }
 
 TEST_F(LoadTexts, EmptyOrSignOnlyFontSizeFails) {
     for (const std::string line : {"", "2\t\n", "2\t-\n"}) {
         folder.write("Shaft.drx", completeFile(2, "2\t9\n"));
-        ASSERT_TRUE(loadLocalisedTexts(10.0, FixedLocaleSource::point(), settings));
+        ASSERT_TRUE(loadLocalisedTexts(module, 10.0, FixedLocaleSource::point(), settings));
         folder.write("Shaft.drx", completeFile(2, line));
-        EXPECT_FALSE(loadLocalisedTexts(10.0, FixedLocaleSource::point(), settings)) << line;
+        EXPECT_FALSE(loadLocalisedTexts(module, 10.0, FixedLocaleSource::point(), settings)) << line;
         // The text as read, not the size of the Load before.
-        EXPECT_EQ(moduleTexts().fontSize, line.size() > 3 ? "-" : "") << line;
+        EXPECT_EQ(module.fontSize, line.size() > 3 ? "-" : "") << line;
     }
 }
 
 TEST_F(LoadTexts, DistributesModuleTexts) {
     folder.write("Shaft.drx", completeFile(130, ""));
-    ASSERT_TRUE(loadLocalisedTexts(10.0, FixedLocaleSource::point(), settings));
-    const ModuleTexts& texts = moduleTexts();
-    EXPECT_EQ(texts.updateButtonCaption, ""); // a file without text 130
-    EXPECT_EQ(texts.messageTitle, "text 3");
-    EXPECT_EQ(texts.generalErrorMessage, "text 129");
-    EXPECT_EQ(texts.databaseFailureMessage, "text 125");
-    EXPECT_EQ(texts.materialNames[0], "text 101");
-    EXPECT_EQ(texts.materialNames[1], "text 114");
-    EXPECT_EQ(texts.materialNames[11], "text 124");
-    EXPECT_EQ(texts.texts.text(94), "text 94");
-    EXPECT_EQ(texts.densityUnitText, "text 108");
+    ASSERT_TRUE(loadLocalisedTexts(module, 10.0, FixedLocaleSource::point(), settings));
+    EXPECT_EQ(module.updateButtonCaption, ""); // a file without text 130
+    EXPECT_EQ(module.messageTitle, "text 3");
+    EXPECT_EQ(module.generalErrorMessage, "text 129");
+    EXPECT_EQ(module.databaseFailureMessage, "text 125");
+    EXPECT_EQ(module.materialNames[0], "text 101");
+    EXPECT_EQ(module.materialNames[1], "text 114");
+    EXPECT_EQ(module.materialNames[11], "text 124");
+    EXPECT_EQ(module.texts.text(94), "text 94");
+    EXPECT_EQ(module.densityUnitText, "text 108");
 }
 
 TEST_F(LoadTexts, FailsWithoutSettingOrFile) {
-    EXPECT_FALSE(loadLocalisedTexts(10.0, FixedLocaleSource::point(), MapSettingsReader{}));
-    EXPECT_FALSE(loadLocalisedTexts(10.0, FixedLocaleSource::point(), settings)); // no Shaft.drx
+    EXPECT_FALSE(loadLocalisedTexts(module, 10.0, FixedLocaleSource::point(), MapSettingsReader{}));
+    EXPECT_FALSE(loadLocalisedTexts(module, 10.0, FixedLocaleSource::point(), settings)); // no Shaft.drx
     folder.write("Shaft.drx", "1\tok\n1\ttwice\n");
-    EXPECT_FALSE(loadLocalisedTexts(10.0, FixedLocaleSource::point(), settings));
+    EXPECT_FALSE(loadLocalisedTexts(module, 10.0, FixedLocaleSource::point(), settings));
 }
 
 TEST(LoadShippedTexts, GermanFolderGivesGermanTexts) {
     MapSettingsReader settings{{{"ResourcePath", dataFolder("de")}}};
-    ASSERT_TRUE(loadLocalisedTexts(8.0, FixedLocaleSource::comma(), settings));
-    EXPECT_EQ(moduleTexts().fontSize, "8,25");
-    EXPECT_EQ(moduleTexts().okCaption, "OK");
-    EXPECT_EQ(moduleTexts().texts.text(6), "Berechnen");
+    ModuleTexts module;
+    ASSERT_TRUE(loadLocalisedTexts(module, 8.0, FixedLocaleSource::comma(), settings));
+    EXPECT_EQ(module.fontSize, "8,25");
+    EXPECT_EQ(module.okCaption, "OK");
+    EXPECT_EQ(module.texts.text(6), "Berechnen");
 }
 
 } // namespace

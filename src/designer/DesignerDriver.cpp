@@ -1,0 +1,214 @@
+// What a user can reach on the designer window and its material dialog, and the handler each
+// action runs.
+#include "designer/DesignerDriver.h"
+
+#include "designer/frmShaft.h"
+#include "designer/frmShaftMaterial.h"
+
+namespace zelm {
+
+namespace {
+
+struct ButtonHandler {
+    CommandButton frmShaft::*button;
+    void (frmShaft::*handler)();
+    bool onDesignPage; // else on both pages
+};
+
+ButtonHandler buttonHandler(DesignerButton button) {
+    switch (button) {
+    case DesignerButton::AddBefore:
+        return {&frmShaft::btnAddBefore, &frmShaft::btnAddBefore_Click, true};
+    case DesignerButton::AddAfter:
+        return {&frmShaft::btnAddAfter, &frmShaft::btnAddAfter_Click, true};
+    case DesignerButton::Delete:
+        return {&frmShaft::btnDelete, &frmShaft::btnDelete_Click, true};
+    case DesignerButton::AddLoad:
+        return {&frmShaft::btnAddLoad, &frmShaft::btnAddLoad_Click, true};
+    case DesignerButton::RemoveLoad:
+        return {&frmShaft::btnRemoveLoad, &frmShaft::btnRemoveLoad_Click, true};
+    case DesignerButton::SetMaterial:
+        return {&frmShaft::btnSetMaterial, &frmShaft::btnSetMaterial_Click, true};
+    case DesignerButton::Calculate:
+        return {&frmShaft::btnCalculate, &frmShaft::btnCalculate_Click, false};
+    case DesignerButton::Cancel:
+        return {&frmShaft::btnCancel, &frmShaft::btnCancel_Click, false};
+    case DesignerButton::Help:
+        break;
+    }
+    return {&frmShaft::btnHelp, &frmShaft::btnHelp_Click, false};
+}
+
+struct ValueBox {
+    TextBox frmShaftMaterial::*box;
+    void (frmShaftMaterial::*lostFocus)();
+};
+
+ValueBox valueBox(MaterialValueBox box) {
+    switch (box) {
+    case MaterialValueBox::ModulusOfElasticity:
+        return {&frmShaftMaterial::txtModElasShaft, &frmShaftMaterial::txtModElasShaft_LostFocus};
+    case MaterialValueBox::ModulusOfRigidity:
+        return {&frmShaftMaterial::txtModRigidity, &frmShaftMaterial::txtModRigidity_LostFocus};
+    case MaterialValueBox::SpecificMass:
+        break;
+    }
+    return {&frmShaftMaterial::txtSpMassShaft, &frmShaftMaterial::txtSpMassShaft_LostFocus};
+}
+
+} // namespace
+
+void DesignerDriver::click(DesignerButton button) {
+    const ButtonHandler handler = buttonHandler(button);
+    if ((window_.*handler.button).clickable() &&
+        (!handler.onDesignPage || window_.picDesignParameterVisible)) {
+        (window_.*handler.handler)();
+    }
+}
+
+void DesignerDriver::chooseTab(int16_t tab) {
+    window_.selectTab(tab);
+}
+
+void DesignerDriver::chooseSection(int16_t listIndex) {
+    if (window_.picDesignParameterVisible && window_.cboSection.enabled) {
+        window_.selectSectionEntry(listIndex);
+    }
+}
+
+void DesignerDriver::chooseFeatureSide(int16_t index) {
+    if (window_.picDesignParameterVisible && index >= 0 &&
+        static_cast<size_t>(index) < window_.optFeatureSide.size() &&
+        window_.optFeatureSide[static_cast<size_t>(index)].enabled) {
+        window_.selectFeatureSide(index);
+    }
+}
+
+void DesignerDriver::chooseGraphKind(int16_t index) {
+    if (window_.selectedTab() == 2) {
+        window_.chooseGraphKind(index);
+    }
+}
+
+void DesignerDriver::chooseGraphPlane(int16_t index) {
+    if (window_.selectedTab() == 2) {
+        window_.chooseGraphPlane(index);
+    }
+}
+
+void DesignerDriver::pictureMouseDown(double x) {
+    if (window_.selectedTab() == 2) {
+        window_.pictCalRes_MouseDown(x);
+    }
+}
+
+void DesignerDriver::pictureMouseMove(double x) {
+    if (window_.selectedTab() == 2) {
+        window_.pictCalRes_MouseMove(x);
+    }
+}
+
+void DesignerDriver::pictureMouseUp(double x) {
+    if (window_.selectedTab() == 2) {
+        window_.pictCalRes_MouseUp(x);
+    }
+}
+
+ListControl& DesignerDriver::list(DesignerList list) const {
+    DesignerContext& context = window_.context();
+    switch (list) {
+    case DesignerList::Sections:
+        return context.surface.CVLShaftParameters;
+    case DesignerList::Supports:
+        return context.surface.CVLSupports;
+    case DesignerList::Loads:
+        break;
+    }
+    return context.surface.CVLLoads;
+}
+
+bool DesignerDriver::canEdit(DesignerList) const {
+    return window_.picDesignParameterVisible;
+}
+
+bool DesignerDriver::editable(DesignerList which, RowHandle row, EditKind kind, CellContent& cell) const {
+    if (!canEdit(which)) {
+        return false;
+    }
+    cell = list(which).getCell(row, 1);
+    return cell.editKind == kind;
+}
+
+void DesignerDriver::typeInCell(DesignerList which, RowHandle row, const std::string& text) {
+    CellContent cell;
+    if (editable(which, row, EditKind::FreeText, cell)) {
+        list(which).typeText(row, text);
+    }
+}
+
+void DesignerDriver::chooseInCell(DesignerList which, RowHandle row, int16_t entry) {
+    CellContent cell;
+    if (editable(which, row, EditKind::Choice, cell) && entry >= 0 &&
+        static_cast<size_t>(entry) < cell.choices.size()) {
+        list(which).chooseEntry(row, entry);
+    }
+}
+
+void DesignerDriver::tickCell(DesignerList which, RowHandle row, bool checked) {
+    CellContent cell;
+    if (editable(which, row, EditKind::CheckBox, cell)) {
+        list(which).setChecked(row, checked);
+    }
+}
+
+void DesignerDriver::closeWindow() {
+    window_.Form_Unload();
+}
+
+frmShaftMaterial* DesignerDriver::dialog() const {
+    frmShaftMaterial* shown = window_.materialDialog();
+    return shown != nullptr && shown->loaded() ? shown : nullptr;
+}
+
+void DesignerDriver::chooseMaterial(int16_t entry) {
+    frmShaftMaterial* shown = dialog();
+    if (shown != nullptr && shown->cmbSelectMaterial.enabled && shown->cmbSelectMaterial.listIndex != entry &&
+        entry >= 0 && static_cast<size_t>(entry) < shown->cmbSelectMaterial.items.size()) {
+        shown->selectMaterialEntry(entry);
+    }
+}
+
+void DesignerDriver::typeMaterialValue(MaterialValueBox box, const std::string& text) {
+    if (frmShaftMaterial* shown = dialog()) {
+        TextBox& typedInto = shown->*valueBox(box).box;
+        if (typedInto.enabled && !typedInto.locked) {
+            typedInto.text = text;
+        }
+    }
+}
+
+void DesignerDriver::leaveMaterialValue(MaterialValueBox box) {
+    if (frmShaftMaterial* shown = dialog()) {
+        (shown->*valueBox(box).lostFocus)();
+    }
+}
+
+void DesignerDriver::clickMaterialOk() {
+    if (frmShaftMaterial* shown = dialog(); shown != nullptr && shown->btnOK.clickable()) {
+        shown->btnOK_Click();
+    }
+}
+
+void DesignerDriver::clickMaterialHelp() {
+    if (frmShaftMaterial* shown = dialog(); shown != nullptr && shown->btnHelp.clickable()) {
+        shown->btnHelp_Click();
+    }
+}
+
+void DesignerDriver::closeMaterialDialog() {
+    if (frmShaftMaterial* shown = dialog()) {
+        shown->Form_Unload();
+    }
+}
+
+} // namespace zelm

@@ -1,0 +1,90 @@
+// The user's actions on the designer window and on its material dialog, one call per action,
+// with the rules of what a user can reach: a click on a disabled or invisible control, or on a
+// control of the page that is not shown, does nothing. The Qt view forwards its widgets' events
+// here; the replay command and the tests act through it as well, so that both describe what the
+// window does for a user.
+#pragma once
+
+#include "designer/ListControl.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zelm {
+
+class frmShaft;
+class frmShaftMaterial;
+
+// The window's command buttons that have a handler.
+enum class DesignerButton {
+    AddBefore,
+    AddAfter,
+    Delete,
+    AddLoad,
+    RemoveLoad,
+    SetMaterial,
+    Calculate,
+    Cancel,
+    Help
+};
+
+// The three lists the user edits, all on the design page.
+enum class DesignerList { Sections, Supports, Loads };
+
+// The material dialog's three value boxes.
+enum class MaterialValueBox { ModulusOfElasticity, ModulusOfRigidity, SpecificMass };
+
+class DesignerDriver {
+public:
+    // The window outlives the driver; a driver is cheap to make for each event.
+    explicit DesignerDriver(frmShaft& window) : window_(window) {}
+
+    // ---- The designer window ----
+    void click(DesignerButton button);
+    // A tab of the tab strip: 1 the design page, 2 the results page.
+    void chooseTab(int16_t tab);
+    // An entry (0-based) of the section selector; the selector runs its Click even for the entry
+    // it already shows.
+    void chooseSection(int16_t listIndex);
+    // A feature side option: 0 left, 1 right.
+    void chooseFeatureSide(int16_t index);
+    // The graph kind (0 to 7) and plane (0 xy, 1 xz, 2 resultant) options of the results page.
+    void chooseGraphKind(int16_t index);
+    void chooseGraphPlane(int16_t index);
+    // The mouse on the result picture; x in the picture's coordinates.
+    void pictureMouseDown(double x);
+    void pictureMouseMove(double x);
+    void pictureMouseUp(double x);
+    // Whether the user can edit the list now: its page is shown.
+    bool canEdit(DesignerList list) const;
+    // Edits of a list's value cell: typed text, an entry (0-based) of a choice cell, a check box.
+    // An edit of a list the user cannot reach, of a cell of another kind or of an entry the cell
+    // does not offer does nothing.
+    void typeInCell(DesignerList list, RowHandle row, const std::string& text);
+    void chooseInCell(DesignerList list, RowHandle row, int16_t entry);
+    void tickCell(DesignerList list, RowHandle row, bool checked);
+    // The window's close box.
+    void closeWindow();
+
+    // ---- The material dialog, while it is shown; without it these do nothing ----
+    // An entry (0-based) of the material list; choosing the entry already shown does nothing.
+    void chooseMaterial(int16_t entry);
+    // Typing into a value box replaces its text, unless the box is read-only.
+    void typeMaterialValue(MaterialValueBox box, const std::string& text);
+    // The focus leaves a value box.
+    void leaveMaterialValue(MaterialValueBox box);
+    void clickMaterialOk();
+    void clickMaterialHelp();
+    // The dialog's close box.
+    void closeMaterialDialog();
+
+private:
+    ListControl& list(DesignerList list) const;
+    // The value cell of row when the user can reach it and it is of kind; else nothing.
+    bool editable(DesignerList list, RowHandle row, EditKind kind, CellContent& cell) const;
+    frmShaftMaterial* dialog() const;
+
+    frmShaft& window_;
+};
+
+} // namespace zelm

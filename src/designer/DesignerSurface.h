@@ -1,0 +1,20 @@
+// The designer window's lists and pictures, as the view provides them.
+#pragma once
+
+#include "designer/ListControl.h"
+#include "sketch/PictureBox.h"
+
+namespace zelm {
+
+// The window's five lists and two pictures; owned by the view, outliving the designer.
+struct DesignerSurface {
+    ListControl& CVLShaftParameters;
+    ListControl& CVLSupports;
+    ListControl& CVLLoads;
+    ListControl& CVLResultsXYPlane;
+    ListControl& CVLResultsXZPlane;
+    PictureBox& picShaft;
+    PictureBox& pictCalRes;
+};
+
+} // namespace zelm

@@ -1,0 +1,17 @@
+// Builds the designer's context from the program's seams.
+#include "entry/DesignerRoot.h"
+
+#include "support/Help.h"
+
+namespace zelm {
+
+DesignerRoot::DesignerRoot(const DesignerSeams& seams)
+    : help_(seams.helpViewer, helpFilePath(seams.settings)), context_{run_,           seams.host,
+                                                                      seams.messages, seams.locale,
+                                                                      seams.settings, help_,
+                                                                      texts_,         seams.partBuilder,
+                                                                      seams.events,   seams.materialDisplay,
+                                                                      seams.surface},
+      component_(context_, seams.display) {}
+
+} // namespace zelm
