@@ -596,7 +596,7 @@ void mod2SupportsCalculation::selfWeightRotationsBetween(int16_t p, int16_t q) t
         const double inertia = element(state_.sectionInertia, i);
         const double middle = (low + high) / 2.0;
         const double weight = (high - low) / 6.0;
-        for (const auto [x, factor] : {std::pair{low, 1.0}, std::pair{middle, 4.0}, std::pair{high, 1.0}}) {
+        for (const auto& [x, factor] : {std::pair{low, 1.0}, std::pair{middle, 4.0}, std::pair{high, 1.0}}) {
             const double curvature = checkedDivide(selfWeightMomentAt(x - x1, r1s), inertia);
             aboutSupport2 += weight * factor * curvature * (x2 - x);
             aboutSupport1 += weight * factor * curvature * (x - x1);
