@@ -6,7 +6,7 @@
 #include "calc/CalculationState.h"
 #include "host/EmbeddedHost.h"
 #include "results/ResultTables.h"
-#include "results/ResultView.h"
+#include "designer/ResultView.h"
 #include "sketch/PictureWriters.h"
 #include "sketch/ShaftSketch.h"
 #include "support/EnvironmentLocale.h"
