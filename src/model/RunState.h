@@ -11,6 +11,11 @@
 
 namespace zelm {
 
+// The material values of steel, which a shaft without a chosen material is calculated with.
+inline constexpr double kDefaultModElasShaft = 210000.0; // N/mm²
+inline constexpr double kDefaultModRigidity = 81000.0;   // N/mm²
+inline constexpr double kDefaultSpMassShaft = 7850.0;    // kg/m³
+
 class RunState {
 public:
     // The shaft being designed; the first access while none exists creates the default shaft.
@@ -22,6 +27,9 @@ public:
 
     // Empty text and 0 for the five material values.
     void clearMaterialValues();
+    // Steel's modulus of elasticity, modulus of rigidity and specific mass; the material text
+    // and index stay.
+    void setDefaultMaterialValues();
 
     // What the designer window's Unload does to the run state: releases the shaft model and
     // clears the material values. standardChoosen and updateMode stay until the next call.
