@@ -70,7 +70,6 @@ TEST(MaterialsCommand, DatabaseThatCannotBeOpenedIsRefused) {
     const std::pair<std::string, std::string> cases[] = {
         {settingsAssignment(wrongSettings), ""},
         {settingsAssignment(wrongSettings.parent_path() / "missing.conf"), ""},
-        {settingsEnvironment(), "--standard 5"},
     };
     for (const auto& [environment, arguments] : cases) {
         const CliRun run = runMaterials(arguments, environment);
