@@ -5,6 +5,7 @@
 #include "sketch/ShaftSketch.h"
 #include "support/Arithmetic.h"
 #include "support/EnvironmentLocale.h"
+#include "support/InputText.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
@@ -20,27 +21,11 @@
 namespace zelm::cli {
 
 std::string readInputText(const std::string& pathOrDash, const std::string& what) {
-    if (pathOrDash == "-") {
-        std::ostringstream buffer;
-        buffer << std::cin.rdbuf();
-        if (std::cin.bad()) {
-            throw CommandExit(kExitUnreadable, "standard input: the " + what + " cannot be read");
-        }
-        return buffer.str();
+    try {
+        return zelm::readInputText(pathOrDash, what);
+    } catch (const InputError& error) {
+        throw CommandExit(kExitUnreadable, error.what());
     }
-    std::error_code error;
-    if (std::filesystem::is_directory(pathOrDash, error)) {
-        throw CommandExit(kExitUnreadable, pathOrDash + ": is a folder, not a " + what);
-    }
-    std::ifstream file(pathOrDash, std::ios::binary);
-    if (!file) {
-        throw CommandExit(kExitUnreadable, pathOrDash + ": the " + what + " cannot be opened");
-    }
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        throw CommandExit(kExitUnreadable, pathOrDash + ": the " + what + " cannot be read");
-    }
-    return text;
 }
 
 CommandTexts::CommandTexts() : loaded_(loadLocalisedTexts(module_, 8.0, userLocale(), productSettings())) {
