@@ -99,6 +99,9 @@ tree)
     [ ! -e "$stage/usr/etc" ] || fail "a /usr installation wrote $stage/usr/etc"
     expect_no_tree_paths "$settings"
     expect_settings_for_prefix "$settings" /usr
+    if grep -qF "$build/data" "$stage/usr/bin/zelm-shaft"; then
+        fail "the installed program holds the build tree's data folder"
+    fi
     # The staged program is no build-tree program: with no settings of its own it reads none.
     expect_materials_refused "$stage/usr/bin/zelm-shaft"
     # The installed settings with their folders moved into the stage.
