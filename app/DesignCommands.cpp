@@ -49,7 +49,7 @@ void registerDesignCommands(CLI::App& app) {
     auto standard = std::make_shared<int>(1);
     defaultCommand
         ->add_option("--standard", *standard, "Number of the material standard written in the prefix")
-        ->check(CLI::Range(-32768, 32767))
+        ->check(CLI::Range(int{kFirstStandard}, int{kLastStandard}))
         ->capture_default_str();
     defaultCommand->callback([standard] {
         RunState state;

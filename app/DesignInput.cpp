@@ -45,7 +45,7 @@ RunState readDesignText(std::string_view text, const std::string& sourceName) {
     }
     RunState state;
     state.standardChoosen = standardOf(design, sourceName);
-    const ParameterTextResult result = parseParameterText(design, state);
+    const ParameterTextResult result = parseParameterText(design, state, ValueReading::Strict);
     if (result.failed()) {
         unreadable(sourceName, "field " + std::to_string(result.failedField) + ": " + result.message);
     }

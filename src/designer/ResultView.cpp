@@ -372,6 +372,7 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
         ZELMShafts& model = shaft();
         const double length = totalLength();
 
+        plottedRange.reset();
         picture.Cls();
         if (rule.scale == ScaleTaken::WidthAndHeight || rule.scale == ScaleTaken::Width) {
             picture.setScaleWidth(picShaft.ScaleWidth());
@@ -396,6 +397,7 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
         const double first = samples.values.front();
         const double largest = *std::max_element(samples.values.begin(), rangeEnd);
         const double smallest = *std::min_element(samples.values.begin(), rangeEnd);
+        plottedRange = PlottedRange{smallest, largest};
         double top = largest > 0 ? largest : first;
         double bottom = smallest < 0 ? smallest : first;
         if (rule.clampTop && top < 0) {

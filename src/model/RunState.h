@@ -16,6 +16,12 @@ inline constexpr double kDefaultModElasShaft = 210000.0; // N/mm²
 inline constexpr double kDefaultModRigidity = 81000.0;   // N/mm²
 inline constexpr double kDefaultSpMassShaft = 7850.0;    // kg/m³
 
+// The material standards (1 ISO/EN, 2 ANSI/SAE/ASTM, 3 DIN, 4 JIS) and the last material entry
+// of a standard's list (entry 0 holds values typed by the user).
+inline constexpr int16_t kFirstStandard = 1;
+inline constexpr int16_t kLastStandard = 4;
+inline constexpr int16_t kLastMaterialIndex = 11;
+
 class RunState {
 public:
     // The shaft being designed; the first access while none exists creates the default shaft.

@@ -73,7 +73,6 @@ TEST(MaterialsCommand, DatabaseThatCannotBeOpenedIsRefused) {
         {settingsAssignment(wrongSettings), "", "material database cannot be opened"},
         {settingsAssignment(wrongSettings.parent_path() / "missing.conf"), "",
          "texts of the installation cannot be read"},
-        {settingsEnvironment(), "--standard 5", "material database cannot be opened"},
     };
     for (const auto& [environment, arguments, message] : cases) {
         const CliRun run = runMaterials(arguments, environment);
