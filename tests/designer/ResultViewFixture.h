@@ -3,9 +3,9 @@
 #pragma once
 
 #include "calc/CalculationState.h"
+#include "designer/ResultView.h"
 #include "host/EmbeddedHost.h"
 #include "results/ResultTables.h"
-#include "designer/ResultView.h"
 #include "sketch/PictureRecorder.h"
 #include "sketch/SketchFixture.h"
 #include "support/Settings.h"
