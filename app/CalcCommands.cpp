@@ -9,6 +9,7 @@
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
 #include "support/LocalisedTexts.h"
+#include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <nlohmann/json.hpp>
@@ -189,9 +190,9 @@ void runCalc(const CalcOptions& options) {
     ZELMShafts& shaft = run.shaftModel();
     for (double x : atPositions) {
         if (x < 0.0 || x > length + lengthMargin(length)) {
-            throw CommandExit(kExitUnreadable, "--at: " + formatMillimetres(x) +
+            throw CommandExit(kExitUnreadable, "--at: " + trimmedDecimalText(x, 3) +
                                                    " mm lies beyond the shaft (0 to " +
-                                                   formatMillimetres(length) + " mm)");
+                                                   trimmedDecimalText(length, 3) + " mm)");
         }
     }
 
@@ -213,8 +214,7 @@ void runCalc(const CalcOptions& options) {
                           "the calculation could not be completed: " + texts.text(kGeneralErrorId));
     }
 
-    // As in the result list, a load whose rounded position has no table entry (a load at the
-    // end of a shaft summing a hair below half a millimetre) shows no deflection.
+    // As in the result list, a load without a table entry shows no deflection.
     auto deflection = [&](int16_t load, Plane plane) -> std::optional<double> {
         try {
             return deflectionUnderLoad(tables, state, load, plane);
@@ -297,7 +297,9 @@ void runCalc(const CalcOptions& options) {
     auto reportNumber = [&](double value, int significant = 6) {
         return toLocaleDecimal(formatNumber(value, significant), locale);
     };
-    auto reportMillimetres = [&](double value) { return toLocaleDecimal(formatMillimetres(value), locale); };
+    auto reportMillimetres = [&](double value) {
+        return toLocaleDecimal(trimmedDecimalText(value, 3), locale);
+    };
     const std::string mm = texts.text(95), stress = texts.text(96), newton = texts.text(97),
                       rad = texts.text(98), newtonMetre = texts.text(99);
     constexpr std::size_t kLabel = 26, kValue = 22;

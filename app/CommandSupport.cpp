@@ -2,13 +2,13 @@
 #include "CommandSupport.h"
 
 #include "Commands.h"
-#include "sketch/ShaftSketch.h"
+#include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/EnvironmentLocale.h"
+#include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -86,22 +86,9 @@ CommandTexts::CommandTexts() : loaded_(loadLocalisedTexts(module_, 8.0, userLoca
     }
 }
 
-std::string formatMillimetres(double value) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    std::string text(buffer, result.ptr);
-    while (!text.empty() && text.back() == '0') {
-        text.pop_back();
-    }
-    if (!text.empty() && text.back() == '.') {
-        text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
-}
-
 double shaftLengthMm(const ZELMShafts& shaft) {
     try {
-        return totalShaftLengthMm(shaft);
+        return ShaftLayout(shaft).totalLength();
     } catch (const ZelmError&) {
         throw CommandExit(kExitRefused, "the sections add up to a shaft too long to calculate or draw");
     }
@@ -133,9 +120,10 @@ void refuseMisplacedItems(const ZELMShafts& shaft) {
         }
         if (distance > shaft.Section1(section).Length()) {
             throw CommandExit(kExitRefused,
-                              item + " stands " + formatMillimetres(distance * 1000.0) + " mm into section " +
-                                  std::to_string(section) + ", which is only " +
-                                  formatMillimetres(shaft.Section1(section).Length() * 1000.0) + " mm long");
+                              item + " stands " + trimmedDecimalText(distance * 1000.0, 3) +
+                                  " mm into section " + std::to_string(section) + ", which is only " +
+                                  trimmedDecimalText(shaft.Section1(section).Length() * 1000.0, 3) +
+                                  " mm long");
         }
     };
     for (int16_t j = 1; j <= shaft.SupportCount(); ++j) {
@@ -170,15 +158,15 @@ double calculateDesign(RunState& run, CalculationState& state, ResultTables& tab
         for (std::size_t j = 1; j < positions.size(); ++j) {
             if (positions[j] < 0.0 || positions[j] > length + lengthMargin(length)) {
                 throw CommandExit(kExitRefused, std::string(what) + " " + std::to_string(j) + " at " +
-                                                    formatMillimetres(positions[j]) +
+                                                    trimmedDecimalText(positions[j], 3) +
                                                     " mm lies beyond the shaft (0 to " +
-                                                    formatMillimetres(length) + " mm)");
+                                                    trimmedDecimalText(length, 3) + " mm)");
             }
             if (j > 1 && positions[j] < positions[j - 1]) {
                 throw CommandExit(kExitRefused, std::string(what) +
                                                     "s are not in ascending order of position (" +
                                                     std::string(what) + " " + std::to_string(j) + " at " +
-                                                    formatMillimetres(positions[j]) + " mm)");
+                                                    trimmedDecimalText(positions[j], 3) + " mm)");
             }
         }
     };
@@ -187,10 +175,10 @@ double calculateDesign(RunState& run, CalculationState& state, ResultTables& tab
     if (!messages.shown.empty()) {
         if (length > kMaxSampledLength) {
             throw CommandExit(kExitRefused, "the calculation could not be completed: the shaft is " +
-                                                formatMillimetres(length) +
+                                                trimmedDecimalText(length, 3) +
                                                 " mm long; the results are tabulated " +
                                                 "at every millimetre for at most " +
-                                                formatMillimetres(kMaxSampledLength) + " mm");
+                                                trimmedDecimalText(kMaxSampledLength, 3) + " mm");
         }
         throw CommandExit(kExitRefused,
                           "the calculation could not be completed: " + texts.text(kGeneralErrorId));

@@ -7,6 +7,7 @@
 #include "designer/HostSession.h"
 #include "designer/frmShaftMaterial.h"
 #include "host/DesignText.h"
+#include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/Help.h"
 #include "support/LocalisedTexts.h"
@@ -442,12 +443,7 @@ void frmShaft::cboSection_Click() {
 
 double frmShaft::totalShaftLength() {
     try {
-        const ZELMShafts& model = context_.run.shaftModel();
-        double total = 0.0;
-        for (int16_t i = 1; i <= model.Count(); ++i) {
-            total += model.Section1(i).Length();
-        }
-        return checkedResult(total);
+        return ShaftLayout(context_.run.shaftModel()).totalLength();
     } catch (...) {
         showMessage(kGeneralErrorId, MessageIcon::Information);
         return 0.0;
@@ -501,7 +497,7 @@ void frmShaft::redrawSketch(std::optional<int16_t> section, int16_t support, int
     // The sketch stops silently when it cannot draw.
     skipped([&] {
         const int16_t shown = section ? *section : shownSection();
-        calculation_->drawSketch(settledLength(1000.0 * totalShaftLength()), shown, support, load);
+        calculation_->drawSketch(totalShaftLength(), shown, support, load);
     });
 }
 

@@ -1,13 +1,16 @@
 // zelm-shaft replay: scripts of user actions against the designer, compared with golden outputs
-// in tests/cli/replay. Set ZELM_REGENERATE_GOLDEN=1 to rewrite the golden files, then read the
-// diff before committing.
+// in tests/cli/replay (every <name>.out there is a case). Set ZELM_REGENERATE_GOLDEN=1 to rewrite
+// the golden files (that run fails), then read the diff before committing.
 #include "CliTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,14 +26,42 @@ CliRun replay(const std::string& arguments, const std::string& locale = "C",
     return runCli("replay " + arguments, {kScripts, environment, input});
 }
 
+// One golden output <name>.out of the scripts' folder: the output of replay <name>.txt, or of the
+// arguments in <name>.args when that file exists (a first word LC_ALL=<locale> sets the locale).
 struct ReplayCase {
-    const char* name; // golden file <name>.out
-    const char* arguments;
-    const char* locale = "C";
+    std::string name;
+    std::string arguments;
+    std::string locale = "C";
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+std::vector<ReplayCase> replayCases() {
+    std::vector<ReplayCase> cases;
+    for (const auto& entry : std::filesystem::directory_iterator(kScripts)) {
+        if (entry.path().extension() != ".out") {
+            continue;
+        }
+        ReplayCase c{entry.path().stem().string(), entry.path().stem().string() + ".txt"};
+        const auto argumentsFile = kScripts / (c.name + ".args");
+        if (std::filesystem::exists(argumentsFile)) {
+            std::string line = readFile(argumentsFile);
+            line = line.substr(0, line.find('\n'));
+            const std::string localePrefix = "LC_ALL=";
+            if (line.rfind(localePrefix, 0) == 0) {
+                const auto space = line.find(' ');
+                c.locale = line.substr(localePrefix.size(), space - localePrefix.size());
+                line = space == std::string::npos ? "" : line.substr(space + 1);
+            }
+            c.arguments = line;
+        }
+        cases.push_back(c);
+    }
+    std::sort(cases.begin(), cases.end(),
+              [](const ReplayCase& a, const ReplayCase& b) { return a.name < b.name; });
+    return cases;
 }
 
 class ReplayTest : public ::testing::TestWithParam<ReplayCase> {};
@@ -39,36 +70,17 @@ TEST_P(ReplayTest, OutputMatchesTheGoldenFile) {
     const ReplayCase& c = GetParam();
     const CliRun run = replay(c.arguments, c.locale);
     EXPECT_EQ(run.status, 0) << run.err;
-    expectGoldenText(run.out, kScripts / (std::string(c.name) + ".out"));
+    expectGoldenText(run.out, kScripts / (c.name + ".out"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, ReplayTest,
-    ::testing::Values(
-        ReplayCase{"open-default", "open-default.txt"}, ReplayCase{"torque", "torque.txt"},
-        ReplayCase{"coincident-supports", "coincident-supports.txt"},
-        ReplayCase{"section-types", "section-types.txt"}, ReplayCase{"locknut-sides", "locknut-sides.txt"},
-        ReplayCase{"lengths", "lengths.txt"}, ReplayCase{"feature-rules", "feature-rules.txt"},
-        ReplayCase{"section-commands", "section-commands.txt"}, ReplayCase{"delete-six", "delete-six.txt"},
-        ReplayCase{"delete-two", "delete-two.txt"}, ReplayCase{"supports", "supports.txt"},
-        ReplayCase{"loads", "loads.txt"}, ReplayCase{"material", "material.txt"},
-        ReplayCase{"material-comma", "material-comma.txt", "de_DE.UTF-8"},
-        ReplayCase{"results", "results.txt"}, ReplayCase{"update", "--update stored-design.txt update.txt"},
-        ReplayCase{"update-wrong-standard", "--standard 2 --update stored-design.txt update-closes.txt"},
-        ReplayCase{"update-other-object", "--selection other --update stored-design.txt update.txt"},
-        ReplayCase{"update-two-objects", "--selection two --update stored-design.txt update.txt"},
-        ReplayCase{"update-empty-selection", "--selection none update-closes.txt"},
-        ReplayCase{"update-no-separator", "--update no-separator.txt update.txt"},
-        ReplayCase{"assembly-unsaved", "--assembly unsaved update-closes.txt"},
-        ReplayCase{"assembly-saved", "--assembly saved update-closes.txt"},
-        ReplayCase{"standard-without-database", "--standard 7 update-closes.txt"}),
-    [](const ::testing::TestParamInfo<ReplayCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            c = c == '-' ? '_' : c;
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTest, ::testing::ValuesIn(replayCases()),
+                         [](const ::testing::TestParamInfo<ReplayCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 TEST(ReplayErrors, AMalformedLineEndsWithStatusTwoAndItsLineNumber) {
     for (const auto& [script, line] :
