@@ -2,6 +2,7 @@
 // in tests/cli/replay (every <name>.out there is a case). Set ZELM_REGENERATE_GOLDEN=1 to rewrite
 // the golden files (that run fails), then read the diff before committing.
 #include "CliTestSupport.h"
+#include "ReplayCases.h"
 
 #include <gtest/gtest.h>
 
@@ -26,44 +27,6 @@ CliRun replay(const std::string& arguments, const std::string& locale = "C",
     return runCli("replay " + arguments, {kScripts, environment, input});
 }
 
-// One golden output <name>.out of the scripts' folder: the output of replay <name>.txt, or of the
-// arguments in <name>.args when that file exists (a first word LC_ALL=<locale> sets the locale).
-struct ReplayCase {
-    std::string name;
-    std::string arguments;
-    std::string locale = "C";
-};
-
-void PrintTo(const ReplayCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-std::vector<ReplayCase> replayCases() {
-    std::vector<ReplayCase> cases;
-    for (const auto& entry : std::filesystem::directory_iterator(kScripts)) {
-        if (entry.path().extension() != ".out") {
-            continue;
-        }
-        ReplayCase c{entry.path().stem().string(), entry.path().stem().string() + ".txt"};
-        const auto argumentsFile = kScripts / (c.name + ".args");
-        if (std::filesystem::exists(argumentsFile)) {
-            std::string line = readFile(argumentsFile);
-            line = line.substr(0, line.find('\n'));
-            const std::string localePrefix = "LC_ALL=";
-            if (line.rfind(localePrefix, 0) == 0) {
-                const auto space = line.find(' ');
-                c.locale = line.substr(localePrefix.size(), space - localePrefix.size());
-                line = space == std::string::npos ? "" : line.substr(space + 1);
-            }
-            c.arguments = line;
-        }
-        cases.push_back(c);
-    }
-    std::sort(cases.begin(), cases.end(),
-              [](const ReplayCase& a, const ReplayCase& b) { return a.name < b.name; });
-    return cases;
-}
-
 class ReplayTest : public ::testing::TestWithParam<ReplayCase> {};
 
 TEST_P(ReplayTest, OutputMatchesTheGoldenFile) {
@@ -73,7 +36,7 @@ TEST_P(ReplayTest, OutputMatchesTheGoldenFile) {
     expectGoldenText(run.out, kScripts / (c.name + ".out"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTest, ::testing::ValuesIn(replayCases()),
+INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTest, ::testing::ValuesIn(kReplayCases),
                          [](const ::testing::TestParamInfo<ReplayCase>& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {
