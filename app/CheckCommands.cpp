@@ -7,6 +7,7 @@
 #include "checks/ShaftChecks.h"
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
+#include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <nlohmann/json.hpp>
@@ -114,7 +115,7 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
     auto percent = [&](const std::optional<double>& value) {
         return toLocaleDecimal(percentText(value), locale);
     };
-    auto millimetres = [&](double value) { return toLocaleDecimal(formatMillimetres(value), locale); };
+    auto millimetres = [&](double value) { return toLocaleDecimal(trimmedDecimalText(value, 3), locale); };
     std::ostream& out = std::cout;
 
     const StressPoint& p = c.strength.largest;

@@ -59,7 +59,7 @@ struct Designer {
     LanguageSettings settings;
     const LocaleSource& locale;
     ShaftWindow view;
-    EmbeddedHost host;
+    EmbeddedHost host{productSettings()};
     RecordedMessages messages;
     HelpBrowser help;
     NoPartBuilder parts;
