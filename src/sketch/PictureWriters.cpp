@@ -30,29 +30,6 @@ std::string pixelNumber(double value) {
     return trimmedDecimalText(std::round(value * 100.0) / 100.0, 2);
 }
 
-std::string escapeXml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 const char* dashArray(LineStyle style) {
     switch (style) {
     case LineStyle::Dot:
@@ -89,6 +66,29 @@ bool continuesRun(const PictureLine& line, const PictureLine& next) {
 }
 
 } // namespace
+
+std::string escapeXml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
 
 std::string pictureOperationsText(const PictureRecorder& picture) {
     const std::string& name = picture.name();

@@ -10,6 +10,9 @@
 
 namespace zelm {
 
+// The text with &, <, > and " written as XML (and HTML) entities.
+std::string escapeXml(const std::string& text);
+
 // The shortest text that reads back as the same double ("817", "2500.5", "1e-05"); -0 is "0".
 std::string shortestNumber(double value);
 
