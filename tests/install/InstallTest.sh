@@ -2,7 +2,7 @@
 # Installs the build the way a user or a packager does and checks what lands where, then runs the
 # installed program on its installed data.
 # Usage: InstallTest.sh tree|package|desktop BUILD_DIR SOURCE_DIR WITH_DESIGNER(0|1)
-# CMAKE and CPACK name the tools in the environment.
+# CMAKE and CPACK name the tools in the environment, ZELM_VERSION the project version.
 set -euo pipefail
 
 mode=$1 build=$2 source=$3 designer=$4
@@ -71,7 +71,6 @@ expect_settings_for_prefix() { # SETTINGS_FILE PREFIX
 # settings the environment selects.
 expect_installed_program_works() {
     local program=$1 standard
-    "$program" --version | grep -qx "zelm-shaft [0-9]*\.[0-9]*\.[0-9]*" || fail "$program --version"
     "$program" default >shaft.txt
     "$program" calc shaft.txt >report.txt || fail "$program calc failed"
     [ -s report.txt ] || fail "$program calc wrote nothing"
@@ -101,6 +100,12 @@ tree)
     expect_settings_for_prefix "$settings" /usr
     if grep -qF "$build/data" "$stage/usr/bin/zelm-shaft"; then
         fail "the installed program holds the build tree's data folder"
+    fi
+    # Both programs print the project's version.
+    [ "$("$stage/usr/bin/zelm-shaft" --version)" = "zelm-shaft $ZELM_VERSION" ] || fail "zelm-shaft --version"
+    if [ "$designer" = 1 ]; then
+        [ "$(QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$stage/usr/bin/zelm-shaft-designer" --version)" = \
+            "zelm-shaft-designer $ZELM_VERSION" ] || fail "zelm-shaft-designer --version"
     fi
     # The staged program is no build-tree program: with no settings of its own it reads none.
     expect_materials_refused "$stage/usr/bin/zelm-shaft"
