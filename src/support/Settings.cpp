@@ -54,7 +54,14 @@ FileSettingsReader::FileSettingsReader(const std::filesystem::path& file) {
         return;
     }
     found_ = true;
-    const std::filesystem::path folder = file.parent_path();
+    read(in, file.parent_path());
+}
+
+FileSettingsReader::FileSettingsReader(std::istream& in, const std::filesystem::path& folder) : found_(true) {
+    read(in, folder);
+}
+
+void FileSettingsReader::read(std::istream& in, const std::filesystem::path& folder) {
     std::string section;
     std::string line;
     bool firstLine = true;

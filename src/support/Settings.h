@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <istream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,11 +28,15 @@ public:
 class FileSettingsReader : public SettingsReader {
 public:
     explicit FileSettingsReader(const std::filesystem::path& file);
+    // The settings text of a stream, relative folders resolved against folder.
+    FileSettingsReader(std::istream& in, const std::filesystem::path& folder);
     std::string readProductSetting(std::string_view name) const override;
     // True when the file was found and read.
     bool found() const { return found_; }
 
 private:
+    void read(std::istream& in, const std::filesystem::path& folder);
+
     std::map<std::string, std::string> values_; // upper-cased "SECTION/KEY" or "KEY" -> value
     bool found_ = false;
 };
