@@ -80,11 +80,11 @@ expect_installed_program_works() {
     done
 }
 
-expect_materials_refused() { # PROGRAM, with the settings the environment selects
+expect_materials_refused() { # PROGRAM MESSAGE, with the settings the environment selects
     local status=0
     "$1" materials >materials.txt 2>error.txt || status=$?
     [ "$status" = 3 ] || fail "materials with ${ZELM_SETTINGS:-the found settings}: status $status, not 3"
-    grep -q "material database cannot be opened" error.txt || fail "no clear message: $(cat error.txt)"
+    grep -q "$2" error.txt || fail "not the message '$2': $(cat error.txt)"
 }
 
 case $mode in
@@ -108,7 +108,7 @@ tree)
             "zelm-shaft-designer $ZELM_VERSION" ] || fail "zelm-shaft-designer --version"
     fi
     # The staged program is no build-tree program: with no settings of its own it reads none.
-    expect_materials_refused "$stage/usr/bin/zelm-shaft"
+    expect_materials_refused "$stage/usr/bin/zelm-shaft" "texts of the installation cannot be read"
     # The installed settings with their folders moved into the stage.
     sed "s#=/usr/#=$stage/usr/#" "$settings" >staged.conf
     ZELM_SETTINGS=$work/staged.conf expect_installed_program_works "$stage/usr/bin/zelm-shaft"
@@ -126,11 +126,11 @@ tree)
 
     # The material files open with the installed password only.
     sed 's/^DatabasePassword=.*/DatabasePassword=not-the-password/' "$settings" >wrong.conf
-    ZELM_SETTINGS=$work/wrong.conf expect_materials_refused "$prefix/bin/zelm-shaft"
+    ZELM_SETTINGS=$work/wrong.conf expect_materials_refused "$prefix/bin/zelm-shaft" "material database cannot be opened"
     # A user's own settings come before the installation's.
     mkdir -p "$HOME/.config/ZELM"
     cp wrong.conf "$HOME/.config/ZELM/ZELM.conf"
-    expect_materials_refused "$prefix/bin/zelm-shaft"
+    expect_materials_refused "$prefix/bin/zelm-shaft" "material database cannot be opened"
     XDG_CONFIG_HOME=$work/elsewhere "$prefix/bin/zelm-shaft" materials >materials.txt ||
         fail "XDG_CONFIG_HOME does not replace ~/.config"
     ;;
