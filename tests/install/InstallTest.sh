@@ -108,7 +108,7 @@ tree)
             "zelm-shaft-designer $ZELM_VERSION" ] || fail "zelm-shaft-designer --version"
     fi
     # The staged program is no build-tree program: with no settings of its own it reads none.
-    expect_materials_refused "$stage/usr/bin/zelm-shaft" "texts of the installation cannot be read"
+    expect_materials_refused "$stage/usr/bin/zelm-shaft" "texts of the installation cannot be read.*(none found"
     # The installed settings with their folders moved into the stage.
     sed "s#=/usr/#=$stage/usr/#" "$settings" >staged.conf
     ZELM_SETTINGS=$work/staged.conf expect_installed_program_works "$stage/usr/bin/zelm-shaft"
