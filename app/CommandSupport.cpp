@@ -31,8 +31,13 @@ std::string readInputText(const std::string& pathOrDash, const std::string& what
 
 CommandTexts::CommandTexts() {
     if (!loadLocalisedTexts(module_, 8.0, userLocale(), productSettings())) {
-        throw CommandExit(kExitRefused, "the texts of the installation cannot be read: check ResourcePath in "
-                                        "the settings (ZELM_SETTINGS, /etc/xdg/ZELM/ZELM.conf)");
+        const std::filesystem::path settings = productSettingsFile();
+        throw CommandExit(
+            kExitRefused,
+            "the texts of the installation cannot be read: check ResourcePath in the settings (" +
+                (settings.empty() ? std::string("none found; ZELM_SETTINGS names a settings file")
+                                  : settings.string()) +
+                ")");
     }
 }
 
