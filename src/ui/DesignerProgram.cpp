@@ -8,6 +8,7 @@
 #include "support/EnvironmentLocale.h"
 #include "support/Language.h"
 #include "support/Settings.h"
+#include "support/Version.h"
 #include "ui/DesktopDisplay.h"
 #include "ui/DesktopSeams.h"
 #include "ui/ShaftWindow.h"
@@ -95,6 +96,8 @@ int runDesignerProgram(int argc, char** argv) {
 
     CLI::App app("ZELM Shaft designer: design a stepped shaft on two bearings, calculate it and build it",
                  kProgram);
+    app.set_version_flag("--version", std::string(kProgram) + " " + std::string(productVersion()),
+                         "Print the program's version and exit");
     ReplayOptions options;
     addReplayOptions(app, options, "--replay", true);
     std::string pictures;
