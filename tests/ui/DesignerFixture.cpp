@@ -76,3 +76,6 @@ void Designer::start() {
 }
 
 } // namespace zelm::ui::test
+
+// Fontconfig keeps its configuration for the life of the process; that is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
