@@ -31,5 +31,6 @@ void registerMaterialCommands(CLI::App& app); // materials
 void registerDrawingCommands(CLI::App& app);  // sketch, graph
 void registerCalcCommands(CLI::App& app);     // calc
 void registerReplayCommand(CLI::App& app);    // replay
+void registerPartCommands(CLI::App& app);     // build, read-design
 
 } // namespace zelm::cli

@@ -11,12 +11,15 @@
 #include "entry/DesignerRoot.h"
 #include "host/DesignText.h"
 #include "host/EmbeddedHost.h"
+#include "part/PartStore.h"
 #include "support/EnvironmentLocale.h"
 #include "support/PlainNumber.h"
 #include "support/Settings.h"
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -153,20 +156,15 @@ private:
     bool open_ = false;
 };
 
-// The command line builds no parts: a build it is asked for is refused.
-class NoPartBuilder : public PartBuilder {
-public:
-    void buildPart(std::string&, std::vector<PartVariable>&, std::vector<std::string>&, std::string&,
-                   int16_t&) override {
-        throw PartBuildError(1, "zelm-shaft replay builds no parts");
-    }
-};
-
 struct ReplayOptions {
     int standard = 1;
     std::string updateFile;
+    std::string updateAssembly;
+    std::string select;
     std::string selection;
     std::string assembly;
+    std::string saveAs;
+    bool saveCancel = false;
     std::string script;
 };
 
@@ -181,9 +179,19 @@ public:
     void runModal(frmShaftMaterial& dialog) override;
 
     size_t linesLeft() const { return lines_.size() - next_; }
+    // After the window has closed: runs the lines that print the host's documents, up to the
+    // first line that needs the window.
+    void runHostLines() {
+        while (next_ < lines_.size() && lines_[next_].words.size() == 2 &&
+               lines_[next_].words[0] == "print" && lines_[next_].words[1] == "documents") {
+            print(lines_[next_++]);
+        }
+    }
     int nextLineNumber() const { return next_ < lines_.size() ? lines_[next_].number : 0; }
 
     RecordingSurface& lists;
+    // The host whose recorded actions "print documents" shows.
+    const EmbeddedHost* host = nullptr;
 
     void chooseSection(const ScriptLine& line);
     void editCell(const ScriptLine& line, DesignerList list, bool choiceRow, bool checkRow);
@@ -252,8 +260,8 @@ const ScriptCommand kScriptCommands[] = {
          s.driver().chooseFeatureSide(l.words[1] == "left" ? int16_t{0} : int16_t{1});
      }},
     {"add-before", 0, 0,
-     "add-before | add-after | delete-section | add-load | remove-load | calculate | cancel | help", "",
-     noCheck, [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::AddBefore); }},
+     "add-before | add-after | delete-section | add-load | remove-load | calculate | create | cancel | help",
+     "", noCheck, [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::AddBefore); }},
     {"add-after", 0, 0, "", "", noCheck,
      [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::AddAfter); }},
     {"delete-section", 0, 0, "", "", noCheck,
@@ -264,6 +272,8 @@ const ScriptCommand kScriptCommands[] = {
      [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::RemoveLoad); }},
     {"calculate", 0, 0, "", "", noCheck,
      [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::Calculate); }},
+    {"create", 0, 0, "", "", noCheck,
+     [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::Create); }},
     {"cancel", 0, 0, "", "", noCheck,
      [](ScriptRun& s, const ScriptLine&) { clickOn(s, DesignerButton::Cancel); }},
     {"help", 0, 0, "", "", noCheck,
@@ -322,9 +332,10 @@ const ScriptCommand kScriptCommands[] = {
              s.driver().pictureMouseUp(x);
          }
      }},
-    {"print", 1, 2, "print design | print state | print list sections|supports|loads|xy|xz", "",
+    {"print", 1, 2, "print design | print state | print documents | print list sections|supports|loads|xy|xz",
+     "",
      [](const LineCheck& c) {
-         c.word(1, {"design", "list", "state"});
+         c.word(1, {"design", "list", "state", "documents"});
          if (c.line().words[1] == "list") {
              if (c.arguments() != 2) {
                  c.fail("'print list' expects a list name");
@@ -365,7 +376,9 @@ std::string scriptHelp() {
 page is shown, as the graph and the cursor do on the design page. Numbers are typed in the
 user's locale; lengths may carry a unit ("2 mm", "0.002 m").
 Output: "message ID ICON" for every message box, the print results, "help TOPIC" and
-"help closed" for the help viewer, and "closed" when the window closes.)";
+"help closed" for the help viewer, and "closed" when the window closes. "print documents" lines
+left when the window has closed (after a Create) still run. Without --save-as, a new part is saved
+in the folder of the setting EmbeddedHost/SaveFolder (the current folder when it is empty).)";
 }
 
 // Reads the script and checks every line's form before anything runs.
@@ -532,6 +545,10 @@ void ScriptRun::print(const ScriptLine& line) {
         std::cout << buildParameterText(window_->context().run, FixedLocaleSource::point()) << '\n';
     } else if (line.words[1] == "state") {
         printState();
+    } else if (line.words[1] == "documents") {
+        for (const std::string& action : host->actions()) {
+            std::cout << "document " << action << '\n';
+        }
     } else {
         const std::string& name = line.words[2];
         printList(name == "sections"   ? lists.sections
@@ -542,42 +559,119 @@ void ScriptRun::print(const ScriptLine& line) {
     }
 }
 
+// A STEP file, recognised by its content: the exchange structure's first keyword.
+bool isStepFile(const std::string& path) {
+    if (path == "-") {
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string start(13, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    return file && start == "ISO-10303-21;";
+}
+
+std::string absolutePath(const std::string& path) {
+    return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().generic_string();
+}
+
+// Opens a file as a host document; a file the host cannot open is unreadable input.
+CadDocument openFile(EmbeddedHost& host, const std::string& path) {
+    try {
+        return host.openDocument(absolutePath(path));
+    } catch (const std::exception& error) {
+        throw CommandExit(kExitUnreadable, error.what());
+    }
+}
+
+// The part occurrence of an assembly named NAME: its part file's name without the extension, or
+// that file's name or path.
+std::string occurrenceNamed(const EmbeddedDocument& assembly, const std::string& name) {
+    for (const std::string& file : assembly.occurrences) {
+        const std::filesystem::path path(file);
+        if (path.stem().string() == name || path.filename().string() == name || file == absolutePath(name)) {
+            return file;
+        }
+    }
+    throw CommandExit(kExitUnreadable, assembly.fullName + " holds no part occurrence named " + name);
+}
+
 void replay(const ReplayOptions& options) {
     if (options.updateFile == "-" && options.script == "-") {
         throw CommandExit(kExitUnreadable,
                           "standard input can hold the script or the stored design, not both");
     }
+    if (!options.updateFile.empty() && !options.updateAssembly.empty()) {
+        throw CommandExit(kExitUnreadable, "--update and --update-assembly cannot be given together");
+    }
+    if (options.updateAssembly.empty() != options.select.empty()) {
+        throw CommandExit(kExitUnreadable, "--update-assembly and --select go together");
+    }
     std::vector<ScriptLine> lines = readScript(options.script);
+    const bool updateFromStep = !options.updateFile.empty() && isStepFile(options.updateFile);
     // The stored design as the file holds it, without the white space around it: an empty file
     // is a part whose property is empty, not a part without the property.
     const std::optional<std::string> stored =
-        options.updateFile.empty() ? std::nullopt
-                                   : std::optional(trimmed(readInputText(options.updateFile, "design file")));
+        options.updateFile.empty() || updateFromStep
+            ? std::nullopt
+            : std::optional(trimmed(readInputText(options.updateFile, "design file")));
 
     const SettingsReader& settings = productSettings();
     const LocaleSource& locale = userLocale();
+    PartStore partStore(settings);
     EmbeddedHost host(settings, locale);
+    host.setDocumentFiles(&partStore);
+    if (options.saveCancel) {
+        host.setSaveDialogAnswer(std::string());
+    } else if (!options.saveAs.empty()) {
+        host.setSaveDialogAnswer(absolutePath(options.saveAs));
+    }
     PrintedMessages messages;
     PrintedHelpViewer viewer;
-    NoPartBuilder partBuilder;
     NoEventPump events;
     RecordingSurface surface;
     ScriptRun script(options.script, std::move(lines), surface);
+    script.host = &host;
 
-    // The host's documents: a new part, or an assembly saved or never saved.
+    // The host's documents: a new part, or an assembly saved, never saved, or a file.
     CadDocument active = host.activeDocument();
-    if (!options.assembly.empty()) {
+    if (!options.updateAssembly.empty()) {
+        active = openFile(host, options.updateAssembly);
+        if (host.activeDocumentKind() != kAssemblyDocumentKind) {
+            throw CommandExit(kExitUnreadable, options.updateAssembly + " is not an assembly");
+        }
+    } else if (options.assembly == "saved" || options.assembly == "unsaved") {
         active = host.openRunDocument(kAssemblyDocumentKind, "Assembly1",
                                       options.assembly == "saved" ? "Assembly1.asm" : "");
+    } else if (!options.assembly.empty()) {
+        if (std::filesystem::exists(options.assembly)) {
+            active = openFile(host, options.assembly);
+            if (host.activeDocumentKind() != kAssemblyDocumentKind) {
+                throw CommandExit(kExitUnreadable, options.assembly + " is not an assembly");
+            }
+        } else {
+            active = host.newAssemblyFile(absolutePath(options.assembly));
+        }
     }
-    const bool update = !options.updateFile.empty() || !options.selection.empty();
+    const bool update =
+        !options.updateFile.empty() || !options.updateAssembly.empty() || !options.selection.empty();
     if (update) {
-        const CadDocument part = host.openRunDocument(kPartDocumentKind, "Shaft1", "Shaft1.par");
-        if (stored) {
-            host.setCustomProperty(part, "ZELM_Parameters", *stored);
+        CadDocument part;
+        std::string partFile;
+        if (!options.updateAssembly.empty()) {
+            partFile = occurrenceNamed(host.document(active), options.select);
+            part = openFile(host, partFile);
+        } else if (updateFromStep) {
+            part = openFile(host, options.updateFile);
+            partFile = host.documentFullName(part);
+        } else {
+            part = host.openRunDocument(kPartDocumentKind, "Shaft1", "Shaft1.par");
+            partFile = "Shaft1.par";
+            if (stored) {
+                host.setCustomProperty(part, "ZELM_Parameters", *stored);
+            }
         }
         host.activate(active);
-        const SelectedItem occurrence{partOccurrenceType, "Shaft1.par", part};
+        const SelectedItem occurrence{partOccurrenceType, partFile, part};
         std::vector<SelectedItem> selection{occurrence};
         if (options.selection == "none") {
             selection.clear();
@@ -590,7 +684,7 @@ void replay(const ReplayOptions& options) {
     }
 
     DesignerRoot root(
-        {host, messages, locale, settings, viewer, surface.surface(), partBuilder, events, script, script});
+        {host, messages, locale, settings, viewer, surface.surface(), partStore, events, script, script});
     clsTrunnix& component = root.component();
     int16_t standard = static_cast<int16_t>(options.standard);
     try {
@@ -609,6 +703,7 @@ void replay(const ReplayOptions& options) {
     if (component.window() == nullptr) {
         std::cout << "closed\n";
     }
+    script.runHostLines();
     std::cout.flush();
     if (script.linesLeft() > 0) {
         std::cerr << "zelm-shaft: the window closed before line " << script.nextLineNumber() << " of "
@@ -626,14 +721,22 @@ void registerReplayCommand(CLI::App& app) {
         ->check(CLI::Range(-32768, 32767))
         ->capture_default_str();
     command->add_option("--update", options->updateFile,
-                        "Update mode: one selected part occurrence holds this file's design text");
+                        "Update mode: one selected part occurrence holds this file's design text, or "
+                        "is this STEP part built by ZELM Shaft");
+    command->add_option("--update-assembly", options->updateAssembly,
+                        "Update mode from a STEP assembly: the active document, with the part "
+                        "occurrence --select NAME selected");
+    command->add_option("--select", options->select, "The part occurrence selected in --update-assembly");
     command
         ->add_option("--selection", options->selection,
                      "Update mode with another selection: none, other (not a part occurrence) or two")
         ->check(CLI::IsMember({"none", "other", "two"}));
-    command
-        ->add_option("--assembly", options->assembly, "The active document is an assembly, saved or unsaved")
-        ->check(CLI::IsMember({"saved", "unsaved"}));
+    command->add_option("--assembly", options->assembly,
+                        "The active document is an assembly: saved, unsaved (in memory), or a STEP "
+                        "assembly file (made at the first part placed in it when it does not exist)");
+    auto* saveAs = command->add_option("--save-as", options->saveAs,
+                                       "The save dialog's answer for a new part: this file name");
+    command->add_flag("--save-cancel", options->saveCancel, "The save dialog is cancelled")->excludes(saveAs);
     command->add_option("SCRIPT", options->script, "Script of user actions, or - for standard input")
         ->required();
     command->footer(scriptHelp());

@@ -24,6 +24,7 @@ enum class DesignerButton {
     RemoveLoad,
     SetMaterial,
     Calculate,
+    Create,
     Cancel,
     Help
 };
