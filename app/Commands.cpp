@@ -10,6 +10,7 @@ void registerCommands(CLI::App& app) {
     registerCalcCommands(app);
     registerReplayCommand(app);
     registerPartCommands(app);
+    registerCheckCommands(app);
 }
 
 } // namespace zelm::cli

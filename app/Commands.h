@@ -32,5 +32,6 @@ void registerDrawingCommands(CLI::App& app);  // sketch, graph
 void registerCalcCommands(CLI::App& app);     // calc
 void registerReplayCommand(CLI::App& app);    // replay
 void registerPartCommands(CLI::App& app);     // build, read-design
+void registerCheckCommands(CLI::App& app);    // check, report
 
 } // namespace zelm::cli

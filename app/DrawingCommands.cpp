@@ -6,7 +6,7 @@
 #include "calc/CalculationState.h"
 #include "host/EmbeddedHost.h"
 #include "results/ResultTables.h"
-#include "results/ResultView.h"
+#include "designer/ResultView.h"
 #include "sketch/PictureWriters.h"
 #include "sketch/ShaftSketch.h"
 #include "support/EnvironmentLocale.h"
@@ -116,7 +116,7 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, std::option
     ZELMShafts& shaft = run.shaftModel();
     pictures.sketch.drawShaft(shaft, shaftLengthMm(shaft), 1, 2, 1);
     pictures.pictCalRes.Cls();
-    calculateDesign(run, calculation, tables, messages, texts);
+    calculateDesign(run, calculation, tables, texts);
     view.resetResultView();
     view.showResultsPageCursor();
 

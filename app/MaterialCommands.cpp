@@ -43,7 +43,7 @@ void listMaterials(int16_t standard, bool json) {
         } catch (const ZelmError& error) {
             throw CommandExit(kExitRefused, error.what());
         }
-        const std::string name = texts.loaded() ? texts.module().materialNames[static_cast<size_t>(id)] : "";
+        const std::string& name = texts.module().materialNames[static_cast<size_t>(id)];
         if (json) {
             list.push_back({{"id", id},
                             {"name", name},
@@ -76,7 +76,7 @@ void registerMaterialCommands(CLI::App& app) {
     auto standard = std::make_shared<int>(1);
     auto json = std::make_shared<bool>(false);
     materials->add_option("--standard", *standard, "Number of the material standard")
-        ->check(CLI::Range(-32768, 32767))
+        ->check(CLI::Range(int{kFirstStandard}, int{kLastStandard}))
         ->capture_default_str();
     materials->add_flag("--json", *json, "Print JSON with every column of the table");
     materials->callback([standard, json] { listMaterials(static_cast<int16_t>(*standard), *json); });

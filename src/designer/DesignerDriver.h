@@ -5,6 +5,7 @@
 // window does for a user.
 #pragma once
 
+#include "designer/DesignerActions.h"
 #include "designer/ListControl.h"
 
 #include <cstdint>
@@ -15,69 +16,49 @@ namespace zelm {
 class frmShaft;
 class frmShaftMaterial;
 
-// The window's command buttons that have a handler.
-enum class DesignerButton {
-    AddBefore,
-    AddAfter,
-    Delete,
-    AddLoad,
-    RemoveLoad,
-    SetMaterial,
-    Calculate,
-    Create,
-    Cancel,
-    Help
-};
-
-// The three lists the user edits, all on the design page.
-enum class DesignerList { Sections, Supports, Loads };
-
-// The material dialog's three value boxes.
-enum class MaterialValueBox { ModulusOfElasticity, ModulusOfRigidity, SpecificMass };
-
-class DesignerDriver {
+class DesignerDriver : public DesignerActions {
 public:
     // The window outlives the driver; a driver is cheap to make for each event.
     explicit DesignerDriver(frmShaft& window) : window_(window) {}
 
     // ---- The designer window ----
-    void click(DesignerButton button);
+    void click(DesignerButton button) override;
     // A tab of the tab strip: 1 the design page, 2 the results page.
-    void chooseTab(int16_t tab);
+    void chooseTab(int16_t tab) override;
     // An entry (0-based) of the section selector; the selector runs its Click even for the entry
     // it already shows.
-    void chooseSection(int16_t listIndex);
+    void chooseSection(int16_t listIndex) override;
     // A feature side option: 0 left, 1 right.
-    void chooseFeatureSide(int16_t index);
+    void chooseFeatureSide(int16_t index) override;
     // The graph kind (0 to 7) and plane (0 xy, 1 xz, 2 resultant) options of the results page.
-    void chooseGraphKind(int16_t index);
-    void chooseGraphPlane(int16_t index);
+    void chooseGraphKind(int16_t index) override;
+    void chooseGraphPlane(int16_t index) override;
     // The mouse on the result picture; x in the picture's coordinates.
-    void pictureMouseDown(double x);
-    void pictureMouseMove(double x);
-    void pictureMouseUp(double x);
+    void pictureMouseDown(double x) override;
+    void pictureMouseMove(double x) override;
+    void pictureMouseUp(double x) override;
     // Whether the user can edit the list now: its page is shown.
     bool canEdit(DesignerList list) const;
     // Edits of a list's value cell: typed text, an entry (0-based) of a choice cell, a check box.
     // An edit of a list the user cannot reach, of a cell of another kind or of an entry the cell
     // does not offer does nothing.
-    void typeInCell(DesignerList list, RowHandle row, const std::string& text);
-    void chooseInCell(DesignerList list, RowHandle row, int16_t entry);
-    void tickCell(DesignerList list, RowHandle row, bool checked);
+    void typeInCell(DesignerList list, RowHandle row, const std::string& text) override;
+    void chooseInCell(DesignerList list, RowHandle row, int16_t entry) override;
+    void tickCell(DesignerList list, RowHandle row, bool checked) override;
     // The window's close box.
-    void closeWindow();
+    void closeWindow() override;
 
     // ---- The material dialog, while it is shown; without it these do nothing ----
     // An entry (0-based) of the material list; choosing the entry already shown does nothing.
-    void chooseMaterial(int16_t entry);
+    void chooseMaterial(int16_t entry) override;
     // Typing into a value box replaces its text, unless the box is read-only.
-    void typeMaterialValue(MaterialValueBox box, const std::string& text);
+    void typeMaterialValue(MaterialValueBox box, const std::string& text) override;
     // The focus leaves a value box.
-    void leaveMaterialValue(MaterialValueBox box);
-    void clickMaterialOk();
-    void clickMaterialHelp();
+    void leaveMaterialValue(MaterialValueBox box) override;
+    void clickMaterialOk() override;
+    void clickMaterialHelp() override;
     // The dialog's close box.
-    void closeMaterialDialog();
+    void closeMaterialDialog() override;
 
 private:
     ListControl& list(DesignerList list) const;

@@ -2,6 +2,7 @@
 #include "host/DesignText.h"
 
 #include "support/Arithmetic.h"
+#include "support/MessageText.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
@@ -17,9 +18,20 @@ namespace {
 constexpr std::string_view kTrueWord = "True";
 constexpr std::string_view kFalseWord = "False";
 
+// What a strict reading accepts of a number field, and the unit the text holds it in.
+enum class ValueRule {
+    Load,         // a force or moment, either sign
+    Dimension,    // a length or diameter in m: greater than 0
+    Distance,     // a position in m from a section's left end: 0 or more
+    Modulus,      // N/mm²: 0 (the default) or more
+    SpecificMass, // kg/m³: 0 (the default) or more
+};
+
 // A double field of a record in the text, with its name for messages.
 template <typename Record> struct DoubleField {
     const char* what;
+    ValueRule rule;
+    const char* unit;
     double (Record::*get)() const;
     void (Record::*set)(double);
 };
@@ -28,28 +40,40 @@ using SectionField = DoubleField<ShaftsSections>;
 
 // The feature fields each section type carries after its four common fields, in text order.
 constexpr SectionField kRingGrooveFields[] = {
-    {"groove distance", &ShaftsSections::LengthN, &ShaftsSections::setLengthN},
-    {"groove width", &ShaftsSections::GrooveWidth, &ShaftsSections::setGrooveWidth},
-    {"groove diameter", &ShaftsSections::GrooveDiameter, &ShaftsSections::setGrooveDiameter},
-    {"active length", &ShaftsSections::ActiveLength, &ShaftsSections::setActiveLength},
+    {"groove distance", ValueRule::Dimension, "m", &ShaftsSections::LengthN, &ShaftsSections::setLengthN},
+    {"groove width", ValueRule::Dimension, "m", &ShaftsSections::GrooveWidth,
+     &ShaftsSections::setGrooveWidth},
+    {"groove diameter", ValueRule::Dimension, "m", &ShaftsSections::GrooveDiameter,
+     &ShaftsSections::setGrooveDiameter},
+    {"active length", ValueRule::Dimension, "m", &ShaftsSections::ActiveLength,
+     &ShaftsSections::setActiveLength},
 };
 constexpr SectionField kKeywayFields[] = {
-    {"keyway width", &ShaftsSections::KeywayWidth, &ShaftsSections::setKeywayWidth},
-    {"keyway depth", &ShaftsSections::KeywayDepth, &ShaftsSections::setKeywayDepth},
-    {"keyway length", &ShaftsSections::KeywayLength, &ShaftsSections::setKeywayLength},
-    {"keyway distance from the edge", &ShaftsSections::DistanceFromEdge,
+    {"keyway width", ValueRule::Dimension, "m", &ShaftsSections::KeywayWidth,
+     &ShaftsSections::setKeywayWidth},
+    {"keyway depth", ValueRule::Dimension, "m", &ShaftsSections::KeywayDepth,
+     &ShaftsSections::setKeywayDepth},
+    {"keyway length", ValueRule::Dimension, "m", &ShaftsSections::KeywayLength,
+     &ShaftsSections::setKeywayLength},
+    {"keyway distance from the edge", ValueRule::Dimension, "m", &ShaftsSections::DistanceFromEdge,
      &ShaftsSections::setDistanceFromEdge},
 };
 constexpr SectionField kLocknutGrooveFields[] = {
-    {"groove width", &ShaftsSections::GrooveWidth, &ShaftsSections::setGrooveWidth},
-    {"groove depth", &ShaftsSections::GrooveDepth, &ShaftsSections::setGrooveDepth},
-    {"groove zone length", &ShaftsSections::ActiveGrooveLength, &ShaftsSections::setActiveGrooveLength},
-    {"groove radius", &ShaftsSections::Radius, &ShaftsSections::setRadius},
-    {"active length", &ShaftsSections::ActiveLength, &ShaftsSections::setActiveLength},
-    {"thread length", &ShaftsSections::ThreadLength, &ShaftsSections::setThreadLength},
+    {"groove width", ValueRule::Dimension, "m", &ShaftsSections::GrooveWidth,
+     &ShaftsSections::setGrooveWidth},
+    {"groove depth", ValueRule::Dimension, "m", &ShaftsSections::GrooveDepth,
+     &ShaftsSections::setGrooveDepth},
+    {"groove zone length", ValueRule::Dimension, "m", &ShaftsSections::ActiveGrooveLength,
+     &ShaftsSections::setActiveGrooveLength},
+    {"groove radius", ValueRule::Dimension, "m", &ShaftsSections::Radius, &ShaftsSections::setRadius},
+    {"active length", ValueRule::Dimension, "m", &ShaftsSections::ActiveLength,
+     &ShaftsSections::setActiveLength},
+    {"thread length", ValueRule::Dimension, "m", &ShaftsSections::ThreadLength,
+     &ShaftsSections::setThreadLength},
 };
 constexpr SectionField kConeFields[] = {
-    {"second cone diameter", &ShaftsSections::SecondConeDiameter, &ShaftsSections::setSecondConeDiameter},
+    {"second cone diameter", ValueRule::Dimension, "m", &ShaftsSections::SecondConeDiameter,
+     &ShaftsSections::setSecondConeDiameter},
 };
 
 std::span<const SectionField> featureFields(int32_t sectionType) {
@@ -69,14 +93,16 @@ std::span<const SectionField> featureFields(int32_t sectionType) {
 
 // What a load station carries after its section number and distance, in text order.
 constexpr DoubleField<ShaftsLoads> kLoadFields[] = {
-    {"radial force in the xy plane", &ShaftsLoads::RadialForce_XYPlane, &ShaftsLoads::setRadialForce_XYPlane},
-    {"radial force in the xz plane", &ShaftsLoads::RadialForce_XZPlane, &ShaftsLoads::setRadialForce_XZPlane},
-    {"bending moment in the xy plane", &ShaftsLoads::BendingMoment_XYPlane,
+    {"radial force in the xy plane", ValueRule::Load, "N", &ShaftsLoads::RadialForce_XYPlane,
+     &ShaftsLoads::setRadialForce_XYPlane},
+    {"radial force in the xz plane", ValueRule::Load, "N", &ShaftsLoads::RadialForce_XZPlane,
+     &ShaftsLoads::setRadialForce_XZPlane},
+    {"bending moment in the xy plane", ValueRule::Load, "N·m", &ShaftsLoads::BendingMoment_XYPlane,
      &ShaftsLoads::setBendingMoment_XYPlane},
-    {"bending moment in the xz plane", &ShaftsLoads::BendingMoment_XZPlane,
+    {"bending moment in the xz plane", ValueRule::Load, "N·m", &ShaftsLoads::BendingMoment_XZPlane,
      &ShaftsLoads::setBendingMoment_XZPlane},
-    {"axial force", &ShaftsLoads::AxialForce, &ShaftsLoads::setAxialForce},
-    {"torque", &ShaftsLoads::Torque, &ShaftsLoads::setTorque},
+    {"axial force", ValueRule::Load, "N", &ShaftsLoads::AxialForce, &ShaftsLoads::setAxialForce},
+    {"torque", ValueRule::Load, "N·m", &ShaftsLoads::Torque, &ShaftsLoads::setTorque},
 };
 
 class TextWriter {
@@ -169,10 +195,67 @@ struct FieldFailure {
     std::string message;
 };
 
+// The range within which the calculation's products and quotients of these values stay far
+// from a double's limits: wide enough for any real shaft, and a value beyond it would end the
+// calculation in an overflow that could name no field.
+constexpr double kSmallestDimension = 1e-6; // m
+constexpr double kLargestLength = 1e5;      // m
+constexpr double kLargestLoad = 1e12;       // N, N·m
+constexpr double kSmallestMaterialValue = 1e-3;
+constexpr double kLargestModulus = 1e7;      // N/mm²
+constexpr double kLargestSpecificMass = 1e6; // kg/m³
+
+std::string range(double low, double high, const char* unit) {
+    return numberForMessage(low) + " " + unit + " to " + numberForMessage(high) + " " + unit;
+}
+
+// Why a strict reading refuses the value; empty when it takes it.
+std::string refusal(ValueRule rule, double value, const char* unit) {
+    const double magnitude = std::fabs(value);
+    switch (rule) {
+    case ValueRule::Load:
+        if (magnitude > kLargestLoad) {
+            return "the calculation takes forces and moments up to " + numberForMessage(kLargestLoad) + " " +
+                   unit;
+        }
+        break;
+    case ValueRule::Dimension:
+        if (!(value > 0.0)) {
+            return "a dimension must be greater than 0";
+        }
+        if (value < kSmallestDimension || value > kLargestLength) {
+            return "the calculation takes dimensions from " + range(kSmallestDimension, kLargestLength, unit);
+        }
+        break;
+    case ValueRule::Distance:
+        if (!(value >= 0.0)) {
+            return "a distance must be 0 or more";
+        }
+        if (value > kLargestLength) {
+            return "the calculation takes distances up to " + numberForMessage(kLargestLength) + " " + unit;
+        }
+        break;
+    case ValueRule::Modulus:
+    case ValueRule::SpecificMass: {
+        if (!(value >= 0.0)) {
+            return "it must be 0 or more (0 stands for the default)";
+        }
+        const double largest = rule == ValueRule::Modulus ? kLargestModulus : kLargestSpecificMass;
+        if (value != 0.0 && (value < kSmallestMaterialValue || value > largest)) {
+            return "the calculation takes 0 (the default) or " + range(kSmallestMaterialValue, largest, unit);
+        }
+        break;
+    }
+    }
+    return {};
+}
+
 class FieldReader {
 public:
-    explicit FieldReader(const std::vector<std::string_view>& fields) : fields_(fields) {}
+    FieldReader(const std::vector<std::string_view>& fields, ValueReading reading)
+        : fields_(fields), strict_(reading == ValueReading::Strict) {}
 
+    bool strict() const { return strict_; }
     std::size_t position() const { return next_; }
 
     std::string_view take(const std::string& what) {
@@ -183,13 +266,26 @@ public:
         return fields_[next_++];
     }
 
+    // A number field; a strict reading also holds it to its rule.
     double number(const std::string& what) {
         const std::string_view field = take(what);
         const auto value = parsePlainDouble(field);
         if (!value) {
-            throw FieldFailure{"the " + what + " \"" + std::string(field) + "\" is not a number"};
+            throw FieldFailure{"the " + what + " " + quotedForMessage(field) + " is not a number"};
         }
         return *value;
+    }
+
+    // A number field of a quantity; a strict reading also holds it to the quantity's range.
+    double quantity(const std::string& what, ValueRule rule, const char* unit) {
+        const double value = number(what);
+        if (strict_) {
+            if (const std::string why = refusal(rule, value, unit); !why.empty()) {
+                throw FieldFailure{"the " + what + " is " + numberForMessage(value) + " " + unit + "; " +
+                                   why};
+            }
+        }
+        return value;
     }
 
     int16_t integer16(const std::string& what) { return integer<int16_t>(what); }
@@ -203,19 +299,29 @@ public:
         if (field == kFalseWord) {
             return kFalse;
         }
-        throw FieldFailure{"the " + what + " \"" + std::string(field) + "\" is neither True nor False"};
+        throw FieldFailure{"the " + what + " " + quotedForMessage(field) + " is neither True nor False"};
     }
 
     int16_t count(const std::string& what, int16_t capacity) {
-        const int16_t value = integer16(what);
-        if (value < 0 || value > capacity) {
-            throw FieldFailure{"the " + what + " " + std::to_string(value) + " is outside 0 to " +
-                               std::to_string(capacity)};
+        return inRange(what, integer16(what), 0, capacity);
+    }
+
+    // A strict reading refuses a value outside first to last; the other takes any.
+    template <typename Integer>
+    Integer strictlyIn(const std::string& what, Integer value, int first, int last) {
+        return strict_ ? inRange(what, value, first, last) : value;
+    }
+
+private:
+    template <typename Integer>
+    static Integer inRange(const std::string& what, Integer value, int first, int last) {
+        if (value < first || value > last) {
+            throw FieldFailure{"the " + what + " " + std::to_string(value) + " is outside " +
+                               std::to_string(first) + " to " + std::to_string(last)};
         }
         return value;
     }
 
-private:
     // A number rounded as the platform converts it; beyond the integer's range it fails.
     template <typename Integer> Integer integer(const std::string& what) {
         const double value = number(what);
@@ -226,13 +332,14 @@ private:
                 return toInt32(value);
             }
         } catch (const ZelmError&) {
-            throw FieldFailure{"the " + what + " " + std::string(fields_[next_ - 1]) +
+            throw FieldFailure{"the " + what + " " + quotedForMessage(fields_[next_ - 1]) +
                                " is beyond the range of a " + std::to_string(8 * sizeof(Integer)) +
                                "-bit integer"};
         }
     }
 
     const std::vector<std::string_view>& fields_;
+    bool strict_;
     std::size_t next_ = 0;
 };
 
@@ -242,34 +349,52 @@ std::string of(const std::string& what, const char* item, int16_t index) {
 
 void readSection(FieldReader& in, ShaftsSections& s, int16_t i) {
     const auto field = [i](const char* what) { return of(what, "section", i); };
-    s.setSectionType(in.integer32(field("type")));
-    s.setDiameter(in.number(field("diameter")));
-    s.setLength(in.number(field("length")));
+    s.setSectionType(in.strictlyIn(field("type"), in.integer32(field("type")), kSimpleShaft, kCone));
+    s.setDiameter(in.quantity(field("diameter"), ValueRule::Dimension, "m"));
+    s.setLength(in.quantity(field("length"), ValueRule::Dimension, "m"));
     s.setFeatureSide(in.boolean(field("feature side")));
     // The type just written decides which fields follow.
     for (const SectionField& feature : featureFields(s.SectionType())) {
-        (s.*feature.set)(in.number(field(feature.what)));
+        (s.*feature.set)(in.quantity(field(feature.what), feature.rule, feature.unit));
     }
 }
 
 } // namespace
 
-ParameterTextResult parseParameterText(std::string_view text, RunState& state) {
+std::optional<int16_t> designTextStandard(std::string_view text) {
+    const std::string_view first = text.substr(0, text.find(fieldSeparator));
+    if (!first.starts_with(kParameterTextPrefix)) {
+        return std::nullopt;
+    }
+    const std::string_view number = first.substr(kParameterTextPrefix.size());
+    const std::string_view digits = number.substr(number.starts_with('-') ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto value = parsePlainInteger(number);
+    if (!value || *value < INT16_MIN || *value > INT16_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(*value);
+}
+
+ParameterTextResult parseParameterText(std::string_view text, RunState& state, ValueReading reading) {
     ParameterTextResult result;
     const std::vector<std::string_view> fields = splitFields(text);
     result.fieldCount = fields.size();
     if (fields.size() == 1) {
         return result;
     }
-    FieldReader in(fields);
+    FieldReader in(fields, reading);
     try {
         const std::string expected =
             std::string(kParameterTextPrefix) + std::to_string(state.standardChoosen);
         const std::string_view prefix = in.take("prefix");
         if (prefix != expected) {
-            throw FieldFailure{"the text starts with \"" + std::string(prefix) + "\" where \"" + expected +
+            throw FieldFailure{"the text starts with " + quotedForMessage(prefix) + " where \"" + expected +
                                "\" is expected"};
         }
+        in.strictlyIn("material standard", state.standardChoosen, kFirstStandard, kLastStandard);
         ZELMShafts& model = state.shaftModel();
         model.setCount(in.count("number of sections", ZELMShafts::kSectionCapacity));
         model.setSupportCount(in.count("number of supports", ZELMShafts::kSupportCapacity));
@@ -280,22 +405,23 @@ ParameterTextResult parseParameterText(std::string_view text, RunState& state) {
         for (int16_t i = 1; i <= model.SupportCount(); ++i) {
             ShaftsSupports& s = model.Supports(i);
             s.setElementNumber(in.integer16(of("section number", "support", i)));
-            s.setSupportDistance(in.number(of("distance", "support", i)));
+            s.setSupportDistance(in.quantity(of("distance", "support", i), ValueRule::Distance, "m"));
             s.setAxiallyRigid(in.boolean(of("axial rigidity", "support", i)));
         }
         for (int16_t i = 1; i <= model.LoadCount(); ++i) {
             ShaftsLoads& l = model.Loads(i);
             const auto field = [i](const char* what) { return of(what, "load station", i); };
             l.setElementNumber(in.integer16(field("section number")));
-            l.setloadDistance(in.number(field("distance")));
+            l.setloadDistance(in.quantity(field("distance"), ValueRule::Distance, "m"));
             for (const auto& value : kLoadFields) {
-                (l.*value.set)(in.number(field(value.what)));
+                (l.*value.set)(in.quantity(field(value.what), value.rule, value.unit));
             }
         }
-        state.materialIndex = in.integer16("material index");
-        state.modElasShaft = in.number("modulus of elasticity");
-        state.modRigidity = in.number("modulus of rigidity");
-        state.spMassShaft = in.number("specific mass");
+        state.materialIndex =
+            in.strictlyIn("material index", in.integer16("material index"), 0, kLastMaterialIndex);
+        state.modElasShaft = in.quantity("modulus of elasticity", ValueRule::Modulus, "N/mm²");
+        state.modRigidity = in.quantity("modulus of rigidity", ValueRule::Modulus, "N/mm²");
+        state.spMassShaft = in.quantity("specific mass", ValueRule::SpecificMass, "kg/m³");
         result.outcome = ParameterTextOutcome::Read;
         result.fieldsRead = in.position();
     } catch (const FieldFailure& failure) {

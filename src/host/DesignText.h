@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ inline constexpr std::string_view kParameterTextPrefix = "ZELMSH";
 std::string buildParameterText(const ZELMShafts& model, const RunState& state, const LocaleSource& locale);
 // The same for the run state's own shaft model.
 std::string buildParameterText(RunState& state, const LocaleSource& locale);
+
+// The material standard a design text names in its first field: "ZELMSH" and a decimal 16-bit
+// number, an optional minus sign and digits only. Empty for any other first field.
+std::optional<int16_t> designTextStandard(std::string_view text);
 
 enum class ParameterTextOutcome {
     Unchanged, // the text holds no separator: nothing was read, and that is no failure
@@ -44,13 +49,29 @@ struct ParameterTextResult {
     int16_t loadStatusAfter(int16_t current) const { return failed() ? int16_t{2} : current; }
 };
 
+// How the reader takes a value that the shaft model or the material refuses.
+enum class ValueReading {
+    // As the model takes it: a refused dimension or distance leaves the slot's old value (the
+    // designer's read-back of a stored design).
+    AsTheModelTakes,
+    // A design file given by a person: a value the model would not take as written fails its
+    // field, so nothing silently runs with another value. Refused: a dimension of 0 or less, a
+    // negative distance, a section type outside 0 to 4, a material index outside 0 to 11, a
+    // negative modulus or specific mass (0 stands for the default), a standard outside 1 to 4;
+    // and values beyond what the calculation handles without overflow: dimensions outside
+    // 1e-6 m to 100 km, distances beyond 100 km, forces and moments beyond ±1e12 N or N·m,
+    // moduli outside 1e-3 to 1e7 N/mm² and a specific mass outside 1e-3 to 1e6 kg/m³ (except 0).
+    Strict,
+};
+
 // Reads a design text into state.shaftModel() and the material values, field by field in the
 // writer's order. The prefix must be "ZELMSH" followed by state.standardChoosen. Counts, section
 // numbers and the material index are 16-bit (SectionType 32-bit) and fail on overflow; a count
 // below 0 or beyond the model's capacity fails. Every number may use "." or "," as its decimal
 // separator, whatever the user's locale, so a text written under another locale reads back the
 // same. Booleans are the words True and False. Fields after the material values are not read.
-ParameterTextResult parseParameterText(std::string_view text, RunState& state);
+ParameterTextResult parseParameterText(std::string_view text, RunState& state,
+                                       ValueReading reading = ValueReading::AsTheModelTakes);
 // The designer's form: on failure loadStatus becomes 2, otherwise it is left alone.
 void parseParameterText(std::string_view text, RunState& state, int16_t& loadStatus);
 

@@ -106,6 +106,7 @@ public:
     // again at once when an occurrence is added or it is refreshed (there is no other save of it
     // in a run). Without them documents live in memory only.
     void setDocumentFiles(DocumentFiles* files) { files_ = files; }
+    bool hasDocumentFiles() const { return files_ != nullptr; }
 
     // What a run did.
     const EmbeddedDocument& document(CadDocument handle) const;

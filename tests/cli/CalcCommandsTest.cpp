@@ -158,7 +158,8 @@ TEST(CalcCommand, RefusedAndUnreadableDesigns) {
          "support 2 stands 300 mm into section 4, which is only 150 mm long"},
         {"calc -", 3, "support 1 stands on section 1; the shaft has no sections",
          "ZELMSH1#ER#0#ER#2#ER#0#ER#1#ER#0#ER#True#ER#1#ER#0#ER#False#ER#0#ER#210000#ER#81000#ER#7850"},
-        {"calc -", 3, "too long to calculate", oneSectionShaft("1E+306", "1E+306")},
+        {"calc -", 2, "field 7: the length of section 1 is 1e+306 m; the calculation takes dimensions",
+         oneSectionShaft("1E+306", "1E+306")},
         {"calc -", 3,
          "the shaft is 2000000 mm long; the results are tabulated at every millimetre for at most 1000000 mm",
          oneSectionShaft("2000", "2000")},
@@ -179,12 +180,19 @@ TEST(CalcCommand, RefusedAndUnreadableDesigns) {
     }
 }
 
-TEST(CalcCommand, AHugeDistanceIsWrittenOutInFull) {
-    const CliRun run = runCli("calc -", oneSectionShaft("0.1", "1E+300"));
-    EXPECT_EQ(run.status, 3);
-    EXPECT_TRUE(std::regex_search(
-        run.err, std::regex("support 2 stands 1[0-9]{303} mm into section 1, which is only 100 mm long\n$")))
-        << run.err;
+TEST(CalcCommand, AFarSupportIsRefusedOnReadingOrNamedReadably) {
+    const CliRun far = runCli("calc -", oneSectionShaft("0.1", "1E+300"));
+    EXPECT_EQ(far.status, 2);
+    EXPECT_NE(
+        far.err.find("field 13: the distance of support 2 is 1e+300 m; the calculation takes distances up "
+                     "to 100000 m"),
+        std::string::npos)
+        << far.err;
+    const CliRun beyond = runCli("calc -", oneSectionShaft("0.1", "999.9999"));
+    EXPECT_EQ(beyond.status, 3);
+    EXPECT_NE(beyond.err.find("support 2 stands 999999.9 mm into section 1, which is only 100 mm long"),
+              std::string::npos)
+        << beyond.err;
 }
 
 TEST(CalcCommand, CommaDecimalTextReadsLikeThePointText) {

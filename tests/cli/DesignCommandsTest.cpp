@@ -58,8 +58,8 @@ TEST(DesignCommands, DefaultShaftUnderACommaLocaleWithAnotherStandard) {
     expectGolden(run.out, "default-standard-2-comma.txt");
 }
 
-TEST(DesignCommands, AnyStandardWrittenIsReadBack) {
-    for (const char* standard : {"-3", "0", "32767"}) {
+TEST(DesignCommands, EveryStandardWrittenIsReadBack) {
+    for (const char* standard : {"1", "2", "3", "4"}) {
         const CliRun written = runCli(std::string("default --standard ") + standard);
         ASSERT_EQ(written.status, 0) << written.err;
         const CliRun reread = runWithInput("normalize -", written.out);
@@ -68,9 +68,21 @@ TEST(DesignCommands, AnyStandardWrittenIsReadBack) {
     }
 }
 
-TEST(DesignCommands, DefaultRefusesAStandardBeyondSixteenBits) {
-    EXPECT_EQ(runCli("default --standard 40000").status, 2);
-    EXPECT_EQ(runCli("default --standard x").status, 2);
+TEST(DesignCommands, AStandardOutsideOneToFourIsRefusedWithTheRange) {
+    for (const char* command : {"default", "materials"}) {
+        for (const char* standard : {"0", "5", "-3", "40000", "x"}) {
+            const CliRun run = runCli(std::string(command) + " --standard " + standard);
+            EXPECT_EQ(run.status, 2) << command << " " << standard;
+            EXPECT_EQ(run.out, "") << command << " " << standard;
+            if (std::string(standard) != "x") {
+                EXPECT_NE(run.err.find("not in range 1 to 4"), std::string::npos) << run.err;
+            }
+        }
+    }
+    const CliRun prefix = runWithInput("normalize -", "ZELMSH5" + kExample.substr(7));
+    EXPECT_EQ(prefix.status, 2);
+    EXPECT_NE(prefix.err.find("field 1: the material standard 5 is outside 1 to 4"), std::string::npos)
+        << prefix.err;
 }
 
 TEST(DesignCommands, NormalizeWritesTheStoredForm) {
@@ -105,14 +117,13 @@ TEST(DesignCommands, PartListsRefusesMoreThanFortyOneFeatures) {
     EXPECT_EQ(run.out, "");
 }
 
-TEST(DesignCommands, PartListsRefusesAValueThatOverflows) {
-    // 1E+306 m is a number of the text, but no number of millimetres.
+TEST(DesignCommands, PartListsRefusesAValueBeyondTheCalculationsRange) {
+    // 1E+306 m is a number of the text, but no number of millimetres: refused on reading.
     const CliRun run = runWithInput(
         "part-lists -",
         "ZELMSH1#ER#1#ER#0#ER#0#ER#0#ER#0.022#ER#1E+306#ER#False#ER#0#ER#210000#ER#81000#ER#7850");
-    EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("the part cannot be built"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("shbase_l_1"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("field 7: the length of section 1 is 1e+306 m"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
 }
 
@@ -142,6 +153,37 @@ TEST(DesignCommands, UnreadableInputNamesTheField) {
             EXPECT_EQ(run.status, 2) << c.name << " / " << command;
             EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
             EXPECT_EQ(run.out, "") << c.name;
+        }
+    }
+}
+
+TEST(DesignCommands, AValueTheModelRefusesIsRefusedWithItsField) {
+    // The window keeps a slot's old value for these; a file given on the command line never runs
+    // with a value other than the one written.
+    struct Case {
+        std::size_t field; // 0-based
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {5, "-0.02", "field 6: the diameter of section 1 is -0.02 m; a dimension must be greater than 0"},
+        {6, "0", "field 7: the length of section 1 is 0 m"},
+        {9, "-5", "field 10: the modulus of elasticity is -5 N/mm²"},
+        {11, "-1", "field 12: the specific mass is -1 kg/m³"},
+        {4, "9", "field 5: the type of section 1 9 is outside 0 to 4"},
+    };
+    for (const Case& c : cases) {
+        std::string text = kExample;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < c.field; ++i) {
+            start = text.find("#ER#", start) + 4;
+        }
+        text.replace(start, text.find("#ER#", start) - start, c.value);
+        for (const char* command : {"normalize -", "calc -", "part-lists -"}) {
+            const CliRun run = runWithInput(command, text);
+            EXPECT_EQ(run.status, 2) << command << " " << text;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << command << ": " << run.err;
+            EXPECT_EQ(run.out, "") << command;
         }
     }
 }

@@ -50,7 +50,7 @@ TEST(DrawingCommands, GraphOfAChosenKindPlaneAndCursorAsOperations) {
 }
 
 TEST(DrawingCommands, RefusedDesignsAndBadUsage) {
-    // One section 1E+306 m long: its length in mm overflows.
+    // One section 1E+306 m long: beyond what the calculation takes, refused on reading.
     const std::string endless =
         "ZELMSH1#ER#1#ER#2#ER#0#ER#0#ER#0.02#ER#1E+306#ER#False#ER#1#ER#0#ER#True#ER#1#ER#"
         "1E+306#ER#False#ER#0#ER#210000#ER#81000#ER#7850";
@@ -65,8 +65,8 @@ TEST(DrawingCommands, RefusedDesignsAndBadUsage) {
         {"graph ../calc/loads-out-of-order.txt --ops", 3, "loads are not in ascending order"},
         {"graph ../calc/three-supports.txt --ops", 3,
          "the shaft has 3 supports; the calculation needs exactly two"},
-        {"graph - --ops", 3, "too long to calculate or draw", endless},
-        {"sketch - --ops", 3, "too long to calculate or draw", endless},
+        {"graph - --ops", 2, "field 7: the length of section 1 is 1e+306 m", endless},
+        {"sketch - --ops", 2, "field 7: the length of section 1 is 1e+306 m", endless},
         {"graph default-shaft.txt", 2, "--svg OUT.svg or --ops"},
         {"sketch default-shaft.txt", 2, "--svg OUT.svg or --ops"},
         {"graph default-shaft.txt --ops --svg x.svg", 2, "excludes"},

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace zelm;
@@ -120,6 +122,27 @@ TEST(WriteDesignText, NonFiniteValueNeverReachesTheText) {
     EXPECT_THROW(buildParameterText(state, FixedLocaleSource::point()), ZelmError);
 }
 
+TEST(ReadDesignText, TheStandardIsNamedByTheFirstField) {
+    const std::pair<const char*, std::optional<int16_t>> cases[] = {
+        {"ZELMSH1#ER#6", 1},
+        {"ZELMSH4", 4},
+        {"ZELMSH-2#ER#", -2},
+        {"ZELMSH32767#ER#0", 32767},
+        {"ZELMSH-32768#ER#0", -32768},
+        {"ZELMSH32768#ER#0", std::nullopt},
+        {"ZELMSH#ER#6", std::nullopt},
+        {"ZELMSH+1#ER#6", std::nullopt},
+        {"ZELMSH 1#ER#6", std::nullopt},
+        {"ZELMSH1.0#ER#6", std::nullopt},
+        {"ZELMSH-#ER#6", std::nullopt},
+        {"zelmsh1#ER#6", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, standard] : cases) {
+        EXPECT_EQ(designTextStandard(text), standard) << text;
+    }
+}
+
 TEST(ReadDesignText, ExampleGivesOneSimpleSectionAndTheMaterial) {
     RunState state;
     state.standardChoosen = 1;
@@ -224,6 +247,89 @@ TEST(ReadDesignText, WriteChecksApplyAndLeftoverFieldsAreNotRead) {
     EXPECT_EQ(result.fieldsRead, 12u);
     EXPECT_EQ(result.fieldCount, 13u);
     EXPECT_EQ(state.shaftModel().Section1(1).Diameter(), 0.022) << "0 is refused; the default's 0.022 stays";
+}
+
+TEST(ReadDesignText, StrictReadingRefusesWhatTheModelWouldNotTake) {
+    // Each case is taken silently by the designer's reading (the slot keeps its value) and fails
+    // its field when a person's file is read strictly.
+    struct Case {
+        const char* name;
+        const std::string& base;
+        std::size_t field; // 0-based index of the field replaced, one less than its number
+        std::string value;
+        const char* says;
+    };
+    const std::string ringGroove =
+        "ZELMSH1#ER#1#ER#1#ER#1#ER#1#ER#0.03#ER#0.05#ER#False#ER#0.01#ER#0.002#ER#0.025#ER#0.038"
+        "#ER#1#ER#0.01#ER#True#ER#1#ER#0.02#ER#100#ER#0#ER#0#ER#0#ER#0#ER#0#ER#0#ER#210000#ER#81000#ER#7850";
+    const Case cases[] = {
+        {"negative diameter", ringGroove, 5, "-0.02",
+         "diameter of section 1 is -0.02 m; a dimension must be greater than 0"},
+        {"zero length", ringGroove, 6, "0", "length of section 1 is 0 m"},
+        {"zero groove width", ringGroove, 9, "0,0", "groove width of section 1"},
+        {"negative groove diameter", ringGroove, 10, "-1E-3", "groove diameter of section 1"},
+        {"negative support distance", ringGroove, 13, "-0.001",
+         "distance of support 1 is -0.001 m; a distance must be 0 or more"},
+        {"negative load distance", ringGroove, 16, "-5E-05", "distance of load station 1 is -5e-05 m"},
+        {"negative modulus", ringGroove, 24, "-5", "modulus of elasticity is -5 N/mm²; it must be 0 or more"},
+        {"negative rigidity", ringGroove, 25, "-1", "modulus of rigidity"},
+        {"negative specific mass", ringGroove, 26, "-7850", "specific mass is -7850 kg/m³"},
+        {"section type beyond cone", kExample, 4, "5", "type of section 1 5 is outside 0 to 4"},
+        {"negative section type", kExample, 4, "-1", "type of section 1 -1 is outside 0 to 4"},
+        {"material index beyond the list", ringGroove, 23, "12", "material index 12 is outside 0 to 11"},
+        {"standard beyond four", kExample, 0, "ZELMSH5", "material standard 5 is outside 1 to 4"},
+        // Values the calculation would overflow on, refused with their field instead.
+        {"huge diameter", ringGroove, 5, "1E100",
+         "diameter of section 1 is 1e+100 m; the calculation takes dimensions from 1e-06 m to 100000 m"},
+        {"tiny diameter", ringGroove, 5, "1E-100", "diameter of section 1 is 1e-100 m"},
+        {"far support", ringGroove, 13, "1E306",
+         "distance of support 1 is 1e+306 m; the calculation takes distances up to 100000 m"},
+        {"huge force", ringGroove, 17, "-1E300",
+         "radial force in the xy plane of load station 1 is -1e+300 N; the calculation takes forces and "
+         "moments up to 1e+12 N"},
+        {"huge torque", ringGroove, 22, "1E13", "torque of load station 1 is 1e+13 N·m"},
+        {"tiny modulus", ringGroove, 24, "2E-308",
+         "modulus of elasticity is 2e-308 N/mm²; the calculation takes 0 (the default) or 0.001 N/mm² to "
+         "10000000 N/mm²"},
+        {"tiny specific mass", ringGroove, 26, "1E-308", "specific mass is 1e-308 kg/m³"},
+        {"huge specific mass", ringGroove, 26, "1E7", "specific mass is 10000000 kg/m³"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = replaceField(c.base, c.field, c.value);
+        const int16_t standard = c.field == 0 ? 5 : 1;
+        RunState lenient;
+        lenient.standardChoosen = standard;
+        EXPECT_EQ(parseParameterText(text, lenient).outcome, ParameterTextOutcome::Read) << c.name;
+        RunState strict;
+        strict.standardChoosen = standard;
+        const ParameterTextResult result = parseParameterText(text, strict, ValueReading::Strict);
+        EXPECT_TRUE(result.failed()) << c.name;
+        EXPECT_EQ(result.failedField, c.field + 1) << c.name << ": " << result.message;
+        EXPECT_NE(result.message.find(c.says), std::string::npos) << c.name << ": " << result.message;
+    }
+    // What the model takes stays readable: zero distances, the largest loads, 0 for the defaults,
+    // the smallest dimension.
+    RunState state;
+    state.standardChoosen = 1;
+    const std::string edges = replaceField(
+        replaceField(replaceField(replaceField(ringGroove, 13, "0"), 17, "-1E12"), 24, "0"), 10, "1E-6");
+    EXPECT_TRUE(parseParameterText(edges, state, ValueReading::Strict).complete());
+    EXPECT_EQ(state.shaftModel().Loads(1).RadialForce_XYPlane(), -1e12);
+}
+
+TEST(ReadDesignText, EchoedFieldsAreCutAndEscaped) {
+    RunState state;
+    state.standardChoosen = 1;
+    const std::string longField = std::string(100000, '7') + "x";
+    const ParameterTextResult tooLong = parseParameterText(replaceField(kExample, 5, longField), state);
+    ASSERT_TRUE(tooLong.failed());
+    EXPECT_LT(tooLong.message.size(), 200u) << tooLong.message;
+    EXPECT_NE(tooLong.message.find("(100001 characters)"), std::string::npos) << tooLong.message;
+
+    const std::string controls = std::string("1\x1b[31m\0\n", 8);
+    const ParameterTextResult escaped = parseParameterText(replaceField(kExample, 7, controls), state);
+    ASSERT_TRUE(escaped.failed());
+    EXPECT_NE(escaped.message.find("\"1\\x1B[31m\\x00\\n\""), std::string::npos) << escaped.message;
 }
 
 TEST(ReadDesignText, DefaultShaftReadsBackUnchanged) {

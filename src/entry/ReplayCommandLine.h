@@ -1,0 +1,45 @@
+// The options of a script run on a command line, the same for every program that replays.
+#pragma once
+
+#include "entry/ReplayScript.h"
+
+#include <CLI/CLI.hpp>
+
+namespace zelm {
+
+// Adds the options (and the script's help as the footer) to command; script names the option
+// or argument that takes the script. With assemblyFiles, --assembly also takes the file of a
+// saved assembly.
+inline void addReplayOptions(CLI::App& command, ReplayOptions& options, const std::string& script,
+                             bool assemblyFiles = false) {
+    command.add_option("--standard", options.standard, "Material standard passed to the component (1 to 4)")
+        ->check(CLI::Range(-32768, 32767))
+        ->capture_default_str();
+    command.add_option("--update", options.updateFile,
+                       "Update mode: one selected part occurrence holds this file's design text, or is "
+                       "this STEP part built by ZELM Shaft");
+    command.add_option("--update-assembly", options.updateAssembly,
+                       "Update mode from a STEP assembly: the active document, with the part occurrence "
+                       "--select NAME selected");
+    command.add_option("--select", options.select, "The part occurrence selected in --update-assembly");
+    auto* saveAs = command.add_option("--save-as", options.saveAs,
+                                      "The save dialog's answer for a new part: this file name");
+    command.add_flag("--save-cancel", options.saveCancel, "The save dialog is cancelled")->excludes(saveAs);
+    command
+        .add_option("--selection", options.selection,
+                    "Update mode with another selection: none, other (not a part occurrence) or two")
+        ->check(CLI::IsMember({"none", "other", "two"}));
+    auto* assembly = command.add_option("--assembly", options.assembly,
+                                        "The active document is an assembly, saved or unsaved");
+    if (assemblyFiles) {
+        assembly->description(
+            "The active document is an assembly: unsaved, saved, or a STEP assembly file (made at "
+            "the first part placed in it when it does not exist)");
+    } else {
+        assembly->check(CLI::IsMember({"saved", "unsaved"}));
+    }
+    command.add_option(script, options.script, "Script of user actions, or - for standard input");
+    command.footer(replayScriptHelp());
+}
+
+} // namespace zelm
