@@ -9,6 +9,7 @@
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
 #include "support/LocalisedTexts.h"
+#include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <nlohmann/json.hpp>
@@ -154,7 +155,9 @@ void writeReport(const CalculationSummary& summary, const CommandTexts& texts) {
     auto reportNumber = [&](double value, int significant = 6) {
         return toLocaleDecimal(formatNumber(value, significant), locale);
     };
-    auto reportMillimetres = [&](double value) { return toLocaleDecimal(formatMillimetres(value), locale); };
+    auto reportMillimetres = [&](double value) {
+        return toLocaleDecimal(trimmedDecimalText(value, 3), locale);
+    };
     const std::string mm = texts.text(95), stress = texts.text(96), newton = texts.text(97),
                       rad = texts.text(98), newtonMetre = texts.text(99);
     constexpr std::size_t kLabel = 26, kValue = 22;
@@ -216,9 +219,9 @@ void runCalc(const CalcOptions& options) {
     const double length = calculateDesign(run, state, tables, texts);
     for (double x : atPositions) {
         if (x < 0.0 || x > length + lengthMargin(length)) {
-            throw CommandExit(kExitUnreadable, "--at: " + formatMillimetres(x) +
+            throw CommandExit(kExitUnreadable, "--at: " + trimmedDecimalText(x, 3) +
                                                    " mm lies beyond the shaft (0 to " +
-                                                   formatMillimetres(length) + " mm)");
+                                                   trimmedDecimalText(length, 3) + " mm)");
         }
     }
     CalculationSummary summary;

@@ -7,6 +7,7 @@
 #include "designer/HostSession.h"
 #include "designer/frmShaftMaterial.h"
 #include "host/DesignText.h"
+#include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/Guarded.h"
 #include "support/Help.h"
@@ -467,14 +468,8 @@ void frmShaft::cboSection_Click() {
 }
 
 double frmShaft::totalShaftLength() {
-    return guardedValue(ShowGeneralError{context_.messages}, 0.0, [&] {
-        const ZELMShafts& model = context_.run.shaftModel();
-        double total = 0.0;
-        for (int16_t i = 1; i <= model.Count(); ++i) {
-            total += model.Section1(i).Length();
-        }
-        return checkedResult(total);
-    });
+    return guardedValue(ShowGeneralError{context_.messages}, 0.0,
+                        [&] { return ShaftLayout(context_.run.shaftModel()).totalLength(); });
 }
 
 void frmShaft::buildSelectorLists() {
@@ -524,7 +519,7 @@ void frmShaft::redrawSketch(std::optional<int16_t> section, int16_t support, int
     // The sketch stops silently when it cannot draw.
     skipped([&] {
         const int16_t shown = section ? *section : shownSection();
-        calculation_->drawSketch(settledLength(1000.0 * totalShaftLength()), shown, support, load);
+        calculation_->drawSketch(totalShaftLength(), shown, support, load);
     });
 }
 

@@ -129,6 +129,7 @@ public:
     void btnRemoveLoad_Click();
 
     // ---- Window procedures ----
+    // The total length in mm as the sketch takes it; a failure shows the general error and gives 0.
     double totalShaftLength();
     void buildSelectorLists();
     void showSectionTypePicture(int16_t section);

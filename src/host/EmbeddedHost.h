@@ -50,7 +50,7 @@ public:
     // locale's decimal separator. The host starts with one active document: a new part "Part1"
     // that was never saved. The settings are read here; the locale is asked at each formatting and
     // must outlive the host.
-    explicit EmbeddedHost(const SettingsReader& settings = productSettings());
+    explicit EmbeddedHost(const SettingsReader& settings);
     EmbeddedHost(const SettingsReader& settings, const LocaleSource& locale);
 
     // CadHost
