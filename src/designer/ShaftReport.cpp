@@ -10,6 +10,7 @@
 #include "sketch/PictureWriters.h"
 #include "sketch/ShaftSketch.h"
 #include "support/DecimalCharacter.h"
+#include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>

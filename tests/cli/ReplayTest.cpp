@@ -37,8 +37,8 @@ TEST_P(ReplayTest, OutputMatchesTheGoldenFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTest, ::testing::ValuesIn(kReplayCases),
-                         [](const ::testing::TestParamInfo<ReplayCase>& info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<ReplayCase>& caseInfo) {
+                             std::string name = caseInfo.param.name;
                              for (char& c : name) {
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }

@@ -63,8 +63,9 @@ void TestDisplay::runModal(frmShaftMaterial& dialog) {
     actions_.setMaterialWindow(nullptr);
 }
 
-Designer::Designer(const LocaleSource& locale, const std::string& language, const ReplayOptions& options)
-    : settings(productSettings(), language), locale(locale), session(options, settings, locale),
+Designer::Designer(const LocaleSource& localeSource, const std::string& language,
+                   const ReplayOptions& options)
+    : settings(productSettings(), language), locale(localeSource), session(options, settings, locale),
       actions(view), display(view, actions), root({session.host, messages, locale, settings, help,
                                                    view.surface(), parts, events, display, display}) {
     help.texts = &root.texts();
