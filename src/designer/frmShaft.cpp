@@ -328,6 +328,48 @@ void frmShaft::btnCancel_Click() {
     trapped([&] { unloadWindow(); });
 }
 
+void frmShaft::btnCreate_Click() {
+    visible_ = false;
+    CadHost& host = context_.host;
+    bool assembly = true; // a failing test goes on as for an assembly
+    skipped([&] {
+        host.attachHost();
+        assembly = host.activeDocumentKind() == kAssemblyDocumentKind;
+    });
+    if (!assembly) {
+        CreatePart();
+    } else {
+        CadDocument active;
+        skipped([&] { active = host.activeDocument(); });
+        const std::string file = CreatePart();
+        if (!file.empty()) {
+            context_.events.processPendingEvents();
+            if (context_.run.updateMode == kFalse) {
+                skipped([&] { host.addOccurrence(active, file); });
+            }
+        }
+    }
+    mousePointer = MousePointer::Default;
+    skipped([&] { host.releaseHost(); });
+}
+
+std::string frmShaft::CreatePart() {
+    const PartCreationResult result = createPartDocument(partCreationContext());
+    if (result.status.number == 0) {
+        skipped([&] { unloadWindow(); });
+    }
+    return result.fileName;
+}
+
+void frmShaft::writeDesignParameters() {
+    zelm::writeDesignParameters(partCreationContext());
+}
+
+PartCreationContext frmShaft::partCreationContext() {
+    return {context_.run,      context_.host,   context_.partBuilder, context_.events,
+            context_.messages, context_.locale, context_.settings};
+}
+
 void frmShaft::btnHelp_Click() {
     trapped([&] {
         if (selectedTab_ == 1) {

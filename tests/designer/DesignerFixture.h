@@ -63,12 +63,16 @@ struct ScriptedMaterialDisplay : MaterialDialogDisplay {
     int shown = 0;
 };
 
-// Records the builds it is asked for.
+// Records the builds it is asked for; fails them with failure when it is not 0.
 struct RecordingPartBuilder : PartBuilder {
     void buildPart(std::string&, std::vector<PartVariable>& partVariables,
                    std::vector<std::string>& featureNames, std::string& partFileName, int16_t&) override {
         builds.push_back({partVariables, featureNames, partFileName});
+        if (failure != 0) {
+            throw PartBuildError(failure, "the test's builder refuses");
+        }
     }
+    int16_t failure = 0;
     struct Build {
         std::vector<PartVariable> partVariables;
         std::vector<std::string> featureNames;
