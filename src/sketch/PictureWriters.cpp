@@ -153,7 +153,10 @@ std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::st
         } else {
             svg += "<polyline points=\"" + map.x(line.x1) + "," + map.y(line.y1);
             for (size_t i = first; i <= last; ++i) {
-                svg += " " + map.x(lines[i].x2) + "," + map.y(lines[i].y2);
+                svg += ' ';
+                svg += map.x(lines[i].x2);
+                svg += ',';
+                svg += map.y(lines[i].y2);
             }
             svg += "\" stroke=\"" + colourHex(line.colour) + "\" stroke-width=\"" +
                    std::to_string(line.width) + "\" stroke-linejoin=\"round\"" + dashArray(line.style) +
