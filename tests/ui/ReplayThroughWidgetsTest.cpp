@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,54 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ReplayThroughWidgets, ::testing::ValuesIn(kRep
                              }
                              return name;
                          });
+
+// Create and update with real STEP files, run as one session of steps in a folder of its own: a
+// part placed in a new assembly, updated from the part and from the assembly, a cancelled save.
+// Each program runs the whole session in the same (emptied) folder, so that both print the
+// same file names.
+TEST(ReplayThroughWidgets, CreateAndUpdateWriteTheSameFiles) {
+    struct Step {
+        const char* options;
+        const char* script;
+    };
+    const Step steps[] = {
+        {"--assembly gearbox.step --save-as shaft.step", "create\nprint documents\n"},
+        {"--update shaft.step", "section-cell 2 30\ncreate\nprint documents\n"},
+        {"--update-assembly gearbox.step --select shaft", "section-cell 2 35\ncreate\nprint documents\n"},
+        {"--save-cancel", "create\nprint documents\n"},
+    };
+    const auto folder = uniqueWorkFile("session");
+    std::vector<std::string> printed[2];
+    std::string designs[2];
+    for (int program = 0; program < 2; ++program) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CliOptions options = scriptOptions("C", program == 0 ? ZELM_CLI : ZELM_DESIGNER);
+        options.folder = folder;
+        int number = 0;
+        for (const Step& step : steps) {
+            const std::string script = "step" + std::to_string(++number) + ".txt";
+            writeFile(folder / script, step.script);
+            const CliRun run = runCli(std::string(program == 0 ? "replay " : "") + step.options +
+                                          (program == 0 ? " " : " --replay ") + script,
+                                      options);
+            EXPECT_EQ(run.status, 0) << step.options << ": " << run.err;
+            EXPECT_EQ(run.err.find("propagateSizeHints"), std::string::npos) << run.err;
+            printed[program].push_back(run.out);
+        }
+        CliOptions reading = scriptOptions("C", ZELM_CLI);
+        reading.folder = folder;
+        designs[program] = runCli("read-design shaft.step", reading).out;
+    }
+    EXPECT_EQ(printed[1], printed[0]);
+    // The update from the assembly saved the part again and refreshed the assembly.
+    const std::string assembly = (folder / "gearbox.step").generic_string();
+    EXPECT_NE(printed[0][2].find("document refreshAssembly " + assembly), std::string::npos) << printed[0][2];
+    EXPECT_NE(printed[0][3].find("saveDocument Part2 cancelled"), std::string::npos) << printed[0][3];
+    EXPECT_EQ(designs[1], designs[0]);
+    EXPECT_EQ(designs[0].rfind("ZELMSH1#ER#6#ER#2#ER#1#ER#2#ER#0.035#ER#", 0), 0u) << designs[0];
+    std::filesystem::remove_all(folder);
+}
 
 TEST(DesignerProgram, AMalformedScriptEndsWithStatusTwoAndItsLineNumber) {
     const CliRun run = runCli("--replay bad-command.txt", scriptOptions("C", ZELM_DESIGNER));
