@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,53 @@ TEST(ReplayThroughWidgets, CreateAndUpdateWriteTheSameFiles) {
     EXPECT_NE(printed[0][3].find("saveDocument Part2 cancelled"), std::string::npos) << printed[0][3];
     EXPECT_EQ(designs[1], designs[0]);
     EXPECT_EQ(designs[0].rfind("ZELMSH1#ER#6#ER#2#ER#1#ER#2#ER#0.035#ER#", 0), 0u) << designs[0];
+    std::filesystem::remove_all(folder);
+}
+
+// The report page without the line that names it and dates it.
+std::string undatedReport(const std::string& html) {
+    std::string page = std::regex_replace(html, std::regex("<title>[^<]*</title>"), "<title/>");
+    return std::regex_replace(page, std::regex("<p class=\"meta\">[^<]*</p>"), "<p class=\"meta\"/>");
+}
+
+// Report on the results page of the default shaft: the HTML page the command line writes for the
+// same design, and a PDF document; before a calculation that completed, a message instead. The
+// command line's replay saves the same HTML and says the same.
+TEST(DesignerProgram, ReportSavesTheCommandLinesPageAndAPdf) {
+    const auto folder = uniqueWorkFile("report");
+    std::filesystem::create_directories(folder);
+    CliOptions options = scriptOptions("C", ZELM_CLI);
+    options.folder = folder;
+    const CliRun design = runCli("default", options);
+    ASSERT_EQ(design.status, 0) << design.err;
+    writeFile(folder / "default.txt", design.out);
+    ASSERT_EQ(runCli("report default.txt --html command-line.html", options).status, 0);
+    const std::string expected = undatedReport(readFile(folder / "command-line.html"));
+
+    writeFile(folder / "report.txt", "tab 2\nreport widgets.html\nreport widgets.pdf\n"
+                                     "tab 1\nsection-cell 3 2000 m\ntab 2\nreport late.html\n");
+    CliOptions designer = scriptOptions("C", ZELM_DESIGNER);
+    designer.folder = folder;
+    const CliRun widgets = runCli("--replay report.txt", designer);
+    ASSERT_EQ(widgets.status, 0) << widgets.err;
+    EXPECT_EQ(widgets.err.find("propagateSizeHints"), std::string::npos) << widgets.err;
+    EXPECT_EQ(undatedReport(readFile(folder / "widgets.html")), expected);
+    const std::string pdf = readFile(folder / "widgets.pdf");
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_TRUE(std::regex_search(pdf, std::regex("/Type\\s*/Page[^s]")));
+
+    std::filesystem::remove(folder / "widgets.html");
+    const CliRun headless = runCli("replay report.txt", options);
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    EXPECT_EQ(undatedReport(readFile(folder / "widgets.html")), expected);
+    // The PDF is printed by the desktop program only. A shaft of 2 km is too long to tabulate (the
+    // general error); its report is refused.
+    const std::string saved = "message 140 information\n";
+    const std::string tooLong = "message 129 information\nmessage 129 information\nmessage 129 information\n"
+                                "message 149 information\n";
+    EXPECT_EQ(widgets.out, saved + saved + tooLong);
+    EXPECT_EQ(headless.out, saved + "message 141 warning\n" + tooLong);
+    EXPECT_FALSE(std::filesystem::exists(folder / "late.html"));
     std::filesystem::remove_all(folder);
 }
 
