@@ -296,16 +296,10 @@ void HtmlWriter::results() {
                                                 ShaftLayout(shaft).totalLength());
     out_ += "<section id=\"largest\">\n<h2>" + text(kReportLargestValuesTextId) + "</h2>\n<table>\n";
     row({"", text(83), text(kPositionTextId)}, true);
-    auto extreme = [&](int16_t label, const Extreme& e, int16_t unit) {
-        row({text(label), number(e.value) + " " + text(unit),
-             millimetres(e.x) + " " + text(kMillimetreTextId)});
-    };
-    extreme(74, largest.moment, kNewtonMetreTextId);
-    extreme(76, largest.deflection, kMillimetreTextId);
-    extreme(77, largest.bendingStress, kStressUnitTextId);
-    extreme(78, largest.shearStress, kStressUnitTextId);
-    extreme(79, largest.torsionalStress, kStressUnitTextId);
-    extreme(80, largest.axialStress, kStressUnitTextId);
+    for (const LargestValueRow& r : largestValueRows(largest)) {
+        row({text(r.labelId), number(r.extreme.value) + " " + text(r.unitId),
+             millimetres(r.extreme.x) + " " + text(kMillimetreTextId)});
+    }
     out_ += "</table>\n</section>\n";
 }
 

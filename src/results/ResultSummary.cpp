@@ -113,6 +113,13 @@ LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& 
     return e;
 }
 
+std::vector<LargestValueRow> largestValueRows(const LargestValues& largest) {
+    constexpr int16_t kMillimetre = 95, kStress = 96, kNewtonMetre = 99;
+    return {{74, largest.moment, kNewtonMetre},     {76, largest.deflection, kMillimetre},
+            {77, largest.bendingStress, kStress},   {78, largest.shearStress, kStress},
+            {79, largest.torsionalStress, kStress}, {80, largest.axialStress, kStress}};
+}
+
 CalculationSummary summarizeCalculation(RunState& run, const CalculationState& state,
                                         const ResultTables& tables, double lengthMm,
                                         const std::vector<double>& positions, bool withLargestValues) {

@@ -63,6 +63,18 @@ struct LargestValues {
     Extreme moment, deflection, bendingStress, shearStress, torsionalStress, axialStress;
 };
 
+// One line of a largest-values list: the ID of the quantity's label text, the value (in the
+// LargestValues it was made from) and the ID of its unit's text.
+struct LargestValueRow {
+    int16_t labelId;
+    const Extreme& extreme;
+    int16_t unitId;
+};
+
+// The largest values in the order every report lists them: moment, deflection, bending, shear,
+// torsional and axial stress.
+std::vector<LargestValueRow> largestValueRows(const LargestValues& largest);
+
 // Where values along a shaft of the given length (mm) are looked at: every whole millimetre, and
 // every section end, support and load of inputs together with a point a hair (1e-6 mm) right of
 // it and, with hairLeft, one a hair left of it, where the values jump. Sorted, each once, none

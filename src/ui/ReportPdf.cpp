@@ -20,9 +20,10 @@ namespace zelm::ui {
 
 namespace {
 
-// The widest a picture is laid out, in the document's pixels (the text width of an A4 page with
-// its margins), and how many image pixels each of them gets.
-constexpr double kWidestPicture = 640.0;
+// The widest a picture is laid out, in the document's pixels of 1/96 inch: the text width of an
+// A4 page within the 2 cm margins that the printed document keeps (170 mm), less a little. And
+// how many image pixels each of them gets.
+constexpr double kWidestPicture = 620.0;
 constexpr double kPictureResolution = 3.0;
 
 // Draws the picture into an image on white; an empty image when the SVG cannot be read.
@@ -78,7 +79,7 @@ void writeReportPdf(const std::string& html, const std::string& fileName) {
     {
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
         writer.setCreator("ZELM Shaft");
         document.print(&writer);
