@@ -341,7 +341,7 @@ void PartStore::writeStl(const std::string& documentName, const std::string& fil
         fileError("the part " + documentName + " has no solid to mesh");
     }
     try {
-        BRepMesh_IncrementalMesh mesh(*shape, deflection, false, 0.5, false);
+        BRepMesh_IncrementalMesh mesh(*shape, deflection, false, 0.5, true);
         StlAPI_Writer writer;
         writer.ASCIIMode() = false;
         const std::string temporary = fileName + ".zelm-part";
