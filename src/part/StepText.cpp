@@ -320,6 +320,14 @@ bool namedAs(const StepEntity& entity, std::string_view type, std::string_view n
            decodeStepString(entity.arguments[0].text) == name;
 }
 
+// "#n", the reference to entity n. Appended rather than written as "#" + a temporary string, in
+// which GCC 12 at -O2 sees a false overlap (-Wrestrict).
+std::string entityReference(long number) {
+    std::string reference = "#";
+    reference += std::to_string(number);
+    return reference;
+}
+
 } // namespace
 
 std::string encodeStepString(std::string_view utf8, bool inHeader) {
@@ -445,21 +453,23 @@ std::string addPropertySet(const std::string& stepText, std::string_view product
     long next = highest + 1;
     std::string items;
     for (const auto& [name, value] : properties) {
-        added += "#" + std::to_string(next) + "=DESCRIPTIVE_REPRESENTATION_ITEM('" + encodeStepString(name) +
+        added += entityReference(next) + "=DESCRIPTIVE_REPRESENTATION_ITEM('" + encodeStepString(name) +
                  "','" + encodeStepString(value) + "');\n";
-        items += (items.empty() ? "#" : ",#") + std::to_string(next++);
+        if (!items.empty()) {
+            items += ',';
+        }
+        items += entityReference(next++);
     }
     const long context = next++;
     const long representation = next++;
     const long propertyDefinition = next++;
     const long link = next++;
-    added +=
-        "#" + std::to_string(context) + "=REPRESENTATION_CONTEXT('" + set + "','user defined attributes');\n";
-    added += "#" + std::to_string(representation) + "=REPRESENTATION('" + set + "',(" + items + "),#" +
+    added += entityReference(context) + "=REPRESENTATION_CONTEXT('" + set + "','user defined attributes');\n";
+    added += entityReference(representation) + "=REPRESENTATION('" + set + "',(" + items + "),#" +
              std::to_string(context) + ");\n";
-    added += "#" + std::to_string(propertyDefinition) + "=PROPERTY_DEFINITION('" + set +
+    added += entityReference(propertyDefinition) + "=PROPERTY_DEFINITION('" + set +
              "','user defined attributes',#" + std::to_string(definition) + ");\n";
-    added += "#" + std::to_string(link) + "=PROPERTY_DEFINITION_REPRESENTATION(#" +
+    added += entityReference(link) + "=PROPERTY_DEFINITION_REPRESENTATION(#" +
              std::to_string(propertyDefinition) + ",#" + std::to_string(representation) + ");\n";
 
     const size_t data = reader.findKeyword("DATA;", 0);
@@ -510,10 +520,14 @@ std::string replaceNames(const std::string& stepText, const std::map<std::string
         size_t pos = i;
         const std::string contents = reader.stringAt(pos);
         if (!fileNameDone && i > fileNameAt) {
-            out += "'" + encodeStepString(fileName, true) + "'";
+            out += '\'';
+            out += encodeStepString(fileName, true);
+            out += '\'';
             fileNameDone = true;
         } else if (const auto found = names.find(contents); found != names.end()) {
-            out += "'" + encodeStepString(found->second) + "'";
+            out += '\'';
+            out += encodeStepString(found->second);
+            out += '\'';
         } else {
             out.append(stepText, i, pos - i);
         }
