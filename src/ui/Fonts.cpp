@@ -18,7 +18,7 @@ QFont designerFont(const ModuleTexts& texts, const std::string& decimalSeparator
     std::string size = texts.fontSize;
     if (!decimalSeparator.empty()) {
         if (const auto at = size.find(decimalSeparator); at != std::string::npos) {
-            size.replace(at, decimalSeparator.size(), ".");
+            size.replace(at, decimalSeparator.size(), 1, '.');
         }
     }
     if (const auto points = parsePlainDouble(size); points && *points > 0.0 && *points < 100.0) {
