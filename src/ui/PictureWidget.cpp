@@ -3,7 +3,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPolygonF>
 
 #include <cmath>
 
@@ -36,13 +35,6 @@ bool scaleFactors(const QWidget& widget, double scaleWidth, double scaleHeight, 
     fx = widget.width() / scaleWidth;
     fy = widget.height() / scaleHeight;
     return true;
-}
-
-// Whether next starts where line ends and is drawn with the same pen under the same scale.
-bool continuesWithSamePen(const PictureLine& line, const PictureLine& next) {
-    return next.x1 == line.x2 && next.y1 == line.y2 && next.colour == line.colour &&
-           next.width == line.width && next.style == line.style && next.scaleWidth == line.scaleWidth &&
-           next.scaleHeight == line.scaleHeight;
 }
 
 } // namespace
@@ -118,28 +110,12 @@ void PictureWidget::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     double fx = 0.0;
     double fy = 0.0;
-    const std::vector<PictureLine>& lines = picture_.lines();
-    QPolygonF run;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const PictureLine& line = lines[i];
+    for (const PictureLine& line : picture_.lines()) {
         if (!scaleFactors(*this, line.scaleWidth, line.scaleHeight, fx, fy)) {
             continue;
         }
-        run.clear();
-        run << QPointF(line.x1 * fx, line.y1 * fy) << QPointF(line.x2 * fx, line.y2 * fy);
-        // The graphs come as thousands of short solid segments end to end: one polyline per run
-        // paints far faster. Dotted lines stay apart, each starting its own dot pattern.
-        while (line.style == LineStyle::Solid && i + 1 < lines.size() &&
-               continuesWithSamePen(lines[i], lines[i + 1])) {
-            ++i;
-            run << QPointF(lines[i].x2 * fx, lines[i].y2 * fy);
-        }
         painter.setPen(QPen(qtColour(line.colour), std::max<int>(line.width, 1), qtStyle(line.style)));
-        if (run.size() == 2) {
-            painter.drawLine(run[0], run[1]);
-        } else {
-            painter.drawPolyline(run);
-        }
+        painter.drawLine(QPointF(line.x1 * fx, line.y1 * fy), QPointF(line.x2 * fx, line.y2 * fy));
     }
     if (scaleFactors(*this, picture_.ScaleWidth(), picture_.ScaleHeight(), fx, fy)) {
         for (const auto& [name, control] : picture_.controls()) {
