@@ -209,7 +209,7 @@ TopoDS_Shape buildShaftSolid(const ShaftGeometry& geometry) {
             BRepAlgoAPI_Cut cut;
             cut.SetArguments(arguments);
             cut.SetTools(tools);
-            cut.SetRunParallel(true);
+            cut.SetRunParallel(false);
             cut.Build();
             if (!cut.IsDone() || cut.HasErrors()) {
                 throw PartBuildError(PartFailure::Modelling,
@@ -228,7 +228,7 @@ TopoDS_Shape buildShaftSolid(const ShaftGeometry& geometry) {
     }
     TopExp_Explorer solid(shaft, TopAbs_SOLID);
     const TopoDS_Shape result = solid.Current();
-    if (!BRepCheck_Analyzer(result, true, true).IsValid()) {
+    if (!BRepCheck_Analyzer(result).IsValid()) {
         throw PartBuildError(PartFailure::InvalidSolid, "the shape checker refuses the shaft's solid");
     }
     return result;
