@@ -90,6 +90,16 @@ void BM_LargestShaftBuildCheckStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestShaftBuildCheckStep)->Unit(benchmark::kMillisecond);
 
+// The same without the STEP file: what the modelling and the shape check take of it.
+void BM_LargestShaftBuildCheck(benchmark::State& state) {
+    PartStore store(settings());
+    const ShaftGeometry geometry = largestDesign(4, true);
+    for (auto _ : state) {
+        store.buildGeometry("Part2", geometry);
+    }
+}
+BENCHMARK(BM_LargestShaftBuildCheck)->Unit(benchmark::kMillisecond);
+
 void BM_LargestShaftStlMesh(benchmark::State& state) {
     PartStore store(settings());
     const std::string file = scratchFile("largest.stl");
