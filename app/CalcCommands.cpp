@@ -9,6 +9,7 @@
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
 #include "support/LocalisedTexts.h"
+#include "support/MessageText.h"
 #include "support/ZelmError.h"
 
 #include <nlohmann/json.hpp>
@@ -51,19 +52,30 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-// Each --at value is a comma-separated list; an empty item ("1,,2") is an error, not skipped.
+// Each --at value is a list of positions in mm separated by ";" (or by "," under a locale whose
+// decimal separator is the point); an empty item ("1;;2") is an error, not skipped. Positions are
+// always written with a point. Under a decimal-comma locale a comma is ambiguous ("125,5" could be
+// 125.5 or two positions) and is refused with the ways to write it.
 std::vector<double> parsePositions(const std::vector<std::string>& lists) {
+    const bool commaLocale = userLocale().decimalSeparator() == ",";
     std::vector<std::string> texts;
     for (const std::string& list : lists) {
+        if (commaLocale && list.find(',') != std::string::npos) {
+            throw CommandExit(kExitUnreadable,
+                              "--at: " + quotedForMessage(list) +
+                                  " is ambiguous under a decimal-comma locale; write positions in mm with a "
+                                  "point and separate them with ';' or repeat --at (--at '12.5;30' or "
+                                  "--at 12.5 --at 30)");
+        }
         std::size_t start = 0;
         while (true) {
-            const std::size_t comma = list.find(',', start);
+            const std::size_t separator = list.find_first_of(commaLocale ? ";" : ";,", start);
             texts.push_back(
-                list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-            if (comma == std::string::npos) {
+                list.substr(start, separator == std::string::npos ? std::string::npos : separator - start));
+            if (separator == std::string::npos) {
                 break;
             }
-            start = comma + 1;
+            start = separator + 1;
         }
     }
     std::vector<double> positions;
@@ -73,7 +85,8 @@ std::vector<double> parsePositions(const std::vector<std::string>& lists) {
         if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
             !std::isfinite(value)) {
             throw CommandExit(kExitUnreadable,
-                              "--at: \"" + text + "\" is not a position in mm (write 12.5, not 12,5)");
+                              "--at: " + quotedForMessage(text) +
+                                  " is not a position in mm (write 12.5; several: '12.5;30')");
         }
         positions.push_back(value);
     }
@@ -189,7 +202,7 @@ void runCalc(const CalcOptions& options) {
     ZELMShafts& shaft = run.shaftModel();
     for (double x : atPositions) {
         if (x < 0.0 || x > length + lengthMargin(length)) {
-            throw CommandExit(kExitUnreadable, "--at: " + formatMillimetres(x) +
+            throw CommandExit(kExitUnreadable, "--at: " + numberForMessage(x) +
                                                    " mm lies beyond the shaft (0 to " +
                                                    formatMillimetres(length) + " mm)");
         }
@@ -364,12 +377,24 @@ void registerCalcCommands(CLI::App& app) {
     auto options = std::make_shared<CalcOptions>();
     CLI::App* calc = app.add_subcommand(
         "calc", "Calculate a design on its two supports: reactions, slopes, deflections and stresses");
-    calc->add_option("FILE", options->file, "Design file (the stored design text), or - for standard input")
-        ->required();
+    calc->footer(
+        "Notes:\n"
+        "  Shear stresses are the mean shear stress V/A over the full cross-section (the peak in a round\n"
+        "  section is 4/3 of it). A cone counts with its mean diameter in areas, weights and stresses; a\n"
+        "  groove or keyway section with its outer diameter.\n"
+        "  The slope shown at support 2 is the per-millimetre slope table's value there (JSON:\n"
+        "  rotation_xy_rad, rotation_xz_rad); the engine's own moment-area value is\n"
+        "  engine_rotation_xy_rad and engine_rotation_xz_rad. Every JSON key, with its unit:\n"
+        "  docs/calc-json.schema.json.\n"
+        "The design text, field by field with an annotated example: docs/design-text.md");
+    calc->add_option("FILE", options->file, kDesignFileHelp)->required();
     auto* json = calc->add_flag("--json", options->json, "Print the results as one JSON object");
     calc->add_flag("--tables", options->tables, "With --json: add the nine per-millimetre tables")
         ->needs(json);
-    calc->add_option("--at", options->at, "Positions in mm for forces and stresses, e.g. --at 20,45.5");
+    calc->add_option(
+        "--at", options->at,
+        "Positions in mm for forces and stresses, written with a point and separated by ';' "
+        "(or ',' under a decimal-point locale), or --at repeated: --at '20;45.5' or --at 20 --at 45.5");
     calc->callback([options] { runCalc(*options); });
 }
 

@@ -18,6 +18,13 @@
 
 namespace zelm::cli {
 
+// The help of a FILE argument that takes a design file, and the help pages' pointer to the
+// design text's description.
+inline constexpr const char* kDesignFileHelp =
+    "Design file (one design text: fields joined by #ER#, lengths in metres), or - for standard input";
+inline constexpr const char* kDesignTextFooter =
+    "The design text, field by field with an annotated example: docs/design-text.md";
+
 // The whole content of a file, or of standard input for "-". A folder, a file that cannot be
 // opened or read throws CommandExit(kExitUnreadable, ...) naming the file; what names it in
 // messages ("design file", "script").

@@ -7,7 +7,7 @@
 #include "designer/frmShaftMaterial.h"
 #include "materials/MaterialDatabase.h"
 #include "results/ResultTables.h"
-#include "results/ResultView.h"
+#include "designer/ResultView.h"
 #include "sketch/ShaftSketch.h"
 
 #include <cstdint>

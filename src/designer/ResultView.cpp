@@ -1,5 +1,5 @@
 // The result graphs, their value readouts and the graph cursor.
-#include "results/ResultView.h"
+#include "designer/ResultView.h"
 
 #include "sketch/PictureWriters.h"
 #include "support/DecimalCharacter.h"

@@ -14,7 +14,8 @@ inline void addReplayOptions(CLI::App& command, ReplayOptions& options, const st
         ->check(CLI::Range(-32768, 32767))
         ->capture_default_str();
     command.add_option("--update", options.updateFile,
-                       "Update mode: one selected part occurrence holds this file's design text");
+                       "Update mode: one selected part occurrence holds this file's design text "
+                       "(docs/design-text.md)");
     command
         .add_option("--selection", options.selection,
                     "Update mode with another selection: none, other (not a part occurrence) or two")

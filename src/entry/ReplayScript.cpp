@@ -9,6 +9,7 @@
 #include "entry/DesignerRoot.h"
 #include "host/DesignText.h"
 #include "support/InputText.h"
+#include "support/MessageText.h"
 #include "support/PlainNumber.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ public:
                 return;
             }
         }
-        fail("'" + line_.words[index] + "' is not understood after '" + command() + "'");
+        fail(quotedForMessage(line_.words[index]) + " is not understood after '" + command() + "'");
     }
 
     // TAG VALUE of a list edit: the value of a choice or check-box row is an entry number.
@@ -311,7 +312,7 @@ std::vector<ReplayLine> parseReplayScript(const std::string& path, const std::st
         const LineCheck check(path, line);
         const ScriptCommand* command = ReplayCommands::find(line.words[0]);
         if (command == nullptr) {
-            check.fail("unknown command '" + line.words[0] + "'");
+            check.fail("unknown command " + quotedForMessage(line.words[0]));
         }
         if (check.arguments() < command->fewestArguments || check.arguments() > command->mostArguments) {
             check.fail("wrong number of arguments for '" + line.words[0] + "'");

@@ -230,3 +230,38 @@ TEST(CalcCommand, ALoadWithoutATableEntryShowsNoDeflection) {
 }
 
 } // namespace
+
+// The golden folder's settings under another locale.
+CliOptions underLocale(const std::string& locale) {
+    CliOptions options = inGoldenFolder(kGolden);
+    options.environment += " LC_ALL=" + locale;
+    return options;
+}
+
+TEST(CalcCommand, PositionsAreNeverAmbiguous) {
+    const CliRun point = runCli("calc --json --at 30,60 default-shaft.txt");
+    ASSERT_EQ(point.status, 0) << point.err;
+    const auto expected = nlohmann::json::parse(point.out)["points"];
+    ASSERT_EQ(expected.size(), 2u);
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        for (const char* at : {"--at '30;60'", "--at 30 --at 60", "--at 30 --at '60'"}) {
+            const CliRun run = zelm::clitest::runCli(std::string("calc --json ") + at + " default-shaft.txt",
+                                                     underLocale(locale));
+            ASSERT_EQ(run.status, 0) << locale << " " << at << ": " << run.err;
+            EXPECT_EQ(nlohmann::json::parse(run.out)["points"], expected) << locale << " " << at;
+        }
+    }
+    // Under a decimal-comma locale "125,5" could be one position or two: refused, saying how to write it.
+    const CliRun comma =
+        zelm::clitest::runCli("calc --at 12,5 default-shaft.txt", underLocale("de_DE.UTF-8"));
+    EXPECT_EQ(comma.status, 2);
+    EXPECT_NE(comma.err.find("\"12,5\" is ambiguous under a decimal-comma locale"), std::string::npos)
+        << comma.err;
+    EXPECT_NE(comma.err.find("--at '12.5;30'"), std::string::npos) << comma.err;
+    EXPECT_EQ(comma.out, "");
+
+    const CliRun huge = runCli("calc --at 1e308 default-shaft.txt");
+    EXPECT_EQ(huge.status, 2);
+    EXPECT_NE(huge.err.find("--at: 1e+308 mm lies beyond the shaft"), std::string::npos) << huge.err;
+    EXPECT_LT(huge.err.size(), 200u);
+}

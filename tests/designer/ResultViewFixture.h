@@ -5,7 +5,7 @@
 #include "calc/CalculationState.h"
 #include "host/EmbeddedHost.h"
 #include "results/ResultTables.h"
-#include "results/ResultView.h"
+#include "designer/ResultView.h"
 #include "sketch/PictureRecorder.h"
 #include "sketch/SketchFixture.h"
 #include "support/Settings.h"
