@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "DesignInput.h"
 #include "calc/CalculationState.h"
-#include "results/PointForces.h"
+#include "results/ResultSummary.h"
 #include "results/ResultTables.h"
 #include "support/Arithmetic.h"
 #include "support/DecimalCharacter.h"
@@ -93,97 +93,6 @@ std::vector<double> parsePositions(const std::vector<std::string>& lists) {
     return positions;
 }
 
-// The quantities at one position, as the results page evaluates them.
-struct PointValues {
-    double x;
-    double shearForce[3], bendingMoment[3], bendingStress[3], shearStress[3];
-    double torsionalStress, axialStress;
-};
-
-using PlaneGetter = double (PointForces::*)(double, GraphKind) const;
-
-// One quantity in the xy and xz planes and as their resultant.
-void evaluatePlanes(const PointForces& forces, double x, GraphKind kind, PlaneGetter xy, PlaneGetter xz,
-                    PlaneGetter sum, double (&values)[3]) {
-    values[0] = (forces.*xy)(x, kind);
-    values[1] = (forces.*xz)(x, kind);
-    values[2] = (forces.*sum)(x, kind);
-}
-
-PointValues evaluatePoint(const PointForces& forces, double x) {
-    PointValues v{};
-    v.x = x;
-    evaluatePlanes(forces, x, GraphKind::Force, &PointForces::getForceValue_XY,
-                   &PointForces::getForceValue_XZ, &PointForces::getForceValue_Sum, v.shearForce);
-    evaluatePlanes(forces, x, GraphKind::Moment, &PointForces::getMomentValue_XY,
-                   &PointForces::getMomentValue_XZ, &PointForces::getMomentValue_Sum, v.bendingMoment);
-    evaluatePlanes(forces, x, GraphKind::Bend, &PointForces::getMomentValue_XY,
-                   &PointForces::getMomentValue_XZ, &PointForces::getMomentValue_Sum, v.bendingStress);
-    evaluatePlanes(forces, x, GraphKind::Shear, &PointForces::getForceValue_XY,
-                   &PointForces::getForceValue_XZ, &PointForces::getForceValue_Sum, v.shearStress);
-    v.torsionalStress = forces.getTorsionValue(x);
-    v.axialStress = forces.getTensionValue(x);
-    return v;
-}
-
-// The largest magnitude of a quantity along the shaft and where it occurs.
-struct Extreme {
-    double value = 0.0;
-    double x = 0.0;
-    void consider(double candidate, double position) {
-        if (std::fabs(candidate) > std::fabs(value)) {
-            value = candidate;
-            x = position;
-        }
-    }
-};
-
-struct Extremes {
-    Extreme moment, deflection, bendingStress, shearStress, torsionalStress, axialStress;
-};
-
-// Every whole millimetre, and every section end, support and load with a point just right of it,
-// where the values jump.
-Extremes findExtremes(const PointForceInputs& inputs, const ResultTables& tables, double length) {
-    std::vector<double> positions;
-    for (long long k = 0; static_cast<double>(k) <= length; ++k) {
-        positions.push_back(static_cast<double>(k));
-    }
-    auto addJump = [&](double x) {
-        for (double p : {x, x + 1e-6}) {
-            if (p >= 0.0 && p <= length) {
-                positions.push_back(p);
-            }
-        }
-    };
-    for (const auto& s : inputs.sections) {
-        addJump(s.end);
-    }
-    for (const auto& s : inputs.supports) {
-        addJump(s.position);
-    }
-    for (const auto& l : inputs.loads) {
-        addJump(l.position);
-    }
-    std::sort(positions.begin(), positions.end());
-
-    Extremes e;
-    for (double x : positions) {
-        const double mxy = bendingMomentAt(inputs, x, Plane::XY), mxz = bendingMomentAt(inputs, x, Plane::XZ);
-        e.moment.consider(std::hypot(mxy, mxz), x);
-        e.bendingStress.consider(
-            std::hypot(bendingStressAt(inputs, x, Plane::XY), bendingStressAt(inputs, x, Plane::XZ)), x);
-        e.shearStress.consider(
-            std::hypot(shearStressAt(inputs, x, Plane::XY), shearStressAt(inputs, x, Plane::XZ)), x);
-        e.torsionalStress.consider(torsionalStressAt(inputs, x), x);
-        e.axialStress.consider(axialStressAt(inputs, x), x);
-    }
-    for (std::size_t k = 0; k < tables.deflectionSum.size(); ++k) {
-        e.deflection.consider(tables.deflectionSum[k], static_cast<double>(k));
-    }
-    return e;
-}
-
 struct CalcOptions {
     std::string file;
     bool json = false;
@@ -191,121 +100,69 @@ struct CalcOptions {
     std::vector<std::string> at;
 };
 
-void runCalc(const CalcOptions& options) {
-    const std::vector<double> atPositions = parsePositions(options.at);
-    RunState run = readDesignFile(options.file);
-    const CommandTexts texts;
-    CalculationState state;
-    ResultTables tables;
-    CollectedMessages messages;
-    const double length = calculateDesign(run, state, tables, messages, texts);
-    ZELMShafts& shaft = run.shaftModel();
-    for (double x : atPositions) {
-        if (x < 0.0 || x > length + lengthMargin(length)) {
-            throw CommandExit(kExitUnreadable, "--at: " + numberForMessage(x) +
-                                                   " mm lies beyond the shaft (0 to " +
-                                                   formatMillimetres(length) + " mm)");
+void writeJson(const CalcOptions& options, const CalculationSummary& summary, const ResultTables& tables) {
+    Json out;
+    out["total_length_mm"] = summary.lengthMm;
+    out["shaft_weight_N"] = summary.shaftWeight;
+    out["material"] = {{"E_N_per_mm2", summary.modElasShaft},
+                       {"G_N_per_mm2", summary.modRigidity},
+                       {"density_kg_per_m3", summary.spMassShaft}};
+    Json supports = Json::array();
+    for (const SupportResult& s : summary.supports) {
+        supports.push_back({{"position_mm", s.positionMm},
+                            {"reaction_xy_N", s.reactionXY},
+                            {"reaction_xz_N", s.reactionXZ},
+                            {"rotation_xy_rad", s.rotationXY},
+                            {"rotation_xz_rad", s.rotationXZ},
+                            {"engine_rotation_xy_rad", s.engineRotationXY},
+                            {"engine_rotation_xz_rad", s.engineRotationXZ}});
+    }
+    out["supports"] = supports;
+    Json loads = Json::array();
+    auto optionalNumber = [](const std::optional<double>& value) { return value ? Json(*value) : Json(); };
+    for (const ResultRow& row : summary.rows) {
+        if (row.kind == ResultRowKind::LoadDeflection) {
+            loads.push_back(
+                {{"position_mm", summary.loadPositions.at(static_cast<std::size_t>(row.number - 1))},
+                 {"deflection_xy_mm", optionalNumber(row.xy)},
+                 {"deflection_xz_mm", optionalNumber(row.xz)}});
         }
     }
+    out["loads"] = loads;
+    if (options.tables) {
+        out["tables"] = {
+            {"moment_xy_Nm", tables.momentXY},          {"moment_xz_Nm", tables.momentXZ},
+            {"moment_sum_Nm", tables.momentSum},        {"slope_xy_rad", tables.slopeXY},
+            {"slope_xz_rad", tables.slopeXZ},           {"slope_sum_rad", tables.slopeSum},
+            {"deflection_xy_mm", tables.deflectionXY},  {"deflection_xz_mm", tables.deflectionXZ},
+            {"deflection_sum_mm", tables.deflectionSum}};
+    }
+    if (!options.at.empty()) {
+        Json array = Json::array();
+        for (const PointValues& v : summary.points) {
+            array.push_back({{"x_mm", v.x},
+                             {"shear_force_xy_N", v.shearForce[0]},
+                             {"shear_force_xz_N", v.shearForce[1]},
+                             {"shear_force_sum_N", v.shearForce[2]},
+                             {"bending_moment_xy_Nm", v.bendingMoment[0]},
+                             {"bending_moment_xz_Nm", v.bendingMoment[1]},
+                             {"bending_moment_sum_Nm", v.bendingMoment[2]},
+                             {"bending_stress_xy_MPa", v.bendingStress[0]},
+                             {"bending_stress_xz_MPa", v.bendingStress[1]},
+                             {"bending_stress_sum_MPa", v.bendingStress[2]},
+                             {"shear_stress_xy_MPa", v.shearStress[0]},
+                             {"shear_stress_xz_MPa", v.shearStress[1]},
+                             {"shear_stress_sum_MPa", v.shearStress[2]},
+                             {"torsional_stress_MPa", v.torsionalStress},
+                             {"axial_stress_MPa", v.axialStress}});
+        }
+        out["points"] = array;
+    }
+    printJson(out);
+}
 
-    const PointForces forces(shaft, state, messages);
-    std::vector<PointValues> points;
-    for (double x : atPositions) {
-        points.push_back(evaluatePoint(forces, x));
-    }
-    std::optional<Extremes> extremes;
-    if (!options.json) {
-        try {
-            extremes = findExtremes(PointForceInputs::capture(shaft, state), tables, length);
-        } catch (const ZelmError&) {
-            messages.shown.push_back(kGeneralErrorId);
-        }
-    }
-    if (!messages.shown.empty()) {
-        throw CommandExit(kExitRefused,
-                          "the calculation could not be completed: " + texts.text(kGeneralErrorId));
-    }
-
-    // As in the result list, a load whose rounded position has no table entry (a load at the
-    // end of a shaft summing a hair below half a millimetre) shows no deflection.
-    auto deflection = [&](int16_t load, Plane plane) -> std::optional<double> {
-        try {
-            return deflectionUnderLoad(tables, state, load, plane);
-        } catch (const ZelmError&) {
-            return std::nullopt;
-        }
-    };
-    std::vector<std::optional<double>> loadDeflectionXY, loadDeflectionXZ;
-    for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
-        loadDeflectionXY.push_back(deflection(j, Plane::XY));
-        loadDeflectionXZ.push_back(deflection(j, Plane::XZ));
-    }
-
-    if (options.json) {
-        Json out;
-        out["total_length_mm"] = length;
-        out["shaft_weight_N"] = state.shaftWeight;
-        out["material"] = {{"E_N_per_mm2", run.modElasShaft},
-                           {"G_N_per_mm2", run.modRigidity},
-                           {"density_kg_per_m3", run.spMassShaft}};
-        Json supports = Json::array();
-        for (int16_t j = 1; j <= 2; ++j) {
-            const ShaftsSupports& s = shaft.Supports(j);
-            supports.push_back(
-                {{"position_mm", element(state.supportPosition, j)},
-                 {"reaction_xy_N", s.Reaction_XYPlane()},
-                 {"reaction_xz_N", s.Reaction_XZPlane()},
-                 {"rotation_xy_rad", s.Rotation_XYPlane()},
-                 {"rotation_xz_rad", s.Rotation_XZPlane()},
-                 {"engine_rotation_xy_rad", j == 2 ? tables.calculatedRotationXY : s.Rotation_XYPlane()},
-                 {"engine_rotation_xz_rad", j == 2 ? tables.calculatedRotationXZ : s.Rotation_XZPlane()}});
-        }
-        out["supports"] = supports;
-        Json loads = Json::array();
-        auto optionalNumber = [](const std::optional<double>& value) {
-            return value ? Json(*value) : Json();
-        };
-        for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
-            const auto i = static_cast<std::size_t>(j - 1);
-            loads.push_back({{"position_mm", element(state.loadPosition, j)},
-                             {"deflection_xy_mm", optionalNumber(loadDeflectionXY[i])},
-                             {"deflection_xz_mm", optionalNumber(loadDeflectionXZ[i])}});
-        }
-        out["loads"] = loads;
-        if (options.tables) {
-            out["tables"] = {
-                {"moment_xy_Nm", tables.momentXY},          {"moment_xz_Nm", tables.momentXZ},
-                {"moment_sum_Nm", tables.momentSum},        {"slope_xy_rad", tables.slopeXY},
-                {"slope_xz_rad", tables.slopeXZ},           {"slope_sum_rad", tables.slopeSum},
-                {"deflection_xy_mm", tables.deflectionXY},  {"deflection_xz_mm", tables.deflectionXZ},
-                {"deflection_sum_mm", tables.deflectionSum}};
-        }
-        if (!options.at.empty()) {
-            Json array = Json::array();
-            for (const PointValues& v : points) {
-                array.push_back({{"x_mm", v.x},
-                                 {"shear_force_xy_N", v.shearForce[0]},
-                                 {"shear_force_xz_N", v.shearForce[1]},
-                                 {"shear_force_sum_N", v.shearForce[2]},
-                                 {"bending_moment_xy_Nm", v.bendingMoment[0]},
-                                 {"bending_moment_xz_Nm", v.bendingMoment[1]},
-                                 {"bending_moment_sum_Nm", v.bendingMoment[2]},
-                                 {"bending_stress_xy_MPa", v.bendingStress[0]},
-                                 {"bending_stress_xz_MPa", v.bendingStress[1]},
-                                 {"bending_stress_sum_MPa", v.bendingStress[2]},
-                                 {"shear_stress_xy_MPa", v.shearStress[0]},
-                                 {"shear_stress_xz_MPa", v.shearStress[1]},
-                                 {"shear_stress_sum_MPa", v.shearStress[2]},
-                                 {"torsional_stress_MPa", v.torsionalStress},
-                                 {"axial_stress_MPa", v.axialStress}});
-            }
-            out["points"] = array;
-        }
-        printJson(out);
-        return;
-    }
-
-    // The report, in the manner of the result lists, with the user's decimal separator.
+// The report, in the manner of the result lists, with the user's decimal separator.
+void writeReport(const CalculationSummary& summary, const CommandTexts& texts) {
     const LocaleSource& locale = userLocale();
     auto reportNumber = [&](double value, int significant = 6) {
         return toLocaleDecimal(formatNumber(value, significant), locale);
@@ -314,28 +171,19 @@ void runCalc(const CalcOptions& options) {
     const std::string mm = texts.text(95), stress = texts.text(96), newton = texts.text(97),
                       rad = texts.text(98), newtonMetre = texts.text(99);
     constexpr std::size_t kLabel = 26, kValue = 22;
-    std::cout << "Shaft " << reportMillimetres(length) << ' ' << mm << ", weight "
-              << reportNumber(state.shaftWeight) << ' ' << newton << '\n';
-    std::cout << "Material: E " << reportNumber(run.modElasShaft, 15) << ' ' << stress << ", G "
-              << reportNumber(run.modRigidity, 15) << ' ' << stress << ", density "
-              << reportNumber(run.spMassShaft, 15) << ' ' << texts.text(108) << "\n\n";
+    std::cout << "Shaft " << reportMillimetres(summary.lengthMm) << ' ' << mm << ", weight "
+              << reportNumber(summary.shaftWeight) << ' ' << newton << '\n';
+    std::cout << "Material: E " << reportNumber(summary.modElasShaft, 15) << ' ' << stress << ", G "
+              << reportNumber(summary.modRigidity, 15) << ' ' << stress << ", density "
+              << reportNumber(summary.spMassShaft, 15) << ' ' << texts.text(108) << "\n\n";
     std::cout << padded("", kLabel) << padded(texts.text(81), kValue) << texts.text(82) << '\n';
-    auto row = [&](const std::string& label, std::optional<double> xy, std::optional<double> xz,
-                   const std::string& unit) {
+    for (const ResultRow& row : summary.rows) {
+        const std::string& unit = row.kind == ResultRowKind::Reaction       ? newton
+                                  : row.kind == ResultRowKind::SupportSlope ? rad
+                                                                            : mm;
         auto value = [&](const std::optional<double>& v) { return v ? reportNumber(*v) + ' ' + unit : "-"; };
-        std::cout << padded(label, kLabel) << padded(value(xy), kValue) << value(xz) << '\n';
-    };
-    for (int16_t j = 1; j <= 2; ++j) {
-        const ShaftsSupports& s = shaft.Supports(j);
-        row(texts.text(87) + ' ' + std::to_string(j), s.Reaction_XYPlane(), s.Reaction_XZPlane(), newton);
-    }
-    for (int16_t j = 1; j <= 2; ++j) {
-        const ShaftsSupports& s = shaft.Supports(j);
-        row(texts.text(88) + ' ' + std::to_string(j), s.Rotation_XYPlane(), s.Rotation_XZPlane(), rad);
-    }
-    for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
-        const auto i = static_cast<std::size_t>(j - 1);
-        row(texts.text(89) + ' ' + std::to_string(j), loadDeflectionXY[i], loadDeflectionXZ[i], mm);
+        std::cout << padded(texts.text(row.labelId()) + ' ' + std::to_string(row.number), kLabel)
+                  << padded(value(row.xy), kValue) << value(row.xz) << '\n';
     }
 
     std::cout << '\n'
@@ -344,14 +192,15 @@ void runCalc(const CalcOptions& options) {
         std::cout << padded(texts.text(labelId), kLabel) << padded(reportNumber(e.value) + ' ' + unit, kValue)
                   << reportMillimetres(e.x) << ' ' << mm << '\n';
     };
-    extremeRow(74, extremes->moment, newtonMetre);
-    extremeRow(76, extremes->deflection, mm);
-    extremeRow(77, extremes->bendingStress, stress);
-    extremeRow(78, extremes->shearStress, stress);
-    extremeRow(79, extremes->torsionalStress, stress);
-    extremeRow(80, extremes->axialStress, stress);
+    const LargestValues& largest = summary.largest.value();
+    extremeRow(74, largest.moment, newtonMetre);
+    extremeRow(76, largest.deflection, mm);
+    extremeRow(77, largest.bendingStress, stress);
+    extremeRow(78, largest.shearStress, stress);
+    extremeRow(79, largest.torsionalStress, stress);
+    extremeRow(80, largest.axialStress, stress);
 
-    for (const PointValues& v : points) {
+    for (const PointValues& v : summary.points) {
         std::cout << '\n'
                   << padded(texts.text(85) + " = " + reportMillimetres(v.x) + ' ' + mm, kLabel)
                   << padded(texts.text(81), kValue) << padded(texts.text(82), kValue) << texts.text(83)
@@ -368,6 +217,57 @@ void runCalc(const CalcOptions& options) {
         std::cout << padded(texts.text(79), kLabel) << reportNumber(v.torsionalStress) << ' ' << stress
                   << '\n';
         std::cout << padded(texts.text(80), kLabel) << reportNumber(v.axialStress) << ' ' << stress << '\n';
+    }
+}
+
+// The nine per-millimetre tables for people: one line per whole millimetre, columns separated by
+// tabs, numbers with the user's decimal separator.
+void writeTables(const ResultTables& tables) {
+    const LocaleSource& locale = userLocale();
+    std::string text =
+        "\nx (mm)\tM xy (N·m)\tM xz (N·m)\tM (N·m)\tslope xy (rad)\tslope xz (rad)\tslope (rad)"
+        "\tdeflection xy (mm)\tdeflection xz (mm)\tdeflection (mm)\n";
+    const std::vector<double>* columns[] = {
+        &tables.momentXY, &tables.momentXZ,     &tables.momentSum,    &tables.slopeXY,      &tables.slopeXZ,
+        &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum};
+    for (std::size_t k = 0; k < tables.momentXY.size(); ++k) {
+        text += std::to_string(k);
+        for (const std::vector<double>* column : columns) {
+            text += '\t' + toLocaleDecimal(formatNumber(column->at(k), 10), locale);
+        }
+        text += '\n';
+    }
+    std::cout << text;
+}
+
+void runCalc(const CalcOptions& options) {
+    const std::vector<double> atPositions = parsePositions(options.at);
+    RunState run = readDesignFile(options.file);
+    const CommandTexts texts;
+    CalculationState state;
+    ResultTables tables;
+    const double length = calculateDesign(run, state, tables, texts);
+    for (double x : atPositions) {
+        if (x < 0.0 || x > length + lengthMargin(length)) {
+            throw CommandExit(kExitUnreadable, "--at: " + numberForMessage(x) +
+                                                   " mm lies beyond the shaft (0 to " +
+                                                   formatMillimetres(length) + " mm)");
+        }
+    }
+    CalculationSummary summary;
+    try {
+        summary = summarizeCalculation(run, state, tables, length, atPositions, !options.json);
+    } catch (const ZelmError&) {
+        throw CommandExit(kExitRefused,
+                          "the calculation could not be completed: " + texts.text(kGeneralErrorId));
+    }
+    if (options.json) {
+        writeJson(options, summary, tables);
+    } else {
+        writeReport(summary, texts);
+        if (options.tables) {
+            writeTables(tables);
+        }
     }
 }
 
@@ -388,9 +288,10 @@ void registerCalcCommands(CLI::App& app) {
         "  docs/calc-json.schema.json.\n"
         "The design text, field by field with an annotated example: docs/design-text.md");
     calc->add_option("FILE", options->file, kDesignFileHelp)->required();
-    auto* json = calc->add_flag("--json", options->json, "Print the results as one JSON object");
-    calc->add_flag("--tables", options->tables, "With --json: add the nine per-millimetre tables")
-        ->needs(json);
+    calc->add_flag("--json", options->json, "Print the results as one JSON object");
+    calc->add_flag("--tables", options->tables,
+                   "Add the nine per-millimetre tables of moment, slope and deflection (after the report, "
+                   "one line per millimetre; with --json under \"tables\")");
     calc->add_option(
         "--at", options->at,
         "Positions in mm for forces and stresses, written with a point and separated by ';' "

@@ -2,6 +2,7 @@
 #include "CommandSupport.h"
 
 #include "Commands.h"
+#include "calc/Placement.h"
 #include "sketch/ShaftSketch.h"
 #include "support/Arithmetic.h"
 #include "support/EnvironmentLocale.h"
@@ -28,46 +29,10 @@ std::string readInputText(const std::string& pathOrDash, const std::string& what
     }
 }
 
-CommandTexts::CommandTexts() : loaded_(loadLocalisedTexts(module_, 8.0, userLocale(), productSettings())) {
-    if (loaded_) {
-        texts_ = module_.texts;
-    }
-    const std::pair<int16_t, const char*> fallbacks[] = {
-        {69, "x"},
-        {70, "y"},
-        {71, "z"},
-        {73, "Shear force"},
-        {74, "Bending moment"},
-        {75, "Slope"},
-        {76, "Deflection"},
-        {77, "Bending stress"},
-        {78, "Shear stress"},
-        {79, "Torsional stress"},
-        {80, "Axial stress"},
-        {81, "xy plane"},
-        {82, "xz plane"},
-        {83, "Resultant"},
-        {85, "Position x"},
-        {86, "Value"},
-        {87, "Reaction, support"},
-        {88, "Slope at support"},
-        {89, "Deflection at load"},
-        {94, "The torques of the load stations must add up to zero."},
-        {95, "mm"},
-        {96, "N/mm²"},
-        {97, "N"},
-        {98, "rad"},
-        {99, "N·m"},
-        {108, "kg/m³"},
-        {113, "Two supports stand at the same position."},
-        {125, "The material database cannot be opened. Check the installation's data folder and database "
-              "settings."},
-        {kGeneralErrorId, "The operation could not be completed."},
-    };
-    for (const auto& [id, text] : fallbacks) {
-        if (texts_.text(id).empty()) {
-            texts_.setText(id, text);
-        }
+CommandTexts::CommandTexts() {
+    if (!loadLocalisedTexts(module_, 8.0, userLocale(), productSettings())) {
+        throw CommandExit(kExitRefused, "the texts of the installation cannot be read: check ResourcePath in "
+                                        "the settings (ZELM_SETTINGS, /etc/xdg/ZELM/ZELM.conf)");
     }
 }
 
@@ -105,41 +70,49 @@ namespace {
 constexpr int16_t kTorqueTextId = 94;
 constexpr int16_t kSupportsTextId = 113;
 
-// Every support and load must stand on a section of the shaft, within its length, as the
-// designer window keeps them; otherwise the results would not describe the shaft.
-void refuseMisplacedItems(const ZELMShafts& shaft) {
-    auto check = [&](const char* what, int16_t index, int16_t section, double distance) {
-        const std::string item = std::string(what) + " " + std::to_string(index);
-        if (section < 1 || section > shaft.Count()) {
-            throw CommandExit(kExitRefused, item + " stands on section " + std::to_string(section) + "; " +
-                                                (shaft.Count() == 0 ? std::string("the shaft has no sections")
-                                                                    : "the shaft has sections 1 to " +
-                                                                          std::to_string(shaft.Count())));
-        }
-        if (distance > shaft.Section1(section).Length()) {
-            throw CommandExit(kExitRefused,
-                              item + " stands " + formatMillimetres(distance * 1000.0) + " mm into section " +
-                                  std::to_string(section) + ", which is only " +
-                                  formatMillimetres(shaft.Section1(section).Length() * 1000.0) + " mm long");
-        }
-    };
-    for (int16_t j = 1; j <= shaft.SupportCount(); ++j) {
-        check("support", j, shaft.Supports(j).ElementNumber(), shaft.Supports(j).SupportDistance());
+// A design the designer window cannot make: the results would not describe the shaft.
+[[noreturn]] void refusePlacement(const PlacementProblem& problem, const ZELMShafts& shaft, double length) {
+    const std::string what = problem.item == PlacedKind::Support ? "support" : "load";
+    const std::string item = what + " " + std::to_string(problem.index);
+    switch (problem.kind) {
+    case PlacementProblem::Kind::NoSuchSection:
+        throw CommandExit(kExitRefused,
+                          item + " stands on section " + std::to_string(problem.section) + "; " +
+                              (shaft.Count() == 0
+                                   ? std::string("the shaft has no sections")
+                                   : "the shaft has sections 1 to " + std::to_string(shaft.Count())));
+    case PlacementProblem::Kind::BeyondSection:
+        throw CommandExit(kExitRefused, item + " stands " + formatMillimetres(problem.distanceMm) +
+                                            " mm into section " + std::to_string(problem.section) +
+                                            ", which is only " + formatMillimetres(problem.sectionLengthMm) +
+                                            " mm long");
+    case PlacementProblem::Kind::BeyondShaft:
+        throw CommandExit(kExitRefused, item + " at " + formatMillimetres(problem.positionMm) +
+                                            " mm lies beyond the shaft (0 to " + formatMillimetres(length) +
+                                            " mm)");
+    case PlacementProblem::Kind::OutOfOrder:
+        throw CommandExit(kExitRefused, what + "s are not in ascending order of position (" + item + " at " +
+                                            formatMillimetres(problem.positionMm) + " mm)");
     }
-    for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
-        check("load", j, shaft.Loads(j).ElementNumber(), shaft.Loads(j).loadDistance());
-    }
+    throw CommandExit(kExitRefused, item + " does not stand on the shaft");
 }
 
 } // namespace
 
 double calculateDesign(RunState& run, CalculationState& state, ResultTables& tables,
-                       CollectedMessages& messages, const CommandTexts& texts) {
+                       const CommandTexts& texts) {
     ZELMShafts& shaft = run.shaftModel();
-    refuseMisplacedItems(shaft);
+    if (const auto problem = validatePlacement(shaft)) {
+        refusePlacement(*problem, shaft, 0.0);
+    }
     const double length = shaftLengthMm(shaft);
-    switch (calculateWork(run, state, tables, messages, MaterialDefaults::AsChosen)) {
+    // The general error each failing step shows is told by the outcome.
+    CollectedMessages messages;
+    const CalculateOutcome outcome = calculateWork(run, state, tables, messages, MaterialDefaults::AsChosen);
+    switch (outcome) {
     case CalculateOutcome::Calculated:
+    case CalculateOutcome::ShaftTooLong:
+    case CalculateOutcome::ResultsIncomplete:
         break;
     case CalculateOutcome::TorqueUnbalanced:
         throw CommandExit(kExitRefused, texts.text(kTorqueTextId));
@@ -149,34 +122,17 @@ double calculateDesign(RunState& run, CalculationState& state, ResultTables& tab
         throw CommandExit(kExitRefused, "the shaft has " + std::to_string(shaft.SupportCount()) +
                                             " supports; the calculation needs exactly two");
     }
-
-    // Designs the designer window cannot make: the results would not describe the shaft.
-    auto refuseOutside = [&](const std::vector<double>& positions, const char* what) {
-        for (std::size_t j = 1; j < positions.size(); ++j) {
-            if (positions[j] < 0.0 || positions[j] > length + lengthMargin(length)) {
-                throw CommandExit(kExitRefused, std::string(what) + " " + std::to_string(j) + " at " +
-                                                    formatMillimetres(positions[j]) +
-                                                    " mm lies beyond the shaft (0 to " +
-                                                    formatMillimetres(length) + " mm)");
-            }
-            if (j > 1 && positions[j] < positions[j - 1]) {
-                throw CommandExit(kExitRefused, std::string(what) +
-                                                    "s are not in ascending order of position (" +
-                                                    std::string(what) + " " + std::to_string(j) + " at " +
-                                                    formatMillimetres(positions[j]) + " mm)");
-            }
-        }
-    };
-    refuseOutside(state.supportPosition, "support");
-    refuseOutside(state.loadPosition, "load");
-    if (!messages.shown.empty()) {
-        if (length > kMaxSampledLength) {
-            throw CommandExit(kExitRefused, "the calculation could not be completed: the shaft is " +
-                                                formatMillimetres(length) +
-                                                " mm long; the results are tabulated " +
-                                                "at every millimetre for at most " +
-                                                formatMillimetres(kMaxSampledLength) + " mm");
-        }
+    if (const auto problem = validatePositions(state, length)) {
+        refusePlacement(*problem, shaft, length);
+    }
+    if (outcome == CalculateOutcome::ShaftTooLong) {
+        throw CommandExit(kExitRefused, "the calculation could not be completed: the shaft is " +
+                                            formatMillimetres(length) +
+                                            " mm long; the results are tabulated " +
+                                            "at every millimetre for at most " +
+                                            formatMillimetres(kMaxSampledLength) + " mm");
+    }
+    if (outcome == CalculateOutcome::ResultsIncomplete) {
         throw CommandExit(kExitRefused,
                           "the calculation could not be completed: " + texts.text(kGeneralErrorId));
     }

@@ -30,22 +30,19 @@ inline constexpr const char* kDesignTextFooter =
 // messages ("design file", "script").
 std::string readInputText(const std::string& pathOrDash, const std::string& what);
 
-// The installation's texts (settings → resource file), with plain English wherever a text
-// cannot be read, so that every message a command prints says something.
+// The installation's texts (settings → resource file) with the material names. A resource file
+// that cannot be read throws CommandExit(kExitRefused, ...): every text a command prints comes
+// from it.
 class CommandTexts {
 public:
     CommandTexts();
-    const LocalisedTexts& texts() const { return texts_; }
-    const std::string& text(int16_t id) const { return texts_.text(id); }
-    // True when the resource file was read (the material names come from it too).
-    bool loaded() const { return loaded_; }
+    const LocalisedTexts& texts() const { return module_.texts; }
+    const std::string& text(int16_t id) const { return module_.texts.text(id); }
     // The texts as read, with the material names.
     const ModuleTexts& module() const { return module_; }
 
 private:
     ModuleTexts module_;
-    bool loaded_;
-    LocalisedTexts texts_;
 };
 
 // The window's message boxes during a command, kept to be reported when it ends.
@@ -68,9 +65,9 @@ double shaftLengthMm(const ZELMShafts& shaft);
 // elasticity of 0 becomes 210000, a specific mass of 0 7850) and the nine tables. Every refusal
 // throws CommandExit(kExitRefused, ...) with the window's text (94, 113) or a plain message: a
 // shaft without exactly two supports, supports or loads beyond the shaft or out of order, and a
-// calculation that reported the general error. Returns the total length in mm.
+// calculation whose results are incomplete. Returns the total length in mm.
 double calculateDesign(RunState& run, CalculationState& state, ResultTables& tables,
-                       CollectedMessages& messages, const CommandTexts& texts);
+                       const CommandTexts& texts);
 
 // Prints a JSON result, indented. A number that is not finite (which JSON would show as null)
 // never reaches the output: the design is refused instead.

@@ -39,5 +39,6 @@ void registerMaterialCommands(CLI::App& app); // materials
 void registerDrawingCommands(CLI::App& app);  // sketch, graph
 void registerCalcCommands(CLI::App& app);     // calc
 void registerReplayCommand(CLI::App& app);    // replay
+void registerCheckCommands(CLI::App& app);    // check, report
 
 } // namespace zelm::cli

@@ -42,8 +42,10 @@ void printDesignText(RunState& state) {
 
 void registerDesignCommands(CLI::App& app) {
     auto* defaultCommand =
-        app.add_subcommand("default", "Print the design text of the default shaft (material entry 0: "
-                                      "210000 N/mm², 81000 N/mm², 7850 kg/m³)");
+        app.add_subcommand("default", "Print the design text of the default shaft (material entry 0: " +
+                                          formatPlainDouble(kDefaultModElasShaft) + " N/mm², " +
+                                          formatPlainDouble(kDefaultModRigidity) + " N/mm², " +
+                                          formatPlainDouble(kDefaultSpMassShaft) + " kg/m³)");
     auto standard = std::make_shared<int>(1);
     defaultCommand
         ->add_option("--standard", *standard, "Number of the material standard written in the prefix")
@@ -54,9 +56,7 @@ void registerDesignCommands(CLI::App& app) {
         RunState state;
         state.standardChoosen = static_cast<int16_t>(*standard);
         state.materialIndex = 0;
-        state.modElasShaft = 210000.0;
-        state.modRigidity = 81000.0;
-        state.spMassShaft = 7850.0;
+        state.setDefaultMaterialValues();
         printDesignText(state);
     });
 

@@ -4,7 +4,6 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "host/DesignText.h"
-#include "support/PlainNumber.h"
 
 #include <cstdint>
 
@@ -26,19 +25,12 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// The standard named by the first field, "ZELMSH" and a decimal 16-bit number.
+// The standard named by the first field; any other first field makes the input unreadable.
 int16_t standardOf(std::string_view text, const std::string& sourceName) {
-    const std::string_view first = text.substr(0, text.find(fieldSeparator));
-    if (first.substr(0, kParameterTextPrefix.size()) == kParameterTextPrefix) {
-        const std::string_view number = first.substr(kParameterTextPrefix.size());
-        const std::string_view digits = number.substr(number.starts_with('-') ? 1 : 0);
-        const bool plainDigits =
-            !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
-        const auto value = plainDigits ? parsePlainInteger(number) : std::nullopt;
-        if (value && *value >= INT16_MIN && *value <= INT16_MAX) {
-            return static_cast<int16_t>(*value);
-        }
+    if (const auto standard = designTextStandard(text)) {
+        return *standard;
     }
+    const std::string_view first = text.substr(0, text.find(fieldSeparator));
     unreadable(sourceName, "field 1: \"" + std::string(first) +
                                "\" is not a design text prefix (ZELMSH and the number of the standard)");
 }

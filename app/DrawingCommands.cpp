@@ -124,7 +124,7 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, const Curso
     ZELMShafts& shaft = run.shaftModel();
     pictures.sketch.drawShaft(shaft, shaftLengthMm(shaft), 1, 2, 1);
     pictures.pictCalRes.Cls();
-    calculateDesign(run, calculation, tables, messages, texts);
+    calculateDesign(run, calculation, tables, texts);
     view.resetResultView();
     view.showResultsPageCursor();
 

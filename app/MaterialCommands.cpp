@@ -43,7 +43,7 @@ void listMaterials(int16_t standard, bool json) {
         } catch (const ZelmError& error) {
             throw CommandExit(kExitRefused, error.what());
         }
-        const std::string name = texts.loaded() ? texts.module().materialNames[static_cast<size_t>(id)] : "";
+        const std::string& name = texts.module().materialNames[static_cast<size_t>(id)];
         if (json) {
             list.push_back({{"id", id},
                             {"name", name},

@@ -21,7 +21,7 @@ void replay(const ReplayOptions& options) {
     try {
         const SettingsReader& settings = productSettings();
         const LocaleSource& locale = userLocale();
-        ReplaySession session(options, settings, locale);
+        DesignerSession session(options, settings, locale);
         PrintedMessages messages(std::cout);
         PrintedHelpViewer viewer(std::cout);
         NoPartBuilder partBuilder;
@@ -33,7 +33,7 @@ void replay(const ReplayOptions& options) {
             std::cout);
         DesignerRoot root({session.host, messages, locale, settings, viewer, surface.surface(), partBuilder,
                            events, script, script});
-        session.run(root, script, std::cout, std::cerr, "zelm-shaft");
+        session.run(root, &script, std::cout, std::cerr, "zelm-shaft");
     } catch (const ReplayError& error) {
         throw CommandExit(kExitUnreadable, error.what());
     }

@@ -1,5 +1,6 @@
 // zelm-shaft: the shaft designer's engine on the command line.
 #include "Commands.h"
+#include "support/Version.h"
 
 #include <clocale>
 #include <exception>
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
 
     CLI::App app{"ZELM Shaft: design and calculate a stepped shaft on two bearings"};
+    app.set_version_flag("--version", "zelm-shaft " + std::string(zelm::productVersion()),
+                         "Print the program's version and exit");
     app.require_subcommand(1);
     zelm::cli::registerCommands(app);
 
@@ -31,6 +34,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);

@@ -1,6 +1,7 @@
 // What the user waits for after pressing Calculate: the calculation run and the nine result
 // tables, on the default shaft, a gearbox shaft and a long line shaft, and the growth of the cost
 // with the shaft's length.
+#include "BenchShafts.h"
 #include "calc/CalculationState.h"
 #include "calc/TestShafts.h"
 #include "results/PointForces.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace zelm;
+using zelm::bench::lineShaft;
 using zelm::testing::buildShaft;
 using zelm::testing::LoadData;
 using zelm::testing::SectionData;
@@ -45,25 +47,6 @@ void gearboxShaft(ZELMShafts& shaft) {
                 {5, 60, 4000, -1500, 0, 0, 800, 350},
                 {7, 90, -2500, 3000, 0, 0, -800, -500},
                 {10, 15, 0, 600, 12, 0, 0, 0}});
-}
-
-// A line shaft of the given length (mm): 25 equal sections, two bearings near the ends and 15
-// pulleys spread along it. At 14 m: bearings at 100 and 13900 mm, pulleys at 600, 1500, ... 13200 mm.
-void lineShaft(ZELMShafts& shaft, double length) {
-    const double scale = length / 14000;
-    const double sectionLength = length / 25;
-    std::vector<SectionData> sections;
-    for (int i = 0; i < 25; ++i) {
-        sections.push_back({sectionLength, 240.0 + 10.0 * (i % 3)});
-    }
-    std::vector<LoadData> loads;
-    for (int i = 0; i < 15; ++i) {
-        const double x = scale * (600 + 900 * i);
-        const int section = static_cast<int>(x / sectionLength) + 1;
-        loads.push_back({static_cast<int16_t>(section), x - (section - 1) * sectionLength, 1500,
-                         i % 2 ? 500.0 : -500.0, 0, 0, 0, i == 0 ? 700.0 : -50.0});
-    }
-    buildShaft(shaft, sections, {{1, scale * 100, true}, {25, sectionLength - scale * 100}}, loads);
 }
 
 void measureCalculateWork(benchmark::State& benchState, RunState& run) {

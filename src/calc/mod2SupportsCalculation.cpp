@@ -74,9 +74,7 @@ void applyMaterialDefaults(RunState& run) {
         return;
     }
     if (run.selectedMaterial.empty()) {
-        run.modElasShaft = kDefaultModElasShaft;
-        run.modRigidity = kDefaultModRigidity;
-        run.spMassShaft = kDefaultSpMassShaft;
+        run.setDefaultMaterialValues();
     }
     applyZeroMaterialDefaults(run);
 }

@@ -16,11 +16,6 @@
 
 namespace zelm {
 
-// Default material values of a calculation without a chosen material (steel).
-inline constexpr double kDefaultModElasShaft = 210000.0; // N/mm^2
-inline constexpr double kDefaultModRigidity = 81000.0;   // N/mm^2
-inline constexpr double kDefaultSpMassShaft = 7850.0;    // kg/m^3
-
 // Effective diameter of a section in mm: the outer diameter, for a cone the mean of its two end
 // diameters. Grooves and keyways do not reduce it.
 double effectiveDiameter(const ShaftsSections& section);

@@ -2,6 +2,8 @@
 // context number and closes all of its windows. The Qt shell implements it; tests record.
 #pragma once
 
+#include "support/Guarded.h"
+
 #include <cstdint>
 #include <string>
 
@@ -55,12 +57,11 @@ public:
     void showHelpTopic(int32_t topic) { helpWindow_ = viewer_.showTopic(helpFile_, topic); }
     // Closes the viewer's windows when the one shown last is still open; failures are ignored.
     void closeHelp(int32_t topic) noexcept {
-        try {
+        guarded(SkipSilently{}, [&] {
             if (helpWindow_ != 0 && viewer_.isWindow(helpWindow_)) {
                 viewer_.closeAll(helpFile_, topic);
             }
-        } catch (...) {
-        }
+        });
     }
 
     HelpWindowHandle helpWindow() const { return helpWindow_; }

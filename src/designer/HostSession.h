@@ -3,6 +3,9 @@
 #pragma once
 
 #include "host/CadHost.h"
+#include "support/Guarded.h"
+
+#include <exception>
 
 namespace zelm {
 
@@ -12,7 +15,7 @@ public:
         host_.attachHost();
         try {
             document = host_.activeDocument();
-        } catch (...) {
+        } catch (const std::exception&) {
             release();
             throw;
         }
@@ -27,10 +30,7 @@ private:
     void release() noexcept {
         if (attached_) {
             attached_ = false;
-            try {
-                host_.releaseHost();
-            } catch (...) {
-            }
+            guarded(SkipSilently{}, [&] { host_.releaseHost(); });
         }
     }
 

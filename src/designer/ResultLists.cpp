@@ -3,6 +3,7 @@
 #include "designer/DesignerCalculation.h"
 #include "designer/HostSession.h"
 #include "designer/frmShaft.h"
+#include "results/ResultSummary.h"
 
 namespace zelm {
 
@@ -11,6 +12,21 @@ void frmShaft::displayResults() {
         fillResultList(context_.surface.CVLResultsXYPlane, true);
         fillResultList(context_.surface.CVLResultsXZPlane, false);
     });
+}
+
+// A result in the document's units: forces as they are, slopes and deflections (mm in the
+// rows, m for the host) with the document's precision.
+std::string frmShaft::formattedResult(ZELMShafts& model, ResultRowKind kind, double value) {
+    switch (kind) {
+    case ResultRowKind::Reaction:
+        return context_.host.formatUnit(UnitType::Force, value);
+    case ResultRowKind::SupportSlope:
+        return context_.host.formatUnit(UnitType::Angle, value, model.UOM(context_.host).AnglePrecision());
+    case ResultRowKind::LoadDeflection:
+        break;
+    }
+    return context_.host.formatUnit(UnitType::Length, value / 1000.0,
+                                    model.UOM(context_.host).LengthPrecision());
 }
 
 void frmShaft::fillResultList(ListControl& list, bool xyPlane) {
@@ -25,44 +41,20 @@ void frmShaft::fillResultList(ListControl& list, bool xyPlane) {
     skipped([&] { list.endColumns(); });
 
     ZELMShafts& model = context_.run.shaftModel();
-    auto addRow = [&](int16_t labelId, int16_t number, int16_t tag,
-                      const std::function<std::string()>& value) {
+    for (const ResultRow& result : resultRows(model, calculation_->state, calculation_->tables)) {
         std::optional<RowHandle> row;
         skipped([&] {
-            const std::string numberText = std::to_string(number);
-            row = list.addRow({text(labelId) + " " + numberText, labelId, numberText});
+            const std::string numberText = std::to_string(result.number);
+            row = list.addRow({text(result.labelId()) + " " + numberText, result.labelId(), numberText});
         });
-        if (!row) {
-            return;
+        const std::optional<double>& value = xyPlane ? result.xy : result.xz;
+        if (!row || !value) {
+            continue;
         }
         skipped([&] {
-            CellContent cell{EditKind::ReadOnly, value(), {}, 0, false, tag};
+            CellContent cell{EditKind::ReadOnly, formattedResult(model, result.kind, *value), {}, 0, false,
+                             result.tag()};
             list.setCell(*row, columnHandles[1], cell);
-        });
-    };
-    const int16_t supports = model.SupportCount();
-    for (int16_t i = 1; i <= supports; ++i) {
-        addRow(87, i, i, [&] {
-            const ShaftsSupports& s = model.Supports(i);
-            return context_.host.formatUnit(UnitType::Force,
-                                            xyPlane ? s.Reaction_XYPlane() : s.Reaction_XZPlane());
-        });
-    }
-    for (int16_t i = 1; i <= supports; ++i) {
-        addRow(88, i, i, [&] {
-            const ShaftsSupports& s = model.Supports(i);
-            return context_.host.formatUnit(UnitType::Angle,
-                                            xyPlane ? s.Rotation_XYPlane() : s.Rotation_XZPlane(),
-                                            model.UOM(context_.host).AnglePrecision());
-        });
-    }
-    for (int16_t i = 1; i <= model.LoadCount(); ++i) {
-        addRow(89, i, 0, [&] {
-            const double deflection = deflectionUnderLoad(calculation_->tables, calculation_->state, i,
-                                                          xyPlane ? Plane::XY : Plane::XZ) /
-                                      1000.0;
-            return context_.host.formatUnit(UnitType::Length, deflection,
-                                            model.UOM(context_.host).LengthPrecision());
         });
     }
     skipped([&] { list.setVisible(true); });

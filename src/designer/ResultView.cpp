@@ -3,6 +3,7 @@
 
 #include "sketch/PictureWriters.h"
 #include "support/DecimalCharacter.h"
+#include "support/Guarded.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
@@ -20,13 +21,6 @@ constexpr double kFineSamplingLength = 500.0;
 constexpr const char* kSixDecimals = "0.000000";
 // The curve keeps this many units of the picture's height free.
 constexpr double kGraphMargin = 100.0;
-
-template <typename Step> void skippedOnFailure(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 // Selects option `index` of an option group; the others of the group lose their selection.
 template <size_t Count> void selectOption(std::array<GraphOption, Count>& group, size_t index) {
@@ -95,12 +89,12 @@ int16_t ResultView::selectedPlane() const {
 }
 
 void ResultView::trapped(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const std::exception&) {
-        mousePointer = GraphPointer::Default;
-        context_.messages.showMessage(kGeneralErrorId, MessageIcon::Information);
-    }
+    guarded(
+        [&] {
+            mousePointer = GraphPointer::Default;
+            ShowGeneralError{context_.messages}();
+        },
+        body);
 }
 
 void ResultView::graphProcedure(void (ResultView::*plotRoutine)()) {
@@ -109,11 +103,11 @@ void ResultView::graphProcedure(void (ResultView::*plotRoutine)()) {
         try {
             txtValue = readoutAt(cursorX).value_or(txtValue);
             (this->*plotRoutine)();
-        } catch (...) {
-            skippedOnFailure([&] { context_.host.releaseHost(); });
+        } catch (const std::exception&) {
+            guarded(SkipSilently{}, [&] { context_.host.releaseHost(); });
             throw;
         }
-        skippedOnFailure([&] { context_.host.releaseHost(); });
+        guarded(SkipSilently{}, [&] { context_.host.releaseHost(); });
     });
 }
 
@@ -283,7 +277,7 @@ std::optional<std::string> ResultView::readoutAt(double x) {
     }
     case GraphKind::Deflection: {
         double value = 0.0; // shown when the table cannot be read
-        skippedOnFailure([&] {
+        guarded(SkipSilently{}, [&] {
             if (const std::vector<double>* deflections = table(GraphKind::Deflection, graphPlane)) {
                 value = tableValueAt(*deflections, x);
             }
@@ -312,14 +306,14 @@ void ResultView::RotationGraph() {
 void ResultView::DeflectionGraph() {
     // Each step on its own: a failing one is skipped and the graph is still drawn.
     bool attached = false;
-    skippedOnFailure([&] {
+    guarded(SkipSilently{}, [&] {
         context_.host.attachHost();
         attached = true;
     });
-    skippedOnFailure([&] { txtValue = readoutAt(cursorX).value_or(txtValue); });
+    guarded(SkipSilently{}, [&] { txtValue = readoutAt(cursorX).value_or(txtValue); });
     plotDeflection();
     if (attached) {
-        skippedOnFailure([&] { context_.host.releaseHost(); });
+        guarded(SkipSilently{}, [&] { context_.host.releaseHost(); });
     }
 }
 
@@ -378,6 +372,7 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
         ZELMShafts& model = shaft();
         const double length = totalLength();
 
+        plottedRange.reset();
         picture.Cls();
         if (rule.scale == ScaleTaken::WidthAndHeight || rule.scale == ScaleTaken::Width) {
             picture.setScaleWidth(picShaft.ScaleWidth());
@@ -402,6 +397,7 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
         const double first = samples.values.front();
         const double largest = *std::max_element(samples.values.begin(), rangeEnd);
         const double smallest = *std::min_element(samples.values.begin(), rangeEnd);
+        plottedRange = PlottedRange{smallest, largest};
         double top = largest > 0 ? largest : first;
         double bottom = smallest < 0 ? smallest : first;
         if (rule.clampTop && top < 0) {

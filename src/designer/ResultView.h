@@ -118,6 +118,13 @@ public:
     double cursorX = 0.0;
     // True (-1) from an accepted press until the release.
     Flag dragging = kFalse;
+    // The smallest and largest value of the curve last plotted (in the graph kind's unit), over
+    // the samples that set its vertical scale; empty until a plot succeeds.
+    struct PlottedRange {
+        double smallest = 0.0;
+        double largest = 0.0;
+    };
+    std::optional<PlottedRange> plottedRange;
 
     // ---- Controls ----
     std::array<GraphOption, 8> optGraph{};

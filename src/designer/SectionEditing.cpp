@@ -4,6 +4,7 @@
 #include "designer/PlacedItem.h"
 #include "designer/frmShaft.h"
 #include "support/Arithmetic.h"
+#include "support/Guarded.h"
 #include "support/ZelmError.h"
 
 namespace zelm {
@@ -104,7 +105,7 @@ void frmShaft::sectionCellChanged(RowHandle row) {
 }
 
 bool frmShaft::typeHasRoom(int32_t type) {
-    try {
+    return guardedValue(StaySilent{}, false, [&]() -> bool {
         if (type == kSimpleShaft || type == kCone) {
             return true;
         }
@@ -116,13 +117,11 @@ bool frmShaft::typeHasRoom(int32_t type) {
             }
         }
         return count < 4;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool frmShaft::sideHasRoom(int32_t type, int16_t side) {
-    try {
+    return guardedValue(StaySilent{}, false, [&]() -> bool {
         const ZELMShafts& model = context_.run.shaftModel();
         int count = 0;
         for (int16_t i = 1; i <= model.Count(); ++i) {
@@ -131,13 +130,11 @@ bool frmShaft::sideHasRoom(int32_t type, int16_t side) {
             }
         }
         return count < 4;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 std::optional<int16_t> frmShaft::locknutSideWithRoom() {
-    try {
+    return guardedValue(StaySilent{}, std::optional<int16_t>{0}, [&]() -> std::optional<int16_t> {
         const ZELMShafts& model = context_.run.shaftModel();
         int left = 0;
         int right = 0;
@@ -151,9 +148,7 @@ std::optional<int16_t> frmShaft::locknutSideWithRoom() {
             return std::nullopt;
         }
         return left >= 4 ? int16_t{-1} : int16_t{0};
-    } catch (...) {
-        return int16_t{0};
-    }
+    });
 }
 
 void frmShaft::changeSectionType(int16_t s, int16_t t) {

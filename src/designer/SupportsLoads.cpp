@@ -4,6 +4,7 @@
 #include "designer/PlacedItem.h"
 #include "designer/frmShaft.h"
 #include "support/DecimalCharacter.h"
+#include "support/Guarded.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
@@ -34,11 +35,8 @@ CellContent numberChoice(const std::vector<int16_t>& numbers, int16_t value, int
 
 // The cell the user changed; none when the list cannot tell (the edit then changes nothing).
 std::optional<CellContent> editedCell(const ListControl& list, RowHandle row) {
-    try {
-        return list.getCell(row, 1);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return guardedValue(SkipSilently{}, std::optional<CellContent>{},
+                        [&] { return std::optional<CellContent>{list.getCell(row, 1)}; });
 }
 
 } // namespace
@@ -65,7 +63,8 @@ bool frmShaft::editPlacement(ListControl& list, RowHandle row, const CellContent
 }
 
 double frmShaft::acceptedDistance(int16_t section, std::optional<double> v, double current) {
-    try {
+    // An entry the host cannot read puts the item at the left end of its section.
+    return guardedValue(StaySilent{}, 0.0, [&] {
         if (!v) {
             throw ZelmError(ErrorKind::InvalidValue, "no distance entered");
         }
@@ -74,10 +73,7 @@ double frmShaft::acceptedDistance(int16_t section, std::optional<double> v, doub
             return current;
         }
         return *v;
-    } catch (...) {
-        // An entry the host cannot read puts the item at the left end of its section.
-        return 0.0;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

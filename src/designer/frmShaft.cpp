@@ -8,6 +8,7 @@
 #include "designer/frmShaftMaterial.h"
 #include "host/DesignText.h"
 #include "support/Arithmetic.h"
+#include "support/Guarded.h"
 #include "support/Help.h"
 #include "support/LocalisedTexts.h"
 #include "support/PlainNumber.h"
@@ -34,18 +35,11 @@ frmShaft::~frmShaft() {
 // Helpers
 
 void frmShaft::trapped(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (...) {
-        showMessage(kGeneralErrorId, MessageIcon::Information);
-    }
+    guarded(ShowGeneralError{context_.messages}, step);
 }
 
 void frmShaft::skipped(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (...) {
-    }
+    guarded(SkipSilently{}, step);
 }
 
 void frmShaft::showMessage(int16_t id, MessageIcon icon) {
@@ -101,11 +95,9 @@ std::string frmShaft::momentText(double newtonMetres) {
 }
 
 std::optional<double> frmShaft::readLength(const std::string& typed) {
-    try {
-        return context_.host.parseUnit(UnitType::Length, typed);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return guardedValue(SkipSilently{}, std::optional<double>{}, [&] {
+        return std::optional<double>{context_.host.parseUnit(UnitType::Length, typed)};
+    });
 }
 
 void frmShaft::unloadWindow() {
@@ -153,32 +145,29 @@ void frmShaft::applyWindowTexts() {
 void frmShaft::startWithoutStoredMaterial() {
     RunState& run = context_.run;
     if (run.modElasShaft == 0.0 && run.modRigidity == 0.0 && run.spMassShaft == 0.0) {
-        run.modElasShaft = 210000.0;
-        run.modRigidity = 81000.0;
-        run.spMassShaft = 7850.0;
+        run.setDefaultMaterialValues();
     }
 }
 
 void frmShaft::readStoredDesign() {
-    try {
-        HostSessionGuard session(context_.host);
-        const int32_t count = context_.host.selectionCount(session.document);
-        // Both are asked in every case: an empty selection fails here.
-        const SelectedItem item = context_.host.selectedItem(session.document, 1);
-        if (item.Type != partOccurrenceType || count != 1) {
-            startWithoutStoredMaterial();
-            return;
-        }
-        const std::string stored =
-            context_.host.readCustomProperty(item.OccurrenceDocument, "ZELM_Parameters");
-        const ParameterTextResult result = parseParameterText(stored, context_.run);
-        loadStatus = result.loadStatusAfter(loadStatus);
-        if (result.outcome == ParameterTextOutcome::Unchanged) {
-            startWithoutStoredMaterial();
-        }
-    } catch (...) {
-        loadStatus = 2;
-    }
+    guarded([&] { loadStatus = 2; },
+            [&] {
+                HostSessionGuard session(context_.host);
+                const int32_t count = context_.host.selectionCount(session.document);
+                // Both are asked in every case: an empty selection fails here.
+                const SelectedItem item = context_.host.selectedItem(session.document, 1);
+                if (item.Type != partOccurrenceType || count != 1) {
+                    startWithoutStoredMaterial();
+                    return;
+                }
+                const std::string stored =
+                    context_.host.readCustomProperty(item.OccurrenceDocument, "ZELM_Parameters");
+                const ParameterTextResult result = parseParameterText(stored, context_.run);
+                loadStatus = result.loadStatusAfter(loadStatus);
+                if (result.outcome == ParameterTextOutcome::Unchanged) {
+                    startWithoutStoredMaterial();
+                }
+            });
 }
 
 void frmShaft::Form_Load() {
@@ -233,14 +222,11 @@ void frmShaft::Form_Activate() {
         return;
     }
     // A host that cannot be asked fails the check as an unsaved assembly does.
-    bool refused = true;
-    try {
+    const bool refused = guardedValue(StaySilent{}, true, [&] {
         HostSessionGuard session(context_.host);
-        refused = context_.host.activeDocumentKind() == kAssemblyDocumentKind &&
-                  context_.host.documentPath(session.document).empty();
-    } catch (...) {
-        refused = true;
-    }
+        return context_.host.activeDocumentKind() == kAssemblyDocumentKind &&
+               context_.host.documentPath(session.document).empty();
+    });
     if (refused) {
         showMessage(110, MessageIcon::Warning);
         unloadWindow();
@@ -299,16 +285,13 @@ void frmShaft::TabStrip_Click() {
 }
 
 int16_t frmShaft::CheckSupports() {
-    try {
-        return zelm::CheckSupports(calculation_->state);
-    } catch (...) {
-        return 0;
-    }
+    return guardedValue(StaySilent{}, int16_t{0}, [&] { return zelm::CheckSupports(calculation_->state); });
 }
 
 void frmShaft::btnCalculate_Click() {
     mousePointer = MousePointer::Hourglass;
-    try {
+    // Calculate ends silently on a failure.
+    guarded(StaySilent{}, [&] {
         // The torque check, the support positions and their duplicate test, the cleared results
         // and, with exactly two supports, the run and its tables: the same work as every other
         // calculation of the product. The window adds its messages, its graph and its pages.
@@ -323,6 +306,9 @@ void frmShaft::btnCalculate_Click() {
             showMessage(113, MessageIcon::Warning);
             break;
         case CalculateOutcome::Calculated:
+        case CalculateOutcome::ShaftTooLong:
+        case CalculateOutcome::ResultsIncomplete:
+            // The failing step has shown its message; the window shows what was calculated.
             // The tables do not depend on the graph: resetting the view after them shows the same.
             calc.view.resetResultView();
             [[fallthrough]];
@@ -333,9 +319,7 @@ void frmShaft::btnCalculate_Click() {
             displayResults();
             break;
         }
-    } catch (...) {
-        // Calculate ends silently on a failure.
-    }
+    });
     mousePointer = MousePointer::Default;
 }
 
@@ -441,17 +425,14 @@ void frmShaft::cboSection_Click() {
 }
 
 double frmShaft::totalShaftLength() {
-    try {
+    return guardedValue(ShowGeneralError{context_.messages}, 0.0, [&] {
         const ZELMShafts& model = context_.run.shaftModel();
         double total = 0.0;
         for (int16_t i = 1; i <= model.Count(); ++i) {
             total += model.Section1(i).Length();
         }
         return checkedResult(total);
-    } catch (...) {
-        showMessage(kGeneralErrorId, MessageIcon::Information);
-        return 0.0;
-    }
+    });
 }
 
 void frmShaft::buildSelectorLists() {

@@ -31,6 +31,7 @@ namespace zelm {
 
 class frmShaftMaterial;
 struct DesignerCalculation;
+enum class ResultRowKind : int16_t;
 
 // What the designer window talks through. DesignerRoot builds it; everything is owned by the
 // caller and outlives the window.
@@ -211,6 +212,7 @@ private:
     void changeFeature(int16_t s, int16_t tag, std::optional<double> v);
     void insertSection(int16_t side);
     void fillResultList(ListControl& list, bool xyPlane);
+    std::string formattedResult(ZELMShafts& model, ResultRowKind kind, double value);
 
     DesignerContext& context_;
     std::unique_ptr<DesignerCalculation> calculation_;

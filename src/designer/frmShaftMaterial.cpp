@@ -3,6 +3,7 @@
 
 #include "designer/frmShaft.h"
 #include "support/DecimalCharacter.h"
+#include "support/Guarded.h"
 #include "support/Help.h"
 #include "support/LocalisedTexts.h"
 #include "support/PlainNumber.h"
@@ -13,11 +14,7 @@ frmShaftMaterial::frmShaftMaterial(DesignerContext& context, MaterialValuesReade
     : context_(context), readMaterialValues_(std::move(readMaterialValues)) {}
 
 void frmShaftMaterial::trapped(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (...) {
-        context_.messages.showMessage(kGeneralErrorId, MessageIcon::Information, kMessageTitleId);
-    }
+    guarded(ShowGeneralError{context_.messages}, step);
 }
 
 std::string frmShaftMaterial::valueText(double value) const {
@@ -63,9 +60,7 @@ void frmShaftMaterial::Form_Activate() {
             showValues();
         } else {
             selectMaterialEntry(0);
-            context_.run.modElasShaft = 210000.0;
-            context_.run.spMassShaft = 7850.0;
-            context_.run.modRigidity = 81000.0;
+            context_.run.setDefaultMaterialValues();
             showValues();
         }
     });

@@ -8,8 +8,10 @@
 namespace zelm {
 
 // Adds the options (and the script's help as the footer) to command; script names the option
-// or argument that takes the script.
-inline void addReplayOptions(CLI::App& command, ReplayOptions& options, const std::string& script) {
+// or argument that takes the script. With assemblyFiles, --assembly also takes the file of a
+// saved assembly.
+inline void addReplayOptions(CLI::App& command, ReplayOptions& options, const std::string& script,
+                             bool assemblyFiles = false) {
     command.add_option("--standard", options.standard, "Material standard passed to the component (1 to 4)")
         ->check(CLI::Range(-32768, 32767))
         ->capture_default_str();
@@ -20,9 +22,14 @@ inline void addReplayOptions(CLI::App& command, ReplayOptions& options, const st
         .add_option("--selection", options.selection,
                     "Update mode with another selection: none, other (not a part occurrence) or two")
         ->check(CLI::IsMember({"none", "other", "two"}));
-    command
-        .add_option("--assembly", options.assembly, "The active document is an assembly, saved or unsaved")
-        ->check(CLI::IsMember({"saved", "unsaved"}));
+    auto* assembly = command.add_option("--assembly", options.assembly,
+                                        "The active document is an assembly, saved or unsaved");
+    if (assemblyFiles) {
+        assembly->description(
+            "The active document is an assembly: unsaved, saved, or the file of a saved one");
+    } else {
+        assembly->check(CLI::IsMember({"saved", "unsaved"}));
+    }
     command.add_option(script, options.script, "Script of user actions, or - for standard input");
     command.footer(replayScriptHelp());
 }

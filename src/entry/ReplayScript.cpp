@@ -518,14 +518,16 @@ void NoPartBuilder::buildPart(std::string&, std::vector<PartVariable>&, std::vec
     throw PartBuildError(1, "a script run builds no parts");
 }
 
-ReplaySession::ReplaySession(const ReplayOptions& options, const SettingsReader& settings,
-                             const LocaleSource& locale)
+DesignerSession::DesignerSession(const ReplayOptions& options, const SettingsReader& settings,
+                                 const LocaleSource& locale)
     : host(settings, locale), options_(options) {
     if (options.updateFile == "-" && options.script == "-") {
         throw ReplayError("standard input can hold the script or the stored design, not both");
     }
     try {
-        lines_ = parseReplayScript(options.script, readInputText(options.script, "script"));
+        if (!options.script.empty()) {
+            lines_ = parseReplayScript(options.script, readInputText(options.script, "script"));
+        }
         // The stored design as the file holds it, without the white space around it: an empty
         // file is a part whose property is empty, not a part without the property.
         if (!options.updateFile.empty()) {
@@ -538,11 +540,13 @@ ReplaySession::ReplaySession(const ReplayOptions& options, const SettingsReader&
 
 // The host's documents: a new part, or an assembly saved or never saved; in update mode the
 // stored design's part, selected in the active document as the options say.
-bool ReplaySession::prepareHost() {
+bool DesignerSession::prepareHost() {
     CadDocument active = host.activeDocument();
     if (!options_.assembly.empty()) {
-        active = host.openRunDocument(kAssemblyDocumentKind, "Assembly1",
-                                      options_.assembly == "saved" ? "Assembly1.asm" : "");
+        const std::string path = options_.assembly == "unsaved" ? std::string()
+                                 : options_.assembly == "saved" ? std::string("Assembly1.asm")
+                                                                : options_.assembly;
+        active = host.openRunDocument(kAssemblyDocumentKind, "Assembly1", path);
     }
     const bool update = !options_.updateFile.empty() || !options_.selection.empty();
     if (update) {
@@ -565,8 +569,8 @@ bool ReplaySession::prepareHost() {
     return update;
 }
 
-void ReplaySession::run(DesignerRoot& root, const ReplayScript& script, std::ostream& out,
-                        std::ostream& errors, const std::string& program) {
+void DesignerSession::run(DesignerRoot& root, const ReplayScript* script, std::ostream& out,
+                          std::ostream& errors, const std::string& program) {
     const bool update = prepareHost();
     clsTrunnix& component = root.component();
     int16_t standard = static_cast<int16_t>(options_.standard);
@@ -587,9 +591,9 @@ void ReplaySession::run(DesignerRoot& root, const ReplayScript& script, std::ost
         out << "closed\n";
     }
     out.flush();
-    if (script.linesLeft() > 0) {
-        errors << program << ": the window closed before line " << script.nextLineNumber() << " of "
-               << options_.script << "; the remaining " << script.linesLeft() << " line(s) did not run\n";
+    if (script != nullptr && script->linesLeft() > 0) {
+        errors << program << ": the window closed before line " << script->nextLineNumber() << " of "
+               << options_.script << "; the remaining " << script->linesLeft() << " line(s) did not run\n";
     }
 }
 

@@ -39,8 +39,8 @@ struct ReplayOptions {
     int standard = 1;
     std::string updateFile; // update mode: the selected part holds this file's design text
     std::string selection;  // update mode with another selection: none, other, two
-    std::string assembly;   // the active document is an assembly: saved, unsaved
-    std::string script;     // path, or "-" for standard input
+    std::string assembly;   // the active document is an assembly: unsaved, saved, or the file of a saved one
+    std::string script;     // path, or "-" for standard input; empty: no script
 };
 
 struct ReplayLine {
@@ -138,19 +138,19 @@ public:
                    int16_t&) override;
 };
 
-// What a script run opens the designer with: the script, the stored design, and the embedded
-// host with its documents and selection as the options describe them.
-class ReplaySession {
+// What the designer is opened with, as a CAD host would open it: the script (if any), the stored
+// design, and the embedded host with its documents and selection as the options describe them.
+class DesignerSession {
 public:
     // Reads the script and the stored design; a ReplayError when either cannot be read or the
     // script is malformed.
-    ReplaySession(const ReplayOptions& options, const SettingsReader& settings, const LocaleSource& locale);
+    DesignerSession(const ReplayOptions& options, const SettingsReader& settings, const LocaleSource& locale);
 
     // Opens the designer through the root's component (StartShaft, or UpdateShaft when the
     // options ask for update mode) and prints "closed" when the window is closed at the end.
     // The designer's failure is a ReplayError; the lines the closed window left are reported on
     // errors, after the program's name.
-    void run(DesignerRoot& root, const ReplayScript& script, std::ostream& out, std::ostream& errors,
+    void run(DesignerRoot& root, const ReplayScript* script, std::ostream& out, std::ostream& errors,
              const std::string& program);
 
     // The script's lines, taken by the script run.

@@ -361,6 +361,23 @@ void readSection(FieldReader& in, ShaftsSections& s, int16_t i) {
 
 } // namespace
 
+std::optional<int16_t> designTextStandard(std::string_view text) {
+    const std::string_view first = text.substr(0, text.find(fieldSeparator));
+    if (!first.starts_with(kParameterTextPrefix)) {
+        return std::nullopt;
+    }
+    const std::string_view number = first.substr(kParameterTextPrefix.size());
+    const std::string_view digits = number.substr(number.starts_with('-') ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto value = parsePlainInteger(number);
+    if (!value || *value < INT16_MIN || *value > INT16_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(*value);
+}
+
 ParameterTextResult parseParameterText(std::string_view text, RunState& state, ValueReading reading) {
     ParameterTextResult result;
     const std::vector<std::string_view> fields = splitFields(text);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ inline constexpr std::string_view kParameterTextPrefix = "ZELMSH";
 std::string buildParameterText(const ZELMShafts& model, const RunState& state, const LocaleSource& locale);
 // The same for the run state's own shaft model.
 std::string buildParameterText(RunState& state, const LocaleSource& locale);
+
+// The material standard a design text names in its first field: "ZELMSH" and a decimal 16-bit
+// number, an optional minus sign and digits only. Empty for any other first field.
+std::optional<int16_t> designTextStandard(std::string_view text);
 
 enum class ParameterTextOutcome {
     Unchanged, // the text holds no separator: nothing was read, and that is no failure

@@ -22,6 +22,12 @@ void RunState::clearMaterialValues() {
     spMassShaft = 0.0;
 }
 
+void RunState::setDefaultMaterialValues() {
+    modElasShaft = kDefaultModElasShaft;
+    modRigidity = kDefaultModRigidity;
+    spMassShaft = kDefaultSpMassShaft;
+}
+
 void RunState::resetOnUnload() {
     releaseShaftModel();
     clearMaterialValues();

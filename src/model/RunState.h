@@ -11,6 +11,11 @@
 
 namespace zelm {
 
+// The material values of steel, which a shaft without a chosen material is calculated with.
+inline constexpr double kDefaultModElasShaft = 210000.0; // N/mm²
+inline constexpr double kDefaultModRigidity = 81000.0;   // N/mm²
+inline constexpr double kDefaultSpMassShaft = 7850.0;    // kg/m³
+
 // The material standards (1 ISO/EN, 2 ANSI/SAE/ASTM, 3 DIN, 4 JIS) and the last material entry
 // of a standard's list (entry 0 holds values typed by the user).
 inline constexpr int16_t kFirstStandard = 1;
@@ -28,6 +33,9 @@ public:
 
     // Empty text and 0 for the five material values.
     void clearMaterialValues();
+    // Steel's modulus of elasticity, modulus of rigidity and specific mass; the material text
+    // and index stay.
+    void setDefaultMaterialValues();
 
     // What the designer window's Unload does to the run state: releases the shaft model and
     // clears the material values. standardChoosen and updateMode stay until the next call.

@@ -3,6 +3,7 @@
 
 #include "calc/mod2SupportsCalculation.h"
 #include "support/Arithmetic.h"
+#include "support/Guarded.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
@@ -200,12 +201,8 @@ PointForces::PointForces(const ZELMShafts& shaft, const CalculationState& state,
     : shaft_(shaft), state_(state), messages_(messages) {}
 
 template <typename Evaluation> double PointForces::trapped(Evaluation&& evaluation) const {
-    try {
-        return checkedResult(evaluation(PointForceInputs::capture(shaft_, state_)));
-    } catch (const ZelmError&) {
-        messages_.showMessage(kGeneralErrorId, MessageIcon::Information, kMessageTitleId);
-        return 0.0;
-    }
+    return guardedValue(ShowGeneralError{messages_}, 0.0,
+                        [&] { return checkedResult(evaluation(PointForceInputs::capture(shaft_, state_))); });
 }
 
 namespace {

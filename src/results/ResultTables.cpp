@@ -163,7 +163,7 @@ double deflectionUnderLoad(const ResultTables& tables, const CalculationState& s
                         element(state.loadPosition, load));
 }
 
-void clearResults(ZELMShafts& shaft, MessageSink& messages) {
+bool clearResults(ZELMShafts& shaft, MessageSink& messages) {
     try {
         for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
             ShaftsLoads& load = shaft.Loads(j);
@@ -179,13 +179,15 @@ void clearResults(ZELMShafts& shaft, MessageSink& messages) {
             support.setRotation_XYPlane(0.0);
             support.setRotation_XZPlane(0.0);
         }
+        return true;
     } catch (const ZelmError&) {
         showGeneralError(messages);
+        return false;
     }
 }
 
-bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double modElasShaft,
-                       ResultTables& tables, MessageSink& messages, TableEvaluation evaluation) {
+TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, double modElasShaft,
+                             ResultTables& tables, MessageSink& messages, TableEvaluation evaluation) {
     // Emptied, keeping their storage: a new calculation of a long shaft then does not fault in
     // fresh pages for every table.
     for (auto* table :
@@ -202,8 +204,12 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
         // millimetre a summing hair away, whose entry would otherwise never be written.
         const double length = totalShaftLengthMm(shaft);
         const double rounded = roundHalfEven(length);
-        if (rounded < 0.0 || rounded > kMaxSampledLength) {
-            throw ZelmError(ErrorKind::Overflow, "shaft too long to tabulate");
+        if (rounded > kMaxSampledLength) {
+            showGeneralError(messages);
+            return TableBuild::ShaftTooLong;
+        }
+        if (rounded < 0.0) {
+            throw ZelmError(ErrorKind::Overflow, "a shaft of negative length cannot be tabulated");
         }
         const long long n = static_cast<long long>(rounded);
         // The last whole millimetre within the shaft (never beyond n, its length rounded).
@@ -215,7 +221,7 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
             table->assign(static_cast<std::size_t>(n + 1), 0.0);
         }
         if (last < 0) {
-            return true;
+            return TableBuild::Complete;
         }
 
         const PointForceInputs inputs = PointForceInputs::capture(shaft, state);
@@ -318,10 +324,10 @@ bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double 
                 checkedResult(std::sqrt(tables.deflectionXY[i] * tables.deflectionXY[i] +
                                         tables.deflectionXZ[i] * tables.deflectionXZ[i]));
         }
-        return true;
+        return TableBuild::Complete;
     } catch (const ZelmError&) {
         showGeneralError(messages);
-        return false;
+        return TableBuild::Failed;
     }
 }
 
@@ -336,7 +342,7 @@ CalculateOutcome calculateWork(RunState& run, CalculationState& state, ResultTab
     if (CheckSupports(state) <= 0) {
         return CalculateOutcome::SupportsCoincide;
     }
-    clearResults(shaft, messages);
+    const bool cleared = clearResults(shaft, messages);
     if (shaft.SupportCount() != 2) {
         return CalculateOutcome::NotTwoSupports;
     }
@@ -346,8 +352,15 @@ CalculateOutcome calculateWork(RunState& run, CalculationState& state, ResultTab
         applyZeroMaterialDefaults(run);
         mod2SupportsCalculation(shaft, run.modElasShaft, run.spMassShaft, state).run();
     }
-    buildResultTables(shaft, state, run.modElasShaft, tables, messages);
-    return CalculateOutcome::Calculated;
+    switch (buildResultTables(shaft, state, run.modElasShaft, tables, messages)) {
+    case TableBuild::ShaftTooLong:
+        return CalculateOutcome::ShaftTooLong;
+    case TableBuild::Failed:
+        return CalculateOutcome::ResultsIncomplete;
+    case TableBuild::Complete:
+        break;
+    }
+    return cleared ? CalculateOutcome::Calculated : CalculateOutcome::ResultsIncomplete;
 }
 
 } // namespace zelm

@@ -43,8 +43,9 @@ double deflectionUnderLoad(const ResultTables& tables, const CalculationState& s
                            Plane plane);
 
 // Before a calculation: sets every load's deflections and rotations and every support's
-// reactions and rotations to 0. On a failure it shows the general error (text 129) and stops.
-void clearResults(ZELMShafts& shaft, MessageSink& messages);
+// reactions and rotations to 0. On a failure it shows the general error (text 129), stops and
+// returns false.
+bool clearResults(ZELMShafts& shaft, MessageSink& messages);
 
 // How the moment tables are evaluated: one sweep along the shaft (the product's way), or each
 // entry by the direct sums of the point evaluations (the reference the sweep is tested against;
@@ -55,10 +56,14 @@ enum class TableEvaluation { Sweep, Direct };
 // support 1 and replaces support 2's rotations by the slopes at Round(support 2). modElasShaft is
 // the modulus of elasticity the calculation used (N/mm^2). On a failure it shows the general
 // error (text 129) once and stops: tables already filled keep their values, the rest stay 0.
-// Returns true when every step ran.
-bool buildResultTables(ZELMShafts& shaft, const CalculationState& state, double modElasShaft,
-                       ResultTables& tables, MessageSink& messages,
-                       TableEvaluation evaluation = TableEvaluation::Sweep);
+enum class TableBuild {
+    Complete,     // every step ran
+    ShaftTooLong, // the shaft rounds to more than kMaxSampledLength mm; the tables stay empty
+    Failed,       // a step failed
+};
+TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, double modElasShaft,
+                             ResultTables& tables, MessageSink& messages,
+                             TableEvaluation evaluation = TableEvaluation::Sweep);
 
 // How the Calculate command's work ended.
 enum class CalculateOutcome {
@@ -66,6 +71,10 @@ enum class CalculateOutcome {
     TorqueUnbalanced, // the loads' torques do not add up to exactly 0 (text 94); nothing changed
     SupportsCoincide, // two supports at the same position (text 113); only the positions changed
     NotTwoSupports,   // the results were cleared, but a calculation needs exactly two supports
+    // The calculation ran, but its results are incomplete; the general error (text 129) was
+    // shown once for each failing step.
+    ShaftTooLong,      // the shaft is longer than the tables sample (kMaxSampledLength)
+    ResultsIncomplete, // clearing the results or a step of the tables failed
 };
 
 // Which material defaults the run applies.
@@ -76,8 +85,8 @@ enum class MaterialDefaults {
 
 // The Calculate command without its window: the torque check, the support positions and their
 // duplicate check, clearResults, and with exactly two supports the calculation run and the
-// tables. The designer window then resets its result view and shows the results; the tables do
-// not depend on the selected graph kind.
+// tables. The designer window then resets its result view and shows the results, whether or not
+// they are complete; the tables do not depend on the selected graph kind.
 CalculateOutcome calculateWork(RunState& run, CalculationState& state, ResultTables& tables,
                                MessageSink& messages, MaterialDefaults defaults = MaterialDefaults::Designer);
 

@@ -2,8 +2,7 @@
 #include "sketch/ShaftSketch.h"
 
 #include "support/Arithmetic.h"
-
-#include <exception>
+#include "support/Guarded.h"
 
 namespace zelm {
 
@@ -15,14 +14,6 @@ constexpr double kStemLength = 125.0;
 constexpr double kSecondBaseDrop = 100.0;
 constexpr double kArrowLength = 400.0;
 constexpr double kArrowHeadY = 400.0;
-
-// Runs one drawing step; a failure ends that step silently and keeps what it drew.
-template <typename Step> void silently(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 double millimetres(double metres) {
     return checkedResult(metres * 1000.0);
@@ -59,16 +50,14 @@ ShaftSketch::ShaftSketch(PictureBox& picShaft, PictureBox& pictCalRes)
     : picShaft_(picShaft), pictCalRes_(pictCalRes) {}
 
 double ShaftSketch::sketchOffset(const ZELMShafts& shaft, double scaleFactor) const {
-    try {
+    return guardedValue(StaySilent{}, 0.0, [&] {
         double drawnWidth = 0.0;
         for (int i = 1; i <= shaft.Count(); ++i) {
             const double length = millimetres(shaft.Section1(static_cast<int16_t>(i)).Length());
             drawnWidth += scaleFactor * roundHalfEven(length / 3.0);
         }
         return checkedResult((picShaft_.ScaleWidth() - drawnWidth) / 2.0);
-    } catch (const std::exception&) {
-        return 0.0;
-    }
+    });
 }
 
 double ShaftSketch::leftEdge(const ZELMShafts& shaft, double totalLength, double scaleFactor) const {
@@ -91,7 +80,7 @@ ShaftSketch::Scale ShaftSketch::scaleFor(const ZELMShafts& shaft, double totalLe
 void ShaftSketch::drawShaft(const ZELMShafts& shaft, double totalLength, int16_t selectedSection,
                             int16_t selectedSupport, int16_t selectedLoad) {
     bool axesDrawn = false;
-    silently([&] {
+    guarded(SkipSilently{}, [&] {
         picShaft_.Cls();
         picShaft_.setScaleHeight(kSketchScaleHeight);
         picShaft_.setScaleWidth(sketchScaleWidth(totalLength));
@@ -106,9 +95,9 @@ void ShaftSketch::drawShaft(const ZELMShafts& shaft, double totalLength, int16_t
     if (!axesDrawn) {
         return;
     }
-    silently([&] { drawSections(shaft, totalLength, selectedSection); });
-    silently([&] { drawSupports(shaft, totalLength, selectedSupport); });
-    silently([&] { drawLoads(shaft, totalLength, selectedLoad); });
+    guarded(SkipSilently{}, [&] { drawSections(shaft, totalLength, selectedSection); });
+    guarded(SkipSilently{}, [&] { drawSupports(shaft, totalLength, selectedSupport); });
+    guarded(SkipSilently{}, [&] { drawLoads(shaft, totalLength, selectedLoad); });
 }
 
 void ShaftSketch::drawSections(const ZELMShafts& shaft, double totalLength, int16_t selectedSection) {

@@ -100,7 +100,7 @@ const std::string& LocalisedTexts::text(int16_t id) const {
 
 void LocalisedTexts::setText(int16_t id, std::string text) {
     if (id < kFirstTextId || id > kLastTextId) {
-        throw ZelmError(ErrorKind::IndexOutOfRange, "text ID outside 1 to 134");
+        throw ZelmError(ErrorKind::IndexOutOfRange, "text ID outside 1 to " + std::to_string(kLastTextId));
     }
     texts_[static_cast<size_t>(id)] = std::move(text);
 }
@@ -143,7 +143,8 @@ LocalisedTexts readResourceFile(const std::filesystem::path& file) {
         const auto parsed = std::from_chars(idText.data(), idText.data() + idText.size(), id);
         if (tab == std::string_view::npos || parsed.ec != std::errc() ||
             parsed.ptr != idText.data() + idText.size() || id < kFirstTextId || id > kLastTextId) {
-            fail(file, "line " + std::to_string(lineNumber) + " is not \"ID<TAB>text\" with an ID 1 to 134");
+            fail(file, "line " + std::to_string(lineNumber) + " is not \"ID<TAB>text\" with an ID 1 to " +
+                           std::to_string(kLastTextId));
         }
         if (seen[static_cast<size_t>(id)]) {
             fail(file, "text " + std::to_string(id) + " appears twice");

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
-#ifndef ZELM_DATA_DIR
-#define ZELM_DATA_DIR ""
+// The installation's program folder below its prefix, as the build installs it.
+#ifndef ZELM_INSTALL_BINDIR
+#define ZELM_INSTALL_BINDIR "bin"
 #endif
 
 namespace zelm {
@@ -133,16 +135,92 @@ std::string MapSettingsReader::readProductSetting(std::string_view name) const {
     return found == values_.end() ? std::string() : found->second;
 }
 
-std::filesystem::path productSettingsFile() {
-    if (const char* named = std::getenv("ZELM_SETTINGS"); named != nullptr && *named != '\0') {
-        return std::filesystem::path(named);
-    }
-    const std::filesystem::path systemFile("/etc/xdg/ZELM/ZELM.conf");
+namespace {
+
+std::string environmentText(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+bool isFile(const std::filesystem::path& file) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(systemFile, error)) {
-        return systemFile;
+    return !file.empty() && std::filesystem::is_regular_file(file, error);
+}
+
+std::filesystem::path userSettingsFile(const SettingsLookup& lookup) {
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG base directories say.
+    std::filesystem::path configHome(lookup.configHome);
+    if (configHome.empty() || configHome.is_relative()) {
+        if (lookup.home.empty()) {
+            return {};
+        }
+        configHome = std::filesystem::path(lookup.home) / ".config";
     }
-    return std::filesystem::path(ZELM_DATA_DIR) / "ZELM.conf";
+    return configHome / "ZELM" / "ZELM.conf";
+}
+
+std::filesystem::path buildTreeSettingsFile(const std::filesystem::path& program) {
+    std::filesystem::path folder = program.parent_path();
+    for (int level = 0; level < 3 && !folder.empty(); ++level) {
+        std::error_code error;
+        if (std::filesystem::exists(folder / "CMakeCache.txt", error) &&
+            isFile(folder / "data" / "ZELM.conf")) {
+            return folder / "data" / "ZELM.conf";
+        }
+        if (folder == folder.root_path()) {
+            break;
+        }
+        folder = folder.parent_path();
+    }
+    return {};
+}
+
+} // namespace
+
+SettingsLookup currentSettingsLookup() {
+    SettingsLookup lookup;
+    lookup.named = environmentText("ZELM_SETTINGS");
+    lookup.configHome = environmentText("XDG_CONFIG_HOME");
+    lookup.home = environmentText("HOME");
+    std::error_code error;
+    lookup.program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        lookup.program.clear();
+    }
+    return lookup;
+}
+
+std::filesystem::path installedSettingsFile(const std::filesystem::path& program) {
+    std::filesystem::path prefix = program.lexically_normal().parent_path();
+    const std::filesystem::path binaryFolder = std::filesystem::path(ZELM_INSTALL_BINDIR).lexically_normal();
+    if (prefix.is_relative() || binaryFolder.is_absolute()) {
+        return {};
+    }
+    std::vector<std::filesystem::path> parts(binaryFolder.begin(), binaryFolder.end());
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if (prefix.filename() != *part) {
+            return {};
+        }
+        prefix = prefix.parent_path();
+    }
+    const std::filesystem::path etc = prefix == "/usr" ? std::filesystem::path("/etc") : prefix / "etc";
+    return etc / "xdg" / "ZELM" / "ZELM.conf";
+}
+
+std::filesystem::path findSettingsFile(const SettingsLookup& lookup) {
+    if (!lookup.named.empty()) {
+        return std::filesystem::path(lookup.named);
+    }
+    for (const auto& candidate : {userSettingsFile(lookup), installedSettingsFile(lookup.program)}) {
+        if (isFile(candidate)) {
+            return candidate;
+        }
+    }
+    return lookup.program.empty() ? std::filesystem::path() : buildTreeSettingsFile(lookup.program);
+}
+
+std::filesystem::path productSettingsFile() {
+    return findSettingsFile(currentSettingsLookup());
 }
 
 namespace {

@@ -54,9 +54,33 @@ private:
     std::map<std::string, std::string> values_; // keys upper-cased
 };
 
-// The settings file in use: the file named by the environment variable ZELM_SETTINGS when it is
-// set (even if that file does not exist), else the system-wide file /etc/xdg/ZELM/ZELM.conf when
-// it exists, else ZELM.conf in the build's data folder.
+// What the search for the settings file depends on: the environment and the running program.
+struct SettingsLookup {
+    std::string named;             // ZELM_SETTINGS; empty when unset
+    std::string configHome;        // XDG_CONFIG_HOME; empty when unset
+    std::string home;              // HOME; empty when unset
+    std::filesystem::path program; // the running program's file; empty when unknown
+};
+
+// The lookup of this process: its environment and /proc/self/exe.
+SettingsLookup currentSettingsLookup();
+
+// The settings file of the installation a program file belongs to: for a program in <prefix>/bin,
+// /etc/xdg/ZELM/ZELM.conf when the prefix is /usr, else <prefix>/etc/xdg/ZELM/ZELM.conf. Empty
+// when the program is not in a folder named after the installation's program folder.
+std::filesystem::path installedSettingsFile(const std::filesystem::path& program);
+
+// The settings file to read, the first of:
+//  1. the file named by ZELM_SETTINGS when it is set (even if that file does not exist);
+//  2. the user's own ${XDG_CONFIG_HOME:-$HOME/.config}/ZELM/ZELM.conf, when it exists;
+//  3. the installation's file (installedSettingsFile), when it exists;
+//  4. data/ZELM.conf of the build tree the program was built in, when it runs there: the
+//     program's folder or one of the two above it holds CMakeCache.txt and data/ZELM.conf.
+// Empty when there is none: then every setting reads as empty text. An installed program never
+// falls back to a build tree, and none of these paths is compiled into the program.
+std::filesystem::path findSettingsFile(const SettingsLookup& lookup);
+
+// findSettingsFile(currentSettingsLookup()).
 std::filesystem::path productSettingsFile();
 
 // The product's settings as a reader that finds and reads the settings file at each call, so a

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -167,7 +168,6 @@ TEST(CalcCommand, RefusedAndUnreadableDesigns) {
         {"calc .", 2, ".: is a folder, not a design file"},
         {"calc -", 2, "standard input: the design text is empty", ""},
         {"calc -", 2, "", readFile(kGolden / "ZELM.conf")},
-        {"calc --tables default-shaft.txt", 2, ""},
         {"calc --at 121 default-shaft.txt", 2, "--at: 121 mm lies beyond the shaft (0 to 120 mm)"},
         {"calc --at 12.5x default-shaft.txt", 2, "is not a position in mm"},
         {"calc --at 1,,2 default-shaft.txt", 2, "\"\" is not a position in mm"},
@@ -264,4 +264,27 @@ TEST(CalcCommand, PositionsAreNeverAmbiguous) {
     EXPECT_EQ(huge.status, 2);
     EXPECT_NE(huge.err.find("--at: 1e+308 mm lies beyond the shaft"), std::string::npos) << huge.err;
     EXPECT_LT(huge.err.size(), 200u);
+}
+
+TEST(CalcCommand, TablesAreReadableWithoutJson) {
+    const CliRun run = runCli("calc --tables default-shaft.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto header = run.out.find("\nx (mm)\tM xy (N·m)");
+    ASSERT_NE(header, std::string::npos) << run.out;
+    const auto json = nlohmann::json::parse(runCli("calc --json --tables default-shaft.txt").out)["tables"];
+    // One line per millimetre after the header, the same values as the JSON's.
+    std::istringstream lines(run.out.substr(header + 1));
+    std::string line;
+    std::getline(lines, line);
+    std::size_t k = 0;
+    for (; std::getline(lines, line); ++k) {
+        std::istringstream cells(line);
+        std::string cell;
+        std::getline(cells, cell, '\t');
+        EXPECT_EQ(cell, std::to_string(k));
+        std::getline(cells, cell, '\t');
+        EXPECT_NEAR(std::stod(cell), json["moment_xy_Nm"][k].get<double>(),
+                    1e-9 * (1 + std::fabs(std::stod(cell))));
+    }
+    EXPECT_EQ(k, json["moment_xy_Nm"].size());
 }

@@ -66,10 +66,10 @@ CliRun runCli(const std::string& arguments, const CliOptions& options) {
     }
     const std::string command = "cd " + quoted(options.folder.string()) +
                                 " && env -u LC_ALL -u LC_NUMERIC -u LANG -u ZELM_SETTINGS " +
-                                options.environment + " " + quoted(ZELM_CLI) + " " + arguments + " <" +
-                                quoted(in ? in->string() : std::string("/dev/null")) + " >" +
-                                quoted(options.output ? options.output->string() : out.string()) + " 2>" +
-                                quoted(err.string());
+                                options.environment + " " + quoted(options.program.string()) + " " +
+                                arguments + " <" + quoted(in ? in->string() : std::string("/dev/null")) +
+                                " >" + quoted(options.output ? options.output->string() : out.string()) +
+                                " 2>" + quoted(err.string());
     const int raw = std::system(command.c_str());
     CliRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

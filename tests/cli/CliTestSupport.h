@@ -29,9 +29,11 @@ struct CliOptions {
     std::optional<std::string> input = std::nullopt;
     // Where standard output goes instead of CliRun::out, when given (e.g. /dev/full).
     std::optional<std::filesystem::path> output = std::nullopt;
+    // The program run: the command line's, unless a test runs another one.
+    std::filesystem::path program = ZELM_CLI;
 };
 
-// Runs zelm-shaft with the arguments (as typed in a shell; quote file names with quoted()).
+// Runs the program (zelm-shaft) with the arguments (as typed in a shell; quote file names with quoted()).
 CliRun runCli(const std::string& arguments, const CliOptions& options);
 
 // Runs in a folder of golden files that holds its own settings (ZELM.conf) and texts, under the

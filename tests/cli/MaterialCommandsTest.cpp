@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -67,14 +68,16 @@ TEST(MaterialsCommand, DatabaseThatCannotBeOpenedIsRefused) {
     writeFile(wrongSettings, "ResourcePath=" + std::string(ZELM_DATA_DIR) + "/resources/en\n" +
                                  "DataPath=" + ZELM_DATA_DIR + "/materials\n" + "DatabasePassword=wrong-" +
                                  password() + "\n");
-    const std::pair<std::string, std::string> cases[] = {
-        {settingsAssignment(wrongSettings), ""},
-        {settingsAssignment(wrongSettings.parent_path() / "missing.conf"), ""},
+    // Without settings there are no texts either: that is what the command reports.
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {settingsAssignment(wrongSettings), "", "material database cannot be opened"},
+        {settingsAssignment(wrongSettings.parent_path() / "missing.conf"), "",
+         "texts of the installation cannot be read"},
     };
-    for (const auto& [environment, arguments] : cases) {
+    for (const auto& [environment, arguments, message] : cases) {
         const CliRun run = runMaterials(arguments, environment);
         EXPECT_EQ(run.status, 3) << environment << " " << arguments;
-        EXPECT_NE(run.err.find("material database cannot be opened"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.find(password()), std::string::npos);
     }

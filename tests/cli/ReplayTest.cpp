@@ -2,6 +2,7 @@
 // in tests/cli/replay. Set ZELM_REGENERATE_GOLDEN=1 to rewrite the golden files, then read the
 // diff before committing.
 #include "CliTestSupport.h"
+#include "ReplayCases.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,6 @@ CliRun replay(const std::string& arguments, const std::string& locale = "C",
     return runCli("replay " + arguments, {kScripts, environment, input});
 }
 
-struct ReplayCase {
-    const char* name; // golden file <name>.out
-    const char* arguments;
-    const char* locale = "C";
-};
-
-void PrintTo(const ReplayCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ReplayTest : public ::testing::TestWithParam<ReplayCase> {};
 
 TEST_P(ReplayTest, OutputMatchesTheGoldenFile) {
@@ -42,33 +33,14 @@ TEST_P(ReplayTest, OutputMatchesTheGoldenFile) {
     expectGoldenText(run.out, kScripts / (std::string(c.name) + ".out"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, ReplayTest,
-    ::testing::Values(
-        ReplayCase{"open-default", "open-default.txt"}, ReplayCase{"torque", "torque.txt"},
-        ReplayCase{"coincident-supports", "coincident-supports.txt"},
-        ReplayCase{"section-types", "section-types.txt"}, ReplayCase{"locknut-sides", "locknut-sides.txt"},
-        ReplayCase{"lengths", "lengths.txt"}, ReplayCase{"feature-rules", "feature-rules.txt"},
-        ReplayCase{"section-commands", "section-commands.txt"}, ReplayCase{"delete-six", "delete-six.txt"},
-        ReplayCase{"delete-two", "delete-two.txt"}, ReplayCase{"supports", "supports.txt"},
-        ReplayCase{"loads", "loads.txt"}, ReplayCase{"material", "material.txt"},
-        ReplayCase{"material-comma", "material-comma.txt", "de_DE.UTF-8"},
-        ReplayCase{"results", "results.txt"}, ReplayCase{"update", "--update stored-design.txt update.txt"},
-        ReplayCase{"update-wrong-standard", "--standard 2 --update stored-design.txt update-closes.txt"},
-        ReplayCase{"update-other-object", "--selection other --update stored-design.txt update.txt"},
-        ReplayCase{"update-two-objects", "--selection two --update stored-design.txt update.txt"},
-        ReplayCase{"update-empty-selection", "--selection none update-closes.txt"},
-        ReplayCase{"update-no-separator", "--update no-separator.txt update.txt"},
-        ReplayCase{"assembly-unsaved", "--assembly unsaved update-closes.txt"},
-        ReplayCase{"assembly-saved", "--assembly saved update-closes.txt"},
-        ReplayCase{"standard-without-database", "--standard 7 update-closes.txt"}),
-    [](const ::testing::TestParamInfo<ReplayCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            c = c == '-' ? '_' : c;
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTest, ::testing::ValuesIn(kReplayCases),
+                         [](const ::testing::TestParamInfo<ReplayCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 c = c == '-' ? '_' : c;
+                             }
+                             return name;
+                         });
 
 TEST(ReplayErrors, AMalformedLineEndsWithStatusTwoAndItsLineNumber) {
     for (const auto& [script, line] :

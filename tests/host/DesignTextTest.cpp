@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace zelm;
@@ -118,6 +120,27 @@ TEST(WriteDesignText, NonFiniteValueNeverReachesTheText) {
     state.shaftModel().Loads(1).setTorque(0);
     state.spMassShaft = NAN;
     EXPECT_THROW(buildParameterText(state, FixedLocaleSource::point()), ZelmError);
+}
+
+TEST(ReadDesignText, TheStandardIsNamedByTheFirstField) {
+    const std::pair<const char*, std::optional<int16_t>> cases[] = {
+        {"ZELMSH1#ER#6", 1},
+        {"ZELMSH4", 4},
+        {"ZELMSH-2#ER#", -2},
+        {"ZELMSH32767#ER#0", 32767},
+        {"ZELMSH-32768#ER#0", -32768},
+        {"ZELMSH32768#ER#0", std::nullopt},
+        {"ZELMSH#ER#6", std::nullopt},
+        {"ZELMSH+1#ER#6", std::nullopt},
+        {"ZELMSH 1#ER#6", std::nullopt},
+        {"ZELMSH1.0#ER#6", std::nullopt},
+        {"ZELMSH-#ER#6", std::nullopt},
+        {"zelmsh1#ER#6", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, standard] : cases) {
+        EXPECT_EQ(designTextStandard(text), standard) << text;
+    }
 }
 
 TEST(ReadDesignText, ExampleGivesOneSimpleSectionAndTheMaterial) {

@@ -42,7 +42,7 @@ struct Tabulated {
               TableEvaluation evaluation = TableEvaluation::Sweep) {
         buildShaft(shaft, sections, supports, loads);
         mod2SupportsCalculation(shaft, e, 7850.0, state).run();
-        complete = buildResultTables(shaft, state, e, tables, sink, evaluation);
+        complete = buildResultTables(shaft, state, e, tables, sink, evaluation) == TableBuild::Complete;
     }
 };
 
@@ -250,7 +250,7 @@ TEST(ResultTablesIntegration, TableLengthAndItsLastEntry) {
     ResultTables tables;
     RecordingSink sink;
     mod2SupportsCalculation(shaft, kE, 7850.0, state).run();
-    ASSERT_TRUE(buildResultTables(shaft, state, kE, tables, sink));
+    ASSERT_EQ(buildResultTables(shaft, state, kE, tables, sink), TableBuild::Complete);
     ASSERT_EQ(tables.lastIndex(), 120);
     EXPECT_NE(tables.slopeXY[120], 0.0);
     EXPECT_EQ(shaft.Supports(2).Rotation_XYPlane(), tables.slopeXY[120]);
@@ -424,6 +424,28 @@ TEST(ResultTablesCommand, ClearResultsAndTheCalculateWork) {
     EXPECT_EQ(shaft.Supports(1).Reaction_XYPlane(), 0.0);
     EXPECT_EQ(tables.lastIndex(), 120); // the previous tables stay
     EXPECT_TRUE(sink.ids.empty());
+}
+
+TEST(ResultTablesCommand, IncompleteResultsAreTheOutcome) {
+    RunState run;
+    CalculationState state;
+    ResultTables tables;
+    RecordingSink sink;
+    ZELMShafts& shaft = run.shaftModel();
+    const double defaultLength = shaft.Section1(6).Length();
+    shaft.Section1(6).setLength(1001.0); // m: the shaft is longer than the tables sample
+    EXPECT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::ShaftTooLong);
+    EXPECT_EQ(sink.ids, std::vector<int16_t>{kGeneralErrorId});
+    EXPECT_TRUE(tables.empty());
+    EXPECT_NE(shaft.Supports(1).Reaction_XYPlane(), 0.0); // the calculation itself ran
+
+    // Update mode calculates with the material as stored: a modulus of 0 fails the tables.
+    shaft.Section1(6).setLength(defaultLength);
+    run.updateMode = kTrue;
+    run.modElasShaft = 0.0;
+    sink.ids.clear();
+    EXPECT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::ResultsIncomplete);
+    EXPECT_EQ(sink.ids, std::vector<int16_t>{kGeneralErrorId});
 }
 
 TEST(ResultTablesCommand, MaterialAsChosenKeepsTypedValues) {

@@ -17,7 +17,7 @@ std::string dataFolder(const char* language) {
 // A complete file with the given line replaced or left out.
 std::string completeFile(int16_t replacedId = 0, const std::string& replacement = "") {
     std::string content;
-    for (int id = 1; id <= 134; ++id) {
+    for (int id = 1; id <= kLastTextId; ++id) {
         if (id == replacedId) {
             content += replacement;
         } else {
@@ -50,7 +50,7 @@ TEST(ResourceFile, EscapesCommentsAndMissingIds) {
     EXPECT_EQ(texts.text(7), "");
     EXPECT_EQ(texts.text(130), ""); // missing
     EXPECT_EQ(texts.text(0), "");
-    EXPECT_EQ(texts.text(135), "");
+    EXPECT_EQ(texts.text(150), "");
 }
 
 TEST(ResourceFile, CutsLongTextsTo255Characters) {
@@ -68,7 +68,7 @@ TEST(ResourceFile, CutsLongTextsTo255Characters) {
 TEST(ResourceFile, RefusesWhatIsNotATextFile) {
     TestFolder folder;
     const std::string bad[] = {
-        "0\tzero\n",    "135\ttoo high\n", "12 no tab\n", "x\tnot a number\n",
+        "0\tzero\n",    "150\ttoo high\n", "12 no tab\n", "x\tnot a number\n",
         "3\ta\n3\tb\n", "3\tbad \\q\n",    "3\tlone\\\n", "3\t\xC3\x28\n", // invalid UTF-8
     };
     for (const auto& content : bad) {

@@ -84,17 +84,86 @@ TEST_F(SettingsEnvironment, EnvironmentNamesTheFileAndIsReadAtEachCall) {
     EXPECT_EQ(readProductSetting("DataPath"), ""); // a named file that is missing is not replaced
 }
 
-TEST_F(SettingsEnvironment, FreshBuildFindsItsOwnSettings) {
-    unsetenv("ZELM_SETTINGS");
-    if (std::filesystem::exists("/etc/xdg/ZELM/ZELM.conf")) {
-        GTEST_SKIP() << "an installed settings file takes precedence on this machine";
+TEST(SettingsLookup, InstalledFileFollowsTheProgramsPrefix) {
+    EXPECT_EQ(installedSettingsFile("/usr/bin/zelm-shaft"), "/etc/xdg/ZELM/ZELM.conf");
+    EXPECT_EQ(installedSettingsFile("/usr/local/bin/zelm-shaft"), "/usr/local/etc/xdg/ZELM/ZELM.conf");
+    EXPECT_EQ(installedSettingsFile("/opt/zelm/bin/zelm-shaft-designer"), "/opt/zelm/etc/xdg/ZELM/ZELM.conf");
+    EXPECT_EQ(installedSettingsFile("/tmp/stage/usr/bin/zelm-shaft"),
+              "/tmp/stage/usr/etc/xdg/ZELM/ZELM.conf");
+    EXPECT_EQ(installedSettingsFile("/home/me/zelm/build/app/zelm-shaft"), "");
+    EXPECT_EQ(installedSettingsFile("zelm-shaft"), "");
+}
+
+// A folder tree with an installation, a build tree and a user's home, and the program's place in it.
+class SettingsSearch : public ::testing::Test {
+protected:
+    TestFolder root;
+    SettingsLookup lookup{"", "", root.string() + "/home", {}};
+
+    std::filesystem::path found() const { return findSettingsFile(lookup); }
+    std::filesystem::path at(const std::string& relative) const { return root.path() / relative; }
+    void makeBuildTree(const std::string& folder) const {
+        root.write(folder + "/CMakeCache.txt", "");
+        root.write(folder + "/data/ZELM.conf", "DataPath=materials\n");
     }
-    EXPECT_EQ(productSettingsFile(), std::filesystem::path(ZELM_DATA_DIR) / "ZELM.conf");
+};
+
+TEST_F(SettingsSearch, EachPlaceWinsOverTheOnesAfterIt) {
+    makeBuildTree("build");
+    lookup.program = at("build/app/zelm-shaft");
+    EXPECT_EQ(found(), at("build/data/ZELM.conf"));
+
+    // The same program copied into an installation with its settings file.
+    root.write("usr/local/etc/xdg/ZELM/ZELM.conf", "");
+    lookup.program = at("usr/local/bin/zelm-shaft");
+    EXPECT_EQ(found(), at("usr/local/etc/xdg/ZELM/ZELM.conf"));
+
+    root.write("home/.config/ZELM/ZELM.conf", "");
+    EXPECT_EQ(found(), at("home/.config/ZELM/ZELM.conf"));
+    lookup.configHome = at("config").string();
+    EXPECT_EQ(found(), at("usr/local/etc/xdg/ZELM/ZELM.conf")); // XDG_CONFIG_HOME replaces ~/.config
+    root.write("config/ZELM/ZELM.conf", "");
+    EXPECT_EQ(found(), at("config/ZELM/ZELM.conf"));
+    lookup.configHome = "relative/config"; // invalid, so ~/.config again
+    EXPECT_EQ(found(), at("home/.config/ZELM/ZELM.conf"));
+
+    lookup.named = at("missing.conf").string(); // named, even when missing
+    EXPECT_EQ(found(), at("missing.conf"));
+}
+
+TEST_F(SettingsSearch, BuildTreeOnlyForProgramsThatRunInIt) {
+    makeBuildTree("build");
+    for (const char* program :
+         {"build/zelm-shaft", "build/app/zelm-shaft", "build/tests/support/support_tests"}) {
+        lookup.program = at(program);
+        EXPECT_EQ(found(), at("build/data/ZELM.conf")) << program;
+    }
+    // An installation staged inside the build tree, one copied elsewhere, a program without a
+    // known file: none of them reads the build tree's settings.
+    for (const char* program :
+         {"build/stage/usr/bin/zelm-shaft", "build/a/b/c/zelm-shaft", "usr/bin/zelm-shaft", ""}) {
+        lookup.program = program[0] == '\0' ? std::filesystem::path() : at(program);
+        EXPECT_EQ(found(), std::filesystem::path()) << program;
+    }
+    // A folder with data/ZELM.conf but no build is no build tree.
+    root.write("opt/data/ZELM.conf", "");
+    lookup.program = at("opt/app/zelm-shaft");
+    EXPECT_EQ(found(), std::filesystem::path());
+}
+
+TEST(SettingsLookup, ThisBuildFindsItsOwnSettings) {
+    SettingsLookup lookup = currentSettingsLookup();
+    lookup.named.clear();
+    lookup.configHome.clear();
+    lookup.home.clear();
+    const auto file = findSettingsFile(lookup);
+    EXPECT_EQ(file, std::filesystem::path(ZELM_DATA_DIR) / "ZELM.conf");
+    const FileSettingsReader settings(file);
     for (const char* name : {"DataPath", "ParPath", "ResourcePath"}) {
-        const std::string folder = readProductSetting(name);
+        const std::string folder = settings.readProductSetting(name);
         EXPECT_TRUE(std::filesystem::is_directory(folder)) << name << ": " << folder;
     }
-    EXPECT_FALSE(readProductSetting("DatabasePassword").empty());
+    EXPECT_FALSE(settings.readProductSetting("DatabasePassword").empty());
 }
 
 } // namespace

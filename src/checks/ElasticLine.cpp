@@ -1,0 +1,360 @@
+// The elastic line by piecewise integration: see ElasticLine.h.
+#include "checks/ElasticLine.h"
+
+#include "support/Arithmetic.h"
+#include "support/ZelmError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace zelm {
+
+namespace {
+
+// Gauss-Legendre rule of 8 points on [-1, 1]: exact for polynomials up to degree 15, so exact
+// here for the moments of cylinders (degree 2) times the lever (degree 1).
+constexpr std::array<double, 4> kNodes{0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
+                                       0.9602898564975363};
+constexpr std::array<double, 4> kWeights{0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
+                                         0.1012285362903763};
+// A cone's stiffness is a rational function of x: its pieces are split into this many intervals,
+// each with the 8-point rule (error below 1e-12 for a taper of 1:10).
+constexpr int kTaperIntervals = 8;
+// Samples per piece in the search for the largest deflection.
+constexpr int kDeflectionSamples = 16;
+
+// Calls visit(t, weight) for the Gauss points of a..b.
+template <typename Visit> void gaussPoints(double a, double b, int intervals, Visit visit) {
+    const double step = (b - a) / intervals;
+    for (int k = 0; k < intervals; ++k) {
+        const double mid = a + step * (k + 0.5), half = step / 2.0;
+        for (std::size_t i = 0; i < kNodes.size(); ++i) {
+            visit(mid - half * kNodes[i], half * kWeights[i]);
+            visit(mid + half * kNodes[i], half * kWeights[i]);
+        }
+    }
+}
+
+[[noreturn]] void refuse(const std::string& why) {
+    throw ZelmError(ErrorKind::InvalidValue, why);
+}
+
+double positionOf(const ZELMShafts& shaft, int16_t element, double distance) {
+    if (element < 1 || element > shaft.Count()) {
+        refuse("a support or load stands on a section the shaft does not have");
+    }
+    double x = 0.0;
+    for (int16_t i = 1; i < element; ++i) {
+        x += shaft.Section1(i).Length() * 1000.0;
+    }
+    return x + distance * 1000.0;
+}
+
+} // namespace
+
+BeamModel BeamModel::fromShaft(const ZELMShafts& shaft, double modElasShaft, double spMassShaft,
+                               bool withLoads) {
+    BeamModel model;
+    if (shaft.SupportCount() != 2) {
+        refuse("the shaft needs exactly two supports");
+    }
+    double x = 0.0;
+    for (int16_t i = 1; i <= shaft.Count(); ++i) {
+        const ShaftsSections& s = shaft.Section1(i);
+        const double length = s.Length() * 1000.0, d = s.Diameter() * 1000.0;
+        const double second = s.SectionType() == kCone ? s.SecondConeDiameter() * 1000.0 : d;
+        if (!(length > 0.0) || !(d > 0.0) || !(second > 0.0)) {
+            refuse("section " + std::to_string(i) + " has no length or no diameter");
+        }
+        model.sections.push_back({x, x + length, d, second});
+        x += length;
+    }
+    if (model.sections.empty()) {
+        refuse("the shaft has no sections");
+    }
+    const double length = model.length(), margin = lengthMargin(length);
+    for (int j = 0; j < 2; ++j) {
+        const ShaftsSupports& s = shaft.Supports(static_cast<int16_t>(j + 1));
+        model.supports[static_cast<std::size_t>(j)] =
+            std::min(positionOf(shaft, s.ElementNumber(), s.SupportDistance()), length);
+    }
+    if (!(model.supports[1] - model.supports[0] > 0.0) || model.supports[1] > length + margin) {
+        refuse("the supports must stand apart on the shaft, support 1 left of support 2");
+    }
+    if (withLoads) {
+        for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
+            const ShaftsLoads& l = shaft.Loads(j);
+            const double p = positionOf(shaft, l.ElementNumber(), l.loadDistance());
+            if (p > length + margin) {
+                refuse("load " + std::to_string(j) + " stands beyond the shaft");
+            }
+            model.loads.push_back({std::min(p, length),
+                                   {l.RadialForce_XYPlane(), l.RadialForce_XZPlane()},
+                                   {l.BendingMoment_XYPlane(), l.BendingMoment_XZPlane()}});
+        }
+    }
+    model.modulusOfElasticity = modElasShaft;
+    model.weightPerVolume = spMassShaft * 9.81e-9;
+    return model;
+}
+
+double BeamModel::diameterAt(std::size_t i, double x) const {
+    const Section& s = sections[i];
+    return s.startDiameter + (s.endDiameter - s.startDiameter) * (x - s.start) / (s.end - s.start);
+}
+
+ElasticLine::ElasticLine(BeamModel model) : model_(std::move(model)) {
+    const auto& sections = model_.sections;
+    if (sections.empty() || !(model_.modulusOfElasticity > 0.0)) {
+        refuse("the shaft cannot be solved without sections and a modulus of elasticity");
+    }
+
+    // Weights and centroids: a section's load per mm is c*d(u)^2 with d = alpha + beta*u.
+    const double c = model_.weightPerVolume * kPi / 4.0;
+    for (const auto& s : sections) {
+        const double L = s.end - s.start, alpha = s.startDiameter, beta = (s.endDiameter - alpha) / L;
+        const double w = c * (alpha * alpha * L + alpha * beta * L * L + beta * beta * L * L * L / 3.0);
+        const double firstMoment = c * (alpha * alpha * L * L / 2.0 + 2.0 * alpha * beta * L * L * L / 3.0 +
+                                        beta * beta * L * L * L * L / 4.0);
+        sectionWeight_.push_back(w);
+        sectionCentroid_.push_back(w > 0.0 ? s.start + firstMoment / w : (s.start + s.end) / 2.0);
+        weight_ += w;
+    }
+
+    // Reactions from equilibrium about support 1: R2*Ls = sum F*(p - s1) + W*(c - s1) - 1000*sum B.
+    const double s1 = model_.supports[0], span = model_.supports[1] - s1;
+    for (int plane = 0; plane < 2; ++plane) {
+        double total = 0.0, aboutFirst = 0.0;
+        for (const auto& l : model_.loads) {
+            total += l.force[plane];
+            aboutFirst += l.force[plane] * (l.position - s1) - 1000.0 * l.moment[plane];
+        }
+        if (plane == 0) {
+            total += weight_;
+            for (std::size_t i = 0; i < sections.size(); ++i) {
+                aboutFirst += sectionWeight_[i] * (sectionCentroid_[i] - s1);
+            }
+        }
+        reactions_[plane][1] = checkedDivide(aboutFirst, span);
+        reactions_[plane][0] = total - reactions_[plane][1];
+    }
+
+    breakpoints_.push_back(0.0);
+    for (const auto& s : sections) {
+        breakpoints_.push_back(s.end);
+    }
+    for (double s : model_.supports) {
+        breakpoints_.push_back(s);
+    }
+    for (const auto& l : model_.loads) {
+        breakpoints_.push_back(l.position);
+    }
+    std::sort(breakpoints_.begin(), breakpoints_.end());
+    breakpoints_.erase(std::unique(breakpoints_.begin(), breakpoints_.end()), breakpoints_.end());
+
+    // The particular solution u with u(0) = u'(0) = 0, piece by piece.
+    std::array<double, 2> phi{}, u{};
+    std::size_t section = 0;
+    for (std::size_t k = 0; k + 1 < breakpoints_.size(); ++k) {
+        Piece piece;
+        piece.start = breakpoints_[k];
+        piece.end = breakpoints_[k + 1];
+        while (section + 1 < sections.size() && sections[section].end <= piece.start) {
+            ++section;
+        }
+        piece.section = section;
+        piece.tapered = sections[section].startDiameter != sections[section].endDiameter;
+        piece.slopeAtStart = phi;
+        piece.deflectionAtStart = u;
+        std::array<double, 2> first{}, second{};
+        integrate(piece, piece.start, piece.end, first, second);
+        for (int plane = 0; plane < 2; ++plane) {
+            u[plane] += phi[plane] * (piece.end - piece.start) + second[plane];
+            phi[plane] += first[plane];
+        }
+        pieces_.push_back(piece);
+    }
+
+    // w = u + offset + gradient*x with w = 0 at both supports.
+    for (int plane = 0; plane < 2; ++plane) {
+        offset_[plane] = 0.0;
+        gradient_[plane] = 0.0;
+    }
+    std::array<std::array<double, 2>, 2> atSupport{};
+    for (int j = 0; j < 2; ++j) {
+        for (int plane = 0; plane < 2; ++plane) {
+            atSupport[j][plane] = deflection(model_.supports[j], plane);
+        }
+    }
+    for (int plane = 0; plane < 2; ++plane) {
+        gradient_[plane] = checkedDivide(-(atSupport[1][plane] - atSupport[0][plane]), span);
+        offset_[plane] = checkedResult(-atSupport[0][plane] - gradient_[plane] * s1);
+    }
+}
+
+std::array<double, 2> ElasticLine::momentsNmm(double x) const {
+    std::array<double, 2> m{};
+    for (int j = 0; j < 2; ++j) {
+        if (model_.supports[j] < x) {
+            for (int plane = 0; plane < 2; ++plane) {
+                m[plane] += reactions_[plane][j] * (x - model_.supports[j]);
+            }
+        }
+    }
+    for (const auto& l : model_.loads) {
+        if (l.position < x) {
+            for (int plane = 0; plane < 2; ++plane) {
+                m[plane] -= 1000.0 * l.moment[plane] + l.force[plane] * (x - l.position);
+            }
+        }
+    }
+    const double c = model_.weightPerVolume * kPi / 4.0;
+    for (std::size_t i = 0; i < model_.sections.size(); ++i) {
+        const auto& s = model_.sections[i];
+        if (s.end <= x) {
+            m[0] -= sectionWeight_[i] * (x - sectionCentroid_[i]);
+        } else {
+            if (s.start < x) {
+                const double u = x - s.start, alpha = s.startDiameter;
+                const double beta = (s.endDiameter - alpha) / (s.end - s.start);
+                m[0] -= c * (alpha * alpha * u * u / 2.0 + alpha * beta * u * u * u / 3.0 +
+                             beta * beta * u * u * u * u / 12.0);
+            }
+            break;
+        }
+    }
+    return m;
+}
+
+double ElasticLine::moment(double x, int plane) const {
+    return momentsNmm(x)[plane] / 1000.0;
+}
+
+double ElasticLine::inertiaAt(std::size_t section, double x) const {
+    const double d = model_.diameterAt(section, x);
+    return kPi * d * d * d * d / 64.0;
+}
+
+void ElasticLine::integrate(const Piece& piece, double a, double b, std::array<double, 2>& first,
+                            std::array<double, 2>& second) const {
+    first = {};
+    second = {};
+    if (!(b > a)) {
+        return;
+    }
+    const double E = model_.modulusOfElasticity;
+    const double constantInertia = piece.tapered ? 0.0 : inertiaAt(piece.section, a);
+    gaussPoints(a, b, piece.tapered ? kTaperIntervals : 1, [&](double t, double weight) {
+        const std::array<double, 2> m = momentsNmm(t);
+        const double stiffness = E * (piece.tapered ? inertiaAt(piece.section, t) : constantInertia);
+        for (int plane = 0; plane < 2; ++plane) {
+            const double kappa = m[plane] / stiffness;
+            first[plane] += weight * kappa;
+            second[plane] += weight * (b - t) * kappa;
+        }
+    });
+    for (int plane = 0; plane < 2; ++plane) {
+        checkedResult(first[plane]);
+        checkedResult(second[plane]);
+    }
+}
+
+const ElasticLine::Piece& ElasticLine::pieceAt(double x) const {
+    auto it = std::upper_bound(pieces_.begin(), pieces_.end(), x,
+                               [](double value, const Piece& p) { return value < p.start; });
+    return it == pieces_.begin() ? pieces_.front() : *std::prev(it);
+}
+
+double ElasticLine::slope(double x, int plane) const {
+    const Piece& p = pieceAt(x);
+    std::array<double, 2> first{}, second{};
+    integrate(p, p.start, x, first, second);
+    return p.slopeAtStart[plane] + first[plane] + gradient_[plane];
+}
+
+double ElasticLine::deflection(double x, int plane) const {
+    const Piece& p = pieceAt(x);
+    std::array<double, 2> first{}, second{};
+    integrate(p, p.start, x, first, second);
+    return p.deflectionAtStart[plane] + p.slopeAtStart[plane] * (x - p.start) + second[plane] +
+           offset_[plane] + gradient_[plane] * x;
+}
+
+ElasticLine::Extreme ElasticLine::largestDeflection() const {
+    auto resultant = [&](double x) { return std::hypot(deflection(x, 0), deflection(x, 1)); };
+    std::vector<double> xs, values;
+    for (const Piece& p : pieces_) {
+        for (int k = xs.empty() ? 0 : 1; k <= kDeflectionSamples; ++k) {
+            const double x =
+                k == kDeflectionSamples ? p.end : p.start + (p.end - p.start) * k / kDeflectionSamples;
+            xs.push_back(x);
+            values.push_back(resultant(x));
+        }
+    }
+    Extreme best;
+    const double tolerance = 1e-9 * std::fmax(1.0, model_.length());
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        const bool peak =
+            (k == 0 || values[k] >= values[k - 1]) && (k + 1 == xs.size() || values[k] >= values[k + 1]);
+        if (!peak) {
+            continue;
+        }
+        if (values[k] > best.value) {
+            best = {values[k], xs[k]};
+        }
+        // Golden-section search between the neighbouring samples.
+        double a = xs[k == 0 ? 0 : k - 1], b = xs[k + 1 == xs.size() ? k : k + 1];
+        const double ratio = 0.6180339887498949;
+        double c = b - ratio * (b - a), d = a + ratio * (b - a);
+        double fc = resultant(c), fd = resultant(d);
+        while (b - a > tolerance) {
+            if (fc >= fd) {
+                b = d;
+                d = c;
+                fd = fc;
+                c = b - ratio * (b - a);
+                fc = resultant(c);
+            } else {
+                a = c;
+                c = d;
+                fc = fd;
+                d = a + ratio * (b - a);
+                fd = resultant(d);
+            }
+        }
+        for (const auto& [x, v] : {std::pair{c, fc}, std::pair{d, fd}}) {
+            if (v > best.value) {
+                best = {v, x};
+            }
+        }
+    }
+    return best;
+}
+
+double ElasticLine::bendingEnergyIntegral() const {
+    double sum = 0.0;
+    for (const Piece& p : pieces_) {
+        gaussPoints(p.start, p.end, p.tapered ? kTaperIntervals : 1, [&](double t, double weight) {
+            const double m = momentsNmm(t)[0];
+            sum += weight * m * m / (model_.modulusOfElasticity * inertiaAt(p.section, t));
+        });
+    }
+    return checkedResult(sum);
+}
+
+double ElasticLine::massDeflectionIntegral(double spMassShaft) const {
+    double sum = 0.0;
+    for (const Piece& p : pieces_) {
+        // m*w^2 is a polynomial of degree 8 on a cylinder's piece: the 8-point rule is exact.
+        gaussPoints(p.start, p.end, p.tapered ? kTaperIntervals : 1, [&](double t, double weight) {
+            const double d = model_.diameterAt(p.section, t);
+            const double massPerMm = spMassShaft * kPi * d * d / 4.0 * 1e-9;
+            const double w = deflection(t, 0);
+            sum += weight * massPerMm * w * w;
+        });
+    }
+    return checkedResult(sum);
+}
+
+} // namespace zelm

@@ -1,0 +1,130 @@
+// The desktop program: options, the designer's seams on the desktop, and the host's call.
+#include "ui/DesignerProgram.h"
+
+#include "designer/EventPump.h"
+#include "entry/DesignerRoot.h"
+#include "entry/ReplayCommandLine.h"
+#include "entry/ReplayScript.h"
+#include "support/EnvironmentLocale.h"
+#include "support/Language.h"
+#include "support/Settings.h"
+#include "ui/DesktopDisplay.h"
+#include "ui/DesktopSeams.h"
+#include "ui/ShaftWindow.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+// The section-type drawings are resources of this static library.
+static void initialiseResources() {
+    Q_INIT_RESOURCE(ui);
+}
+
+namespace zelm::ui {
+
+void initialiseDesignerResources() {
+    initialiseResources();
+}
+
+namespace {
+
+constexpr const char* kProgram = "zelm-shaft-designer";
+
+// Scripts and pictures run without a screen unless a platform is named.
+void chooseOffscreenWhenUnattended(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--replay") == 0 || std::strcmp(argv[i], "--screenshot") == 0 ||
+            std::strncmp(argv[i], "--replay=", 9) == 0 || std::strncmp(argv[i], "--screenshot=", 13) == 0) {
+            if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+                setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            }
+            return;
+        }
+    }
+}
+
+int runDesigner(const ReplayOptions& options, const std::optional<std::filesystem::path>& pictures) {
+    // The texts of the user's language where the installation has them.
+    const LanguageSettings settings(productSettings(), userLanguage());
+    const LocaleSource& locale = userLocale();
+    DesignerSession session(options, settings, locale);
+
+    ShaftWindow window;
+    MessageBoxes boxes;
+    HelpBrowser browser;
+    PrintedMessages printedMessages(std::cout);
+    PrintedHelpViewer printedHelp(std::cout, &browser);
+    NoPartBuilder partBuilder;
+    QtEventPump events;
+    const bool scripted = !options.script.empty();
+    std::optional<ReplayScript> script;
+    if (scripted) {
+        script.emplace(options.script, session.takeLines(),
+                       ReplayLists{window.list(DesignerList::Sections)->rows(),
+                                   window.list(DesignerList::Supports)->rows(),
+                                   window.list(DesignerList::Loads)->rows(), window.resultList(true)->rows(),
+                                   window.resultList(false)->rows()},
+                       std::cout);
+    }
+    DesktopDisplay display(window, script ? &*script : nullptr, pictures);
+    DesignerRoot root({session.host, scripted ? static_cast<MessageSink&>(printedMessages) : boxes, locale,
+                       settings, scripted ? static_cast<HelpViewer&>(printedHelp) : browser, window.surface(),
+                       partBuilder, events, display, display});
+    boxes.texts = &root.texts();
+    browser.texts = &root.texts();
+    session.run(root, script ? &*script : nullptr, std::cout, std::cerr, kProgram);
+    return display.picturesWritten() ? 0 : 1;
+}
+
+} // namespace
+
+int runDesignerProgram(int argc, char** argv) {
+    chooseOffscreenWhenUnattended(argc, argv);
+    QApplication application(argc, argv);
+    initialiseDesignerResources();
+    // Qt takes the user's locale for the C library; the product reads and writes numbers itself
+    // and takes the decimal separator from its locale source only.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(kProgram);
+
+    CLI::App app("ZELM Shaft designer: design a stepped shaft on two bearings, calculate it and build it",
+                 kProgram);
+    ReplayOptions options;
+    addReplayOptions(app, options, "--replay", true);
+    std::string pictures;
+    app.add_option("--screenshot", pictures,
+                   "Write pictures of the windows (PNG) of the default shaft into this folder");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+    if (!pictures.empty() && !options.script.empty()) {
+        std::cerr << kProgram << ": --screenshot and --replay cannot be used together\n";
+        return 2;
+    }
+    std::optional<std::filesystem::path> pictureFolder;
+    if (!pictures.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(pictures, error);
+        if (error) {
+            std::cerr << kProgram << ": " << pictures << ": " << error.message() << '\n';
+            return 2;
+        }
+        pictureFolder = pictures;
+    }
+    try {
+        return runDesigner(options, pictureFolder);
+    } catch (const ReplayError& error) {
+        std::cerr << kProgram << ": " << error.what() << '\n';
+        return 2;
+    }
+}
+
+} // namespace zelm::ui

@@ -1,0 +1,15 @@
+// zelm-shaft-designer: the designer as a desktop program. Opens the designer on the embedded host
+// as a CAD host would; runs a script of user actions through the widgets (--replay); writes
+// pictures of the windows (--screenshot).
+#pragma once
+
+namespace zelm::ui {
+
+// Makes the library's resources (the section-type drawings) available; once, after the
+// application is created.
+void initialiseDesignerResources();
+
+// The program's main; the exit status (0 done, 2 bad usage or unreadable input).
+int runDesignerProgram(int argc, char** argv);
+
+} // namespace zelm::ui

@@ -1,0 +1,48 @@
+// The designer's seams on the desktop: message boxes, the help viewer window and the event pump.
+#pragma once
+
+#include "designer/EventPump.h"
+#include "designer/HelpViewer.h"
+#include "support/LocalisedTexts.h"
+#include "support/MessageSink.h"
+
+#include <QPointer>
+
+#include <QTextBrowser>
+
+namespace zelm::ui {
+
+// A message box over the active window: the text by ID, the icon, the title by ID.
+class MessageBoxes : public MessageSink {
+public:
+    void showMessage(int16_t textId, MessageIcon icon, int16_t titleId) override;
+    // The texts the messages are taken from; none: the boxes show nothing.
+    const ModuleTexts* texts = nullptr;
+};
+
+// One help window beside the designer, showing the page of a topic.
+class HelpBrowser : public HelpViewer {
+public:
+    HelpBrowser() = default;
+    ~HelpBrowser() override;
+    HelpBrowser(const HelpBrowser&) = delete;
+    HelpBrowser& operator=(const HelpBrowser&) = delete;
+    HelpWindowHandle showTopic(const std::string& helpFile, int32_t topic) override;
+    bool isWindow(HelpWindowHandle handle) const override;
+    void closeAll(const std::string& helpFile, int32_t topic) override;
+    // The window while it exists, for tests and pictures.
+    QTextBrowser* window() const { return browser_; }
+    // The texts of the window's title.
+    const ModuleTexts* texts = nullptr;
+
+private:
+    QPointer<QTextBrowser> browser_;
+};
+
+// Lets the waiting window events run.
+class QtEventPump : public EventPump {
+public:
+    void processPendingEvents() override;
+};
+
+} // namespace zelm::ui

@@ -1,0 +1,81 @@
+// The two-column property list on screen: row labels on the left, value cells on the right with
+// in-place editors (line edit, combo box, check box). What it shows is the list the window fills
+// through the ListControl seam; the user's edits go to the commit handlers, which by default
+// change the cell and raise cellChanged.
+#pragma once
+
+#include "designer/MemoryListControl.h"
+
+#include <QPointer>
+#include <QScrollArea>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+
+namespace zelm::ui {
+
+class ListControlWidget : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ListControlWidget(const QString& name, QWidget* parent = nullptr);
+
+    // The seam the window fills, and what it holds.
+    ListControl& control() { return list_; }
+    const MemoryListControl& rows() const { return list_; }
+
+    // The value cell's editor of a row; nullptr for an unknown row.
+    QWidget* editor(RowHandle row) const;
+    // The row of an editor; 0 when it is none of this list's current editors.
+    RowHandle rowOf(const QWidget* editor) const;
+
+    // Where the user's edits go; unset, the list changes the cell itself and raises cellChanged.
+    std::function<void(RowHandle, const std::string&)> commitText;
+    std::function<void(RowHandle, int16_t)> commitChoice;
+    std::function<void(RowHandle, bool)> commitCheck;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Model : public MemoryListControl {
+    public:
+        explicit Model(ListControlWidget& view) : view_(view) {}
+        void clearList() override;
+        ColumnHandle addColumn(int16_t index, const std::string& header, int16_t width) override;
+        RowHandle addRow(const RowLabel& label) override;
+        void setCell(RowHandle row, ColumnHandle column, const CellContent& content) override;
+        void setVisible(bool visible) override;
+
+    private:
+        ListControlWidget& view_;
+    };
+    struct RowWidgets {
+        RowHandle handle = 0;
+        QLabel* label = nullptr;
+        QPointer<QWidget> editor;
+        std::string shownText; // the text a line edit showed when filled, for Escape
+        bool edited = false;   // typed into since it was filled or committed
+    };
+
+    void clearRows();
+    void addRowWidgets(RowHandle handle, const RowLabel& label);
+    void setEditor(RowHandle handle, const CellContent& content);
+    void setHeader(int16_t index, const std::string& header, int16_t width);
+    RowWidgets* rowWidgets(const QWidget* editor);
+    void commitTyped(RowWidgets& row);
+
+    Model list_;
+    QWidget* grid_ = nullptr;
+    QGridLayout* layout_ = nullptr;
+    QLabel* headers_[2] = {nullptr, nullptr};
+    std::vector<RowWidgets> shown_;
+    // The position of the row whose editor had the focus when the list was cleared: the refilled
+    // list gives it back to the editor at that position.
+    int focusedPosition_ = -1;
+};
+
+} // namespace zelm::ui

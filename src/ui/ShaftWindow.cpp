@@ -1,0 +1,467 @@
+// The designer window's widgets, their layout, and the way back from each widget to the driver.
+#include "ui/ShaftWindow.h"
+
+#include "designer/DesignerCalculation.h"
+#include "designer/DesignerDriver.h"
+#include "designer/frmShaft.h"
+#include "sketch/PictureRecorder.h"
+#include "ui/Fonts.h"
+#include "ui/SectionTypeImage.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <iostream>
+
+namespace zelm::ui {
+
+namespace {
+
+// The window's size at 96 dpi: 11475 × 8100 twips.
+constexpr double kWindowWidthTwips = 11475;
+constexpr double kWindowHeightTwips = 8100;
+
+QString qtText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+void showButton(QPushButton* widget, const CommandButton& button) {
+    widget->setText(qtText(button.caption));
+    widget->setEnabled(button.enabled);
+    widget->setVisible(button.visible);
+}
+
+void showOption(QRadioButton* widget, bool value, bool enabled) {
+    const QSignalBlocker blocker(widget);
+    widget->setChecked(value);
+    widget->setEnabled(enabled);
+}
+
+Qt::CursorShape cursorShape(bool hourglass, bool sizing) {
+    return hourglass ? Qt::WaitCursor : sizing ? Qt::SizeHorCursor : Qt::ArrowCursor;
+}
+
+// A radio button of a group that the window's state checks, never Qt's exclusivity.
+QRadioButton* makeOption(const QString& name, QWidget* parent) {
+    auto* option = new QRadioButton(parent);
+    option->setObjectName(name);
+    option->setAutoExclusive(false);
+    return option;
+}
+
+QLineEdit* makeReadout(const char* name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+} // namespace
+
+ShaftWindow::ShaftWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmShaft");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
+    tabStrip_ = new QTabBar(this);
+    tabStrip_->setObjectName("TabStrip");
+    tabStrip_->addTab(QString());
+    tabStrip_->addTab(QString());
+    tabStrip_->setExpanding(false);
+    connect(tabStrip_, &QTabBar::currentChanged, this, [this](int index) {
+        if (!refreshing_) {
+            act([index](DesignerActions& user) { user.chooseTab(static_cast<int16_t>(index + 1)); });
+        }
+    });
+
+    picDesignParameter_ = buildDesignPage();
+    picCalculatedResults_ = buildResultsPage();
+
+    auto* commands = new QHBoxLayout;
+    commands->addStretch(1);
+    btnCreate_ = new QPushButton(this);
+    btnCreate_->setObjectName("btnCreate");
+    btnCreate_->setAutoDefault(false);
+    commands->addWidget(makeButton("btnCalculate", DesignerButton::Calculate));
+    commands->addWidget(btnCreate_);
+    commands->addWidget(makeButton("btnCancel", DesignerButton::Cancel));
+    commands->addWidget(makeButton("btnHelp", DesignerButton::Help));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(tabStrip_);
+    layout->addWidget(picDesignParameter_, 1);
+    layout->addWidget(picCalculatedResults_, 1);
+    layout->addLayout(commands);
+    picCalculatedResults_->hide();
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this,
+            [this] { act([](DesignerActions& user) { user.click(DesignerButton::Help); }); });
+
+    // The specified size at 96 dpi, scaled to the screen's resolution.
+    const double scale = logicalDpiX() / 96.0;
+    resize(static_cast<int>(std::lround(kWindowWidthTwips / kTwipsPerPixel * scale)),
+           static_cast<int>(std::lround(kWindowHeightTwips / kTwipsPerPixel * scale)));
+}
+
+ShaftWindow::~ShaftWindow() = default;
+
+QPushButton* ShaftWindow::makeButton(const char* name, DesignerButton which) {
+    auto* widget = new QPushButton(this);
+    widget->setObjectName(name);
+    // Enter belongs to the list cells, never to a default button.
+    widget->setAutoDefault(false);
+    buttons_[static_cast<size_t>(which)] = widget;
+    connect(widget, &QPushButton::clicked, this,
+            [this, which] { act([which](DesignerActions& user) { user.click(which); }); });
+    return widget;
+}
+
+QWidget* ShaftWindow::buildDesignPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName("picDesignParameter");
+
+    picShaft_ = new PictureWidget("picShaft", kPicShaftWidthTwips, kPicShaftHeightTwips, page);
+    imageSectionType_ = new SectionTypeImage(page);
+
+    // Sections.
+    frameShaftParameters_ = new QGroupBox(page);
+    frameShaftParameters_->setObjectName("frameShaftParameters");
+    lblSection_ = new QLabel(frameShaftParameters_);
+    lblSection_->setObjectName("lblSection");
+    cboSection_ = new QComboBox(frameShaftParameters_);
+    cboSection_->setObjectName("cboSection");
+    cboSection_->setMinimumContentsLength(3);
+    connect(cboSection_, &QComboBox::activated, this, [this](int index) {
+        act([index](DesignerActions& user) { user.chooseSection(static_cast<int16_t>(index)); });
+    });
+    auto* selector = new QHBoxLayout;
+    selector->addWidget(lblSection_);
+    selector->addWidget(cboSection_);
+    selector->addStretch(1);
+    for (int side = 0; side < 2; ++side) {
+        optFeatureSide_[side] = makeOption(QString("optFeatureSide_%1").arg(side), frameShaftParameters_);
+        selector->addWidget(optFeatureSide_[side]);
+        connect(optFeatureSide_[side], &QRadioButton::clicked, this, [this, side] {
+            act([side](DesignerActions& user) { user.chooseFeatureSide(static_cast<int16_t>(side)); });
+        });
+    }
+    auto* sectionButtons = new QHBoxLayout;
+    sectionButtons->addWidget(makeButton("btnAddBefore", DesignerButton::AddBefore));
+    sectionButtons->addWidget(makeButton("btnDelete", DesignerButton::Delete));
+    sectionButtons->addWidget(makeButton("btnAddAfter", DesignerButton::AddAfter));
+    CVLShaftParameters_ = new ListControlWidget("CVLShaftParameters", frameShaftParameters_);
+    auto* sections = new QVBoxLayout(frameShaftParameters_);
+    sections->addLayout(selector);
+    sections->addLayout(sectionButtons);
+    sections->addWidget(CVLShaftParameters_, 1);
+
+    // Supports.
+    frameSupportParameter_ = new QGroupBox(page);
+    frameSupportParameter_->setObjectName("frameSupportParameter");
+    CVLSupports_ = new ListControlWidget("CVLSupports", frameSupportParameter_);
+    btnAddSupport_ = new QPushButton(frameSupportParameter_);
+    btnAddSupport_->setObjectName("btnAddSupport");
+    btnRemoveSupport_ = new QPushButton(frameSupportParameter_);
+    btnRemoveSupport_->setObjectName("btnRemoveSupport");
+    for (QPushButton* unused : {btnAddSupport_, btnRemoveSupport_}) {
+        unused->setAutoDefault(false);
+        unused->hide();
+    }
+    auto* supports = new QVBoxLayout(frameSupportParameter_);
+    supports->addWidget(btnAddSupport_);
+    supports->addWidget(btnRemoveSupport_);
+    supports->addWidget(CVLSupports_, 1);
+
+    // Loads.
+    frameLoadParameters_ = new QGroupBox(page);
+    frameLoadParameters_->setObjectName("frameLoadParameters");
+    CVLLoads_ = new ListControlWidget("CVLLoads", frameLoadParameters_);
+    auto* loadButtons = new QHBoxLayout;
+    loadButtons->addWidget(makeButton("btnAddLoad", DesignerButton::AddLoad));
+    loadButtons->addWidget(makeButton("btnRemoveLoad", DesignerButton::RemoveLoad));
+    auto* loads = new QVBoxLayout(frameLoadParameters_);
+    loads->addLayout(loadButtons);
+    loads->addWidget(CVLLoads_, 1);
+
+    for (auto [list, which] :
+         {std::pair{CVLShaftParameters_, DesignerList::Sections},
+          std::pair{CVLSupports_, DesignerList::Supports}, std::pair{CVLLoads_, DesignerList::Loads}}) {
+        list->commitText = [this, which](RowHandle row, const std::string& text) {
+            act([&](DesignerActions& user) { user.typeInCell(which, row, text); });
+        };
+        list->commitChoice = [this, which](RowHandle row, int16_t entry) {
+            act([&](DesignerActions& user) { user.chooseInCell(which, row, entry); });
+        };
+        list->commitCheck = [this, which](RowHandle row, bool checked) {
+            act([&](DesignerActions& user) { user.tickCell(which, row, checked); });
+        };
+    }
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(imageSectionType_, 1);
+    side->addWidget(makeButton("btnSetMaterial", DesignerButton::SetMaterial));
+
+    auto* layout = new QGridLayout(page);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->addWidget(picShaft_, 0, 0, 1, 2);
+    layout->addLayout(side, 0, 2);
+    layout->addWidget(frameShaftParameters_, 1, 0);
+    layout->addWidget(frameSupportParameter_, 1, 1);
+    layout->addWidget(frameLoadParameters_, 1, 2);
+    layout->setRowStretch(0, 2);
+    layout->setRowStretch(1, 3);
+    for (int column = 0; column < 3; ++column) {
+        layout->setColumnStretch(column, 1);
+    }
+    return page;
+}
+
+QWidget* ShaftWindow::buildResultsPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName("picCalculatedResults");
+    pictCalRes_ = new PictureWidget("pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips, page);
+    pictCalRes_->mouseDown = [this](double x) {
+        act([x](DesignerActions& user) { user.pictureMouseDown(x); });
+    };
+    pictCalRes_->mouseMove = [this](double x) {
+        act([x](DesignerActions& user) { user.pictureMouseMove(x); });
+    };
+    pictCalRes_->mouseUp = [this](double x) { act([x](DesignerActions& user) { user.pictureMouseUp(x); }); };
+
+    frameGraphOptions_ = new QGroupBox(page);
+    frameGraphOptions_->setObjectName("frameGraphOptions");
+    auto* options = new QGridLayout(frameGraphOptions_);
+    for (int kind = 0; kind < 8; ++kind) {
+        optGraph_[kind] = makeOption(QString("optGraph_%1").arg(kind), frameGraphOptions_);
+        options->addWidget(optGraph_[kind], kind % 4, kind / 4);
+        connect(optGraph_[kind], &QRadioButton::clicked, this, [this, kind] {
+            act([kind](DesignerActions& user) { user.chooseGraphKind(static_cast<int16_t>(kind)); });
+        });
+    }
+    lblPlane_ = new QLabel(frameGraphOptions_);
+    lblPlane_->setObjectName("lblPlane");
+    options->addWidget(lblPlane_, 0, 2);
+    for (int plane = 0; plane < 3; ++plane) {
+        optPlane_[plane] = makeOption(QString("optPlane_%1").arg(plane), frameGraphOptions_);
+        options->addWidget(optPlane_[plane], plane + 1, 2);
+        connect(optPlane_[plane], &QRadioButton::clicked, this, [this, plane] {
+            act([plane](DesignerActions& user) { user.chooseGraphPlane(static_cast<int16_t>(plane)); });
+        });
+    }
+
+    auto* readouts = new QGridLayout;
+    lblXCoordinate_ = new QLabel(page);
+    lblXCoordinate_->setObjectName("lblXCoordinate");
+    lblValue_ = new QLabel(page);
+    lblValue_->setObjectName("lblValue");
+    txtXCoordinate_ = makeReadout("txtXCoordinate", page);
+    txtValue_ = makeReadout("txtValue", page);
+    lblUnit_ = new QLabel(page);
+    lblUnit_->setObjectName("lblUnit_0");
+    readouts->addWidget(lblXCoordinate_, 0, 0);
+    readouts->addWidget(txtXCoordinate_, 0, 1);
+    readouts->addWidget(lblValue_, 1, 0);
+    readouts->addWidget(txtValue_, 1, 1);
+    readouts->addWidget(lblUnit_, 1, 2);
+    readouts->setRowStretch(2, 1);
+
+    frameResultsXY_ = new QGroupBox(page);
+    frameResultsXY_->setObjectName("frameResultsXYPlane");
+    CVLResultsXYPlane_ = new ListControlWidget("CVLResultsXYPlane", frameResultsXY_);
+    (new QVBoxLayout(frameResultsXY_))->addWidget(CVLResultsXYPlane_);
+    frameResultsXZ_ = new QGroupBox(page);
+    frameResultsXZ_->setObjectName("frameResultsXZPlane");
+    CVLResultsXZPlane_ = new ListControlWidget("CVLResultsXZPlane", frameResultsXZ_);
+    (new QVBoxLayout(frameResultsXZ_))->addWidget(CVLResultsXZPlane_);
+
+    auto* below = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(frameGraphOptions_);
+    left->addLayout(readouts, 1);
+    below->addLayout(left, 3);
+    below->addWidget(frameResultsXY_, 2);
+    below->addWidget(frameResultsXZ_, 2);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->addWidget(pictCalRes_, 2);
+    layout->addLayout(below, 3);
+    return page;
+}
+
+DesignerSurface ShaftWindow::surface() {
+    return {CVLShaftParameters_->control(), CVLSupports_->control(),       CVLLoads_->control(),
+            CVLResultsXYPlane_->control(),  CVLResultsXZPlane_->control(), picShaft_->picture(),
+            pictCalRes_->picture()};
+}
+
+QPushButton* ShaftWindow::button(DesignerButton which) const {
+    return buttons_[static_cast<size_t>(which)];
+}
+
+ListControlWidget* ShaftWindow::list(DesignerList which) const {
+    switch (which) {
+    case DesignerList::Sections:
+        return CVLShaftParameters_;
+    case DesignerList::Supports:
+        return CVLSupports_;
+    case DesignerList::Loads:
+        break;
+    }
+    return CVLLoads_;
+}
+
+void ShaftWindow::bind(frmShaft* window) {
+    window_ = window;
+    if (window_ != nullptr) {
+        applyFonts();
+        refresh();
+    }
+}
+
+bool ShaftWindow::showing() const {
+    return window_ != nullptr && window_->loaded() && window_->visible();
+}
+
+void ShaftWindow::applyFonts() {
+    applyFontSettings(*this, window_->context().texts, window_->context().locale.decimalSeparator());
+}
+
+void ShaftWindow::act(const std::function<void(DesignerActions&)>& action) {
+    if (window_ == nullptr || refreshing_) {
+        return;
+    }
+    try {
+        DesignerDriver driver(*window_);
+        action(driver);
+    } catch (const std::exception& error) {
+        // The handlers trap their own failures; what escapes is the view's fault, not the user's.
+        std::cerr << "zelm-shaft-designer: " << error.what() << '\n';
+    }
+    if (showing()) {
+        refresh();
+    } else if (finished) {
+        finished();
+    }
+}
+
+void ShaftWindow::refresh() {
+    if (window_ == nullptr) {
+        return;
+    }
+    const frmShaft& window = *window_;
+    refreshing_ = true;
+    setWindowTitle(qtText(window.caption));
+    for (int tab = 0; tab < 2; ++tab) {
+        tabStrip_->setTabText(tab, qtText(window.tabCaptions[static_cast<size_t>(tab)]));
+    }
+    {
+        const QSignalBlocker blocker(tabStrip_);
+        tabStrip_->setCurrentIndex(window.selectedTab() - 1);
+    }
+    picDesignParameter_->setVisible(window.picDesignParameterVisible);
+    picCalculatedResults_->setVisible(window.picCalculatedResultsVisible);
+
+    showButton(button(DesignerButton::AddBefore), window.btnAddBefore);
+    showButton(button(DesignerButton::AddAfter), window.btnAddAfter);
+    showButton(button(DesignerButton::Delete), window.btnDelete);
+    showButton(button(DesignerButton::AddLoad), window.btnAddLoad);
+    showButton(button(DesignerButton::RemoveLoad), window.btnRemoveLoad);
+    showButton(button(DesignerButton::SetMaterial), window.btnSetMaterial);
+    showButton(button(DesignerButton::Calculate), window.btnCalculate);
+    showButton(button(DesignerButton::Cancel), window.btnCancel);
+    showButton(button(DesignerButton::Help), window.btnHelp);
+    showButton(btnCreate_, window.btnCreate);
+    btnAddSupport_->setText(qtText(window.btnAddSupport.caption));
+    btnRemoveSupport_->setText(qtText(window.btnRemoveSupport.caption));
+
+    frameShaftParameters_->setTitle(qtText(window.frameShaftParameters));
+    frameSupportParameter_->setTitle(qtText(window.frameSupportParameter));
+    frameLoadParameters_->setTitle(qtText(window.frameLoadParameters));
+    lblSection_->setText(qtText(window.lblSection));
+    {
+        const QSignalBlocker blocker(cboSection_);
+        QStringList items;
+        for (const std::string& item : window.cboSection.items) {
+            items << qtText(item);
+        }
+        QStringList shown;
+        for (int i = 0; i < cboSection_->count(); ++i) {
+            shown << cboSection_->itemText(i);
+        }
+        if (items != shown) {
+            cboSection_->clear();
+            cboSection_->addItems(items);
+        }
+        cboSection_->setCurrentIndex(window.cboSection.listIndex);
+        cboSection_->setEnabled(window.cboSection.enabled);
+    }
+    for (size_t side = 0; side < 2; ++side) {
+        optFeatureSide_[side]->setText(qtText(window.optFeatureSide[side].caption));
+        showOption(optFeatureSide_[side], window.optFeatureSide[side].value,
+                   window.optFeatureSide[side].enabled);
+    }
+    imageSectionType_->show(window.imageSectionType);
+    refreshResults();
+    setCursor(cursorShape(window.mousePointer == MousePointer::Hourglass,
+                          window.mousePointer == MousePointer::SizeWestEast));
+    refreshing_ = false;
+}
+
+void ShaftWindow::refreshResults() {
+    const ResultView& view = window_->calculation().view;
+    const LocalisedTexts& texts = window_->context().texts.texts;
+    frameGraphOptions_->setTitle(qtText(texts.text(72)));
+    for (size_t kind = 0; kind < optGraph_.size(); ++kind) {
+        optGraph_[kind]->setText(qtText(texts.text(static_cast<int16_t>(73 + kind))));
+        showOption(optGraph_[kind], view.optGraph[kind].value, view.optGraph[kind].enabled);
+    }
+    lblPlane_->setText(qtText(texts.text(84)));
+    for (size_t plane = 0; plane < optPlane_.size(); ++plane) {
+        optPlane_[plane]->setText(qtText(texts.text(static_cast<int16_t>(81 + plane))));
+        showOption(optPlane_[plane], view.optPlane[plane].value, view.optPlane[plane].enabled);
+    }
+    lblXCoordinate_->setText(qtText(texts.text(85)));
+    lblValue_->setText(qtText(texts.text(86)));
+    frameResultsXY_->setTitle(qtText(texts.text(81)));
+    frameResultsXZ_->setTitle(qtText(texts.text(82)));
+    txtXCoordinate_->setText(qtText(view.txtXCoordinate));
+    txtValue_->setText(qtText(view.txtValue));
+    lblUnit_->setText(qtText(view.lblUnit[0]));
+    const bool hourglass = view.pictCalResMousePointer == GraphPointer::Hourglass;
+    pictCalRes_->setCursor(cursorShape(hourglass, view.pictCalResMousePointer == GraphPointer::SizeWestEast));
+}
+
+void ShaftWindow::closeEvent(QCloseEvent* event) {
+    // The close box: the window unloads; the modal loop ends through finished.
+    if (showing()) {
+        act([](DesignerActions& user) { user.closeWindow(); });
+    }
+    event->ignore();
+    if (!showing()) {
+        QDialog::hide();
+    }
+}
+
+void ShaftWindow::reject() {
+    // Escape acts as Cancel.
+    act([](DesignerActions& user) { user.click(DesignerButton::Cancel); });
+}
+
+} // namespace zelm::ui

@@ -1,0 +1,119 @@
+// The designer window on screen: the widgets of both pages, named as the window's controls, shown
+// from the state of frmShaft and forwarding every user event to the driver. Its lists and pictures
+// are the designer's surface and live as long as the program.
+#pragma once
+
+#include "designer/DesignerActions.h"
+#include "designer/DesignerSurface.h"
+#include "ui/ListControlWidget.h"
+#include "ui/PictureWidget.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+
+namespace zelm {
+class frmShaft;
+}
+
+namespace zelm::ui {
+
+class SectionTypeImage;
+
+class ShaftWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ShaftWindow(QWidget* parent = nullptr);
+    ~ShaftWindow() override;
+
+    DesignerSurface surface();
+
+    // Shows window's state from now on; nullptr: none.
+    void bind(frmShaft* window);
+    frmShaft* window() const { return window_; }
+    // Whether the window shown is still loaded and visible.
+    bool showing() const;
+
+    // Performs one user action through the driver, then shows the window's new state; a window
+    // closed or hidden by it ends the modal loop.
+    void act(const std::function<void(DesignerActions&)>& action);
+    // Shows the window's state.
+    void refresh();
+
+    // The widgets a performer of real input needs.
+    QPushButton* button(DesignerButton button) const;
+    ListControlWidget* list(DesignerList list) const;
+    // The result list of the xy plane, or of the xz plane.
+    ListControlWidget* resultList(bool xyPlane) const {
+        return xyPlane ? CVLResultsXYPlane_ : CVLResultsXZPlane_;
+    }
+    QTabBar* tabStrip() const { return tabStrip_; }
+    QComboBox* sectionSelector() const { return cboSection_; }
+    QRadioButton* featureSide(int index) const { return optFeatureSide_[static_cast<size_t>(index)]; }
+    QRadioButton* graphKind(int index) const { return optGraph_[static_cast<size_t>(index)]; }
+    QRadioButton* graphPlane(int index) const { return optPlane_[static_cast<size_t>(index)]; }
+    PictureWidget* resultPicture() const { return pictCalRes_; }
+    PictureWidget* sketchPicture() const { return picShaft_; }
+
+    // After an action: a window no longer shown ends the modal loop. Set by the modal display.
+    std::function<void()> finished;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    QWidget* buildDesignPage();
+    QWidget* buildResultsPage();
+    QPushButton* makeButton(const char* name, DesignerButton button);
+    void refreshResults();
+    void applyFonts();
+
+    frmShaft* window_ = nullptr;
+    bool refreshing_ = false;
+
+    QTabBar* tabStrip_ = nullptr;
+    QWidget* picDesignParameter_ = nullptr;
+    QWidget* picCalculatedResults_ = nullptr;
+    PictureWidget* picShaft_ = nullptr;
+    PictureWidget* pictCalRes_ = nullptr;
+    SectionTypeImage* imageSectionType_ = nullptr;
+    QGroupBox* frameShaftParameters_ = nullptr;
+    QGroupBox* frameSupportParameter_ = nullptr;
+    QGroupBox* frameLoadParameters_ = nullptr;
+    QGroupBox* frameGraphOptions_ = nullptr;
+    QGroupBox* frameResultsXY_ = nullptr;
+    QGroupBox* frameResultsXZ_ = nullptr;
+    QLabel* lblSection_ = nullptr;
+    QLabel* lblPlane_ = nullptr;
+    QLabel* lblXCoordinate_ = nullptr;
+    QLabel* lblValue_ = nullptr;
+    QLabel* lblUnit_ = nullptr;
+    QComboBox* cboSection_ = nullptr;
+    std::array<QRadioButton*, 2> optFeatureSide_{};
+    std::array<QRadioButton*, 8> optGraph_{};
+    std::array<QRadioButton*, 3> optPlane_{};
+    QLineEdit* txtXCoordinate_ = nullptr;
+    QLineEdit* txtValue_ = nullptr;
+    std::array<QPushButton*, 9> buttons_{};
+    QPushButton* btnAddSupport_ = nullptr;
+    QPushButton* btnRemoveSupport_ = nullptr;
+    QPushButton* btnCreate_ = nullptr;
+    ListControlWidget* CVLShaftParameters_ = nullptr;
+    ListControlWidget* CVLSupports_ = nullptr;
+    ListControlWidget* CVLLoads_ = nullptr;
+    ListControlWidget* CVLResultsXYPlane_ = nullptr;
+    ListControlWidget* CVLResultsXZPlane_ = nullptr;
+};
+
+} // namespace zelm::ui

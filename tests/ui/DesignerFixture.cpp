@@ -1,0 +1,76 @@
+// The offscreen designer of the widget tests.
+#include "DesignerFixture.h"
+
+#include "ui/DesignerProgram.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+
+namespace zelm::ui::test {
+
+QApplication& application() {
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("ZELM_SETTINGS", ZELM_DATA_DIR "/ZELM.conf", 1);
+        // As root, Qt wants a private runtime folder.
+        const auto runtime =
+            std::filesystem::temp_directory_path() / ("zelm-ui-tests-" + std::to_string(getuid()));
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        static int argc = 1;
+        static char name[] = "ui_tests";
+        static char* argv[] = {name, nullptr};
+        auto* made = new QApplication(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
+        initialiseDesignerResources();
+        return made;
+    }();
+    return *app;
+}
+
+void showForInput(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+}
+
+void TestDisplay::runModal(frmShaft& window) {
+    view_.bind(&window);
+    showForInput(view_);
+    if (whileShown) {
+        whileShown(window);
+    }
+    view_.hide();
+}
+
+void TestDisplay::runModal(frmShaftMaterial& dialog) {
+    MaterialWindow shown(*view_.window(), dialog, &view_);
+    actions_.setMaterialWindow(&shown);
+    showForInput(shown);
+    if (whileMaterialShown) {
+        whileMaterialShown(shown);
+    }
+    actions_.setMaterialWindow(nullptr);
+}
+
+Designer::Designer(const LocaleSource& locale, const std::string& language)
+    : settings(productSettings(), language), locale(locale), host(settings, locale), actions(view),
+      display(view, actions),
+      root({host, messages, locale, settings, help, view.surface(), parts, events, display, display}) {
+    help.texts = &root.texts();
+}
+
+void Designer::start() {
+    int16_t standard = 1;
+    root.component().StartShaft(standard);
+}
+
+} // namespace zelm::ui::test
