@@ -191,8 +191,7 @@ void runCheck(const CheckOptions& options) {
     const CommandTexts texts;
     CalculationState state;
     ResultTables tables;
-    CollectedMessages messages;
-    calculateDesign(run, state, tables, messages, texts);
+    calculateDesign(run, state, tables, texts);
     takeMaterialStrengths(run, settings);
     ShaftChecks checks;
     try {
