@@ -10,6 +10,7 @@
 #include "support/EnvironmentLocale.h"
 #include "support/LocalisedTexts.h"
 #include "support/MessageText.h"
+#include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <nlohmann/json.hpp>
@@ -167,7 +168,9 @@ void writeReport(const CalculationSummary& summary, const CommandTexts& texts) {
     auto reportNumber = [&](double value, int significant = 6) {
         return toLocaleDecimal(formatNumber(value, significant), locale);
     };
-    auto reportMillimetres = [&](double value) { return toLocaleDecimal(formatMillimetres(value), locale); };
+    auto reportMillimetres = [&](double value) {
+        return toLocaleDecimal(trimmedDecimalText(value, 3), locale);
+    };
     const std::string mm = texts.text(95), stress = texts.text(96), newton = texts.text(97),
                       rad = texts.text(98), newtonMetre = texts.text(99);
     constexpr std::size_t kLabel = 26, kValue = 22;
@@ -251,7 +254,7 @@ void runCalc(const CalcOptions& options) {
         if (x < 0.0 || x > length + lengthMargin(length)) {
             throw CommandExit(kExitUnreadable, "--at: " + numberForMessage(x) +
                                                    " mm lies beyond the shaft (0 to " +
-                                                   formatMillimetres(length) + " mm)");
+                                                   trimmedDecimalText(length, 3) + " mm)");
         }
     }
     CalculationSummary summary;

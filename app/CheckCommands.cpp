@@ -5,13 +5,19 @@
 #include "DesignInput.h"
 #include "checks/CheckText.h"
 #include "checks/ShaftChecks.h"
+#include "designer/ShaftReport.h"
+#include "host/EmbeddedHost.h"
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
+#include "support/PlainNumber.h"
+#include "support/Settings.h"
 #include "support/ZelmError.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -114,7 +120,7 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
     auto percent = [&](const std::optional<double>& value) {
         return toLocaleDecimal(percentText(value), locale);
     };
-    auto millimetres = [&](double value) { return toLocaleDecimal(formatMillimetres(value), locale); };
+    auto millimetres = [&](double value) { return toLocaleDecimal(trimmedDecimalText(value, 3), locale); };
     std::ostream& out = std::cout;
 
     const StressPoint& p = c.strength.largest;
@@ -176,34 +182,99 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
         << " N·m\n";
 }
 
-void runCheck(const CheckOptions& options) {
+// A design read, calculated and checked.
+struct CheckedDesign {
+    RunState run;
+    CommandTexts texts;
+    CalculationState state;
+    ResultTables tables;
+    CheckSettings settings;
+    ShaftChecks checks;
+};
+
+void checkDesign(const CheckOptions& options, CheckedDesign& d) {
     requirePositive(options.yield, "--yield", "a yield strength (N/mm²)");
     requirePositive(options.tensile, "--tensile", "a tensile strength (N/mm²)");
     requirePositive(options.speed, "--speed", "an operating speed (rpm)");
-    CheckSettings settings;
-    settings.bearings = {bearingOption(options.bearing1, "--bearing1"),
-                         bearingOption(options.bearing2, "--bearing2")};
-    settings.yieldStrength = options.yield;
-    settings.tensileStrength = options.tensile;
-    settings.speedRpm = options.speed;
-
-    RunState run = readDesignFile(options.file);
-    const CommandTexts texts;
-    CalculationState state;
-    ResultTables tables;
-    calculateDesign(run, state, tables, texts);
-    takeMaterialStrengths(run, settings);
-    ShaftChecks checks;
+    d.settings.bearings = {bearingOption(options.bearing1, "--bearing1"),
+                           bearingOption(options.bearing2, "--bearing2")};
+    d.settings.yieldStrength = options.yield;
+    d.settings.tensileStrength = options.tensile;
+    d.settings.speedRpm = options.speed;
+    d.run = readDesignFile(options.file);
+    calculateDesign(d.run, d.state, d.tables, d.texts);
+    takeMaterialStrengths(d.run, d.settings);
     try {
-        checks = runShaftChecks(run.shaftModel(), state, tables, run.modElasShaft, run.spMassShaft, settings);
+        d.checks = runShaftChecks(d.run.shaftModel(), d.state, d.tables, d.run.modElasShaft,
+                                  d.run.spMassShaft, d.settings);
     } catch (const ZelmError& error) {
         throw CommandExit(kExitRefused, std::string("the checks cannot be computed: ") + error.what());
     }
+}
+
+void runCheck(const CheckOptions& options) {
+    CheckedDesign d;
+    checkDesign(options, d);
+    const ShaftChecks& checks = d.checks;
+    const CheckSettings& settings = d.settings;
     if (options.json) {
         printJson(checksJson(checks, settings));
     } else {
         printChecks(checks, settings);
     }
+}
+
+struct ReportOptions : CheckOptions {
+    std::string html, csv;
+};
+
+void writeOutputFile(const std::string& file, const std::string& content) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.close();
+    if (!out) {
+        throw CommandExit(kExitUnreadable, file + ": the report cannot be written");
+    }
+}
+
+void runReport(const ReportOptions& options) {
+    CheckedDesign d;
+    checkDesign(options, d);
+    EmbeddedHost host(productSettings(), userLocale());
+    std::string html, csv;
+    try {
+        const std::string name = options.file == "-"
+                                     ? std::string("standard input")
+                                     : std::filesystem::path(options.file).filename().string();
+        html = shaftReportHtml(ReportContext{d.run, d.state, d.tables, d.checks, d.settings, host,
+                                             d.texts.texts(), userLocale(), name, reportDateNow()});
+        if (!options.csv.empty()) {
+            csv = shaftReportCsv(d.tables, d.checks.strength);
+        }
+    } catch (const ZelmError& error) {
+        throw CommandExit(kExitRefused, std::string("the report cannot be made: ") + error.what());
+    }
+    writeOutputFile(options.html, html);
+    if (!options.csv.empty()) {
+        writeOutputFile(options.csv, csv);
+    }
+}
+
+// The options check and report share.
+void addCheckOptions(CLI::App& command, CheckOptions& options) {
+    command.add_option("FILE", options.file, "Design file (the stored design text), or - for standard input")
+        ->required();
+    command.add_option("--yield", options.yield, "Yield strength in N/mm² (else the database material's)");
+    command.add_option("--tensile", options.tensile,
+                       "Tensile strength in N/mm² (else the database material's)");
+    std::string types;
+    for (const auto& row : bearingSlopeLimits()) {
+        types += std::string(types.empty() ? "" : ", ") + row.key;
+    }
+    command.add_option("--bearing1", options.bearing1, "Bearing type at support 1: " + types)
+        ->capture_default_str();
+    command.add_option("--bearing2", options.bearing2, "Bearing type at support 2")->capture_default_str();
+    command.add_option("--speed", options.speed, "Operating speed in rpm, compared with the critical speed");
 }
 
 } // namespace
@@ -213,21 +284,19 @@ void registerCheckCommands(CLI::App& app) {
     CLI::App* check = app.add_subcommand(
         "check", "Check a design: static strength, critical speed, bearing slopes, and the results "
                  "against the exact elastic line (exit 0 also when a check is exceeded)");
-    check->add_option("FILE", options->file, "Design file (the stored design text), or - for standard input")
-        ->required();
+    addCheckOptions(*check, *options);
     check->add_flag("--json", options->json, "Print the checks as one JSON object");
-    check->add_option("--yield", options->yield, "Yield strength in N/mm² (else the database material's)");
-    check->add_option("--tensile", options->tensile,
-                      "Tensile strength in N/mm² (else the database material's)");
-    std::string types;
-    for (const auto& row : bearingSlopeLimits()) {
-        types += std::string(types.empty() ? "" : ", ") + row.key;
-    }
-    check->add_option("--bearing1", options->bearing1, "Bearing type at support 1: " + types)
-        ->capture_default_str();
-    check->add_option("--bearing2", options->bearing2, "Bearing type at support 2")->capture_default_str();
-    check->add_option("--speed", options->speed, "Operating speed in rpm, compared with the critical speed");
     check->callback([options] { runCheck(*options); });
+
+    auto reportOptions = std::make_shared<ReportOptions>();
+    CLI::App* report = app.add_subcommand(
+        "report", "Write the calculation report: one self-contained HTML page with the design, the sketch, "
+                  "every graph, the results, the checks and the verification; optionally the tables as CSV");
+    addCheckOptions(*report, *reportOptions);
+    report->add_option("--html", reportOptions->html, "The HTML file to write")->required();
+    report->add_option("--csv", reportOptions->csv,
+                       "Also write the per-millimetre tables and stresses to this CSV file");
+    report->callback([reportOptions] { runReport(*reportOptions); });
 }
 
 } // namespace zelm::cli

@@ -3,14 +3,14 @@
 
 #include "Commands.h"
 #include "calc/Placement.h"
-#include "sketch/ShaftSketch.h"
+#include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/EnvironmentLocale.h"
 #include "support/InputText.h"
+#include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -31,27 +31,19 @@ std::string readInputText(const std::string& pathOrDash, const std::string& what
 
 CommandTexts::CommandTexts() {
     if (!loadLocalisedTexts(module_, 8.0, userLocale(), productSettings())) {
-        throw CommandExit(kExitRefused, "the texts of the installation cannot be read: check ResourcePath in "
-                                        "the settings (ZELM_SETTINGS, /etc/xdg/ZELM/ZELM.conf)");
+        const std::filesystem::path settings = productSettingsFile();
+        throw CommandExit(
+            kExitRefused,
+            "the texts of the installation cannot be read: check ResourcePath in the settings (" +
+                (settings.empty() ? std::string("none found; ZELM_SETTINGS names a settings file")
+                                  : settings.string()) +
+                ")");
     }
-}
-
-std::string formatMillimetres(double value) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    std::string text(buffer, result.ptr);
-    while (!text.empty() && text.back() == '0') {
-        text.pop_back();
-    }
-    if (!text.empty() && text.back() == '.') {
-        text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
 }
 
 double shaftLengthMm(const ZELMShafts& shaft) {
     try {
-        return totalShaftLengthMm(shaft);
+        return ShaftLayout(shaft).totalLength();
     } catch (const ZelmError&) {
         throw CommandExit(kExitRefused, "the sections add up to a shaft too long to calculate or draw");
     }
@@ -82,17 +74,17 @@ constexpr int16_t kSupportsTextId = 113;
                                    ? std::string("the shaft has no sections")
                                    : "the shaft has sections 1 to " + std::to_string(shaft.Count())));
     case PlacementProblem::Kind::BeyondSection:
-        throw CommandExit(kExitRefused, item + " stands " + formatMillimetres(problem.distanceMm) +
+        throw CommandExit(kExitRefused, item + " stands " + trimmedDecimalText(problem.distanceMm, 3) +
                                             " mm into section " + std::to_string(problem.section) +
-                                            ", which is only " + formatMillimetres(problem.sectionLengthMm) +
-                                            " mm long");
+                                            ", which is only " +
+                                            trimmedDecimalText(problem.sectionLengthMm, 3) + " mm long");
     case PlacementProblem::Kind::BeyondShaft:
-        throw CommandExit(kExitRefused, item + " at " + formatMillimetres(problem.positionMm) +
-                                            " mm lies beyond the shaft (0 to " + formatMillimetres(length) +
-                                            " mm)");
+        throw CommandExit(kExitRefused, item + " at " + trimmedDecimalText(problem.positionMm, 3) +
+                                            " mm lies beyond the shaft (0 to " +
+                                            trimmedDecimalText(length, 3) + " mm)");
     case PlacementProblem::Kind::OutOfOrder:
         throw CommandExit(kExitRefused, what + "s are not in ascending order of position (" + item + " at " +
-                                            formatMillimetres(problem.positionMm) + " mm)");
+                                            trimmedDecimalText(problem.positionMm, 3) + " mm)");
     }
     throw CommandExit(kExitRefused, item + " does not stand on the shaft");
 }
@@ -127,10 +119,10 @@ double calculateDesign(RunState& run, CalculationState& state, ResultTables& tab
     }
     if (outcome == CalculateOutcome::ShaftTooLong) {
         throw CommandExit(kExitRefused, "the calculation could not be completed: the shaft is " +
-                                            formatMillimetres(length) +
+                                            trimmedDecimalText(length, 3) +
                                             " mm long; the results are tabulated " +
                                             "at every millimetre for at most " +
-                                            formatMillimetres(kMaxSampledLength) + " mm");
+                                            trimmedDecimalText(kMaxSampledLength, 3) + " mm");
     }
     if (outcome == CalculateOutcome::ResultsIncomplete) {
         throw CommandExit(kExitRefused,

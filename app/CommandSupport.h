@@ -52,9 +52,6 @@ public:
     std::vector<int16_t> shown;
 };
 
-// A position or length in mm for messages: at most three decimals, no trailing zeros.
-std::string formatMillimetres(double value);
-
 // The total shaft length in mm, as the sketch and the graphs take it. A length that overflows
 // is a design the commands refuse: CommandExit(kExitRefused, ...).
 double shaftLengthMm(const ZELMShafts& shaft);

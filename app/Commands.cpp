@@ -53,6 +53,7 @@ void registerCommands(CLI::App& app) {
     registerDrawingCommands(app);
     registerCalcCommands(app);
     registerReplayCommand(app);
+    registerPartCommands(app);
     registerCheckCommands(app);
 }
 

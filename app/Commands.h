@@ -39,6 +39,7 @@ void registerMaterialCommands(CLI::App& app); // materials
 void registerDrawingCommands(CLI::App& app);  // sketch, graph
 void registerCalcCommands(CLI::App& app);     // calc
 void registerReplayCommand(CLI::App& app);    // replay
+void registerPartCommands(CLI::App& app);     // build, read-design
 void registerCheckCommands(CLI::App& app);    // check, report
 
 } // namespace zelm::cli

@@ -12,6 +12,7 @@
 #include "support/EnvironmentLocale.h"
 #include "support/LocalisedTexts.h"
 #include "support/MessageText.h"
+#include "support/PlainNumber.h"
 #include "support/Settings.h"
 #include "support/ZelmError.h"
 
@@ -138,7 +139,7 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, const Curso
         if (!(*cursor.millimetres >= 0.0 && *cursor.millimetres <= length)) {
             throw CommandExit(kExitUnreadable, "--cursor-mm: " + numberForMessage(*cursor.millimetres) +
                                                    " mm lies beyond the shaft (0 to " +
-                                                   formatMillimetres(length) + " mm)");
+                                                   trimmedDecimalText(length, 3) + " mm)");
         }
         try {
             cursorX = view.pictureXAt(*cursor.millimetres);

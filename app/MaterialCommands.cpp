@@ -27,7 +27,7 @@ void listMaterials(int16_t standard, bool json) {
     // The material names and the failure message come from the installation's texts.
     const CommandTexts texts;
     MaterialDatabase database;
-    database.openMaterialDatabase(standard);
+    database.openMaterialDatabase(standard, productSettings());
     if (!database.isOpen()) {
         throw CommandExit(kExitRefused, texts.text(kDatabaseFailureTextId));
     }

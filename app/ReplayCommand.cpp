@@ -7,6 +7,7 @@
 #include "entry/DesignerRoot.h"
 #include "entry/ReplayCommandLine.h"
 #include "entry/ReplayScript.h"
+#include "part/PartStore.h"
 #include "support/EnvironmentLocale.h"
 #include "support/Settings.h"
 
@@ -24,14 +25,17 @@ void replay(const ReplayOptions& options) {
         DesignerSession session(options, settings, locale);
         PrintedMessages messages(std::cout);
         PrintedHelpViewer viewer(std::cout);
-        NoPartBuilder partBuilder;
+        // Create builds real parts: the session's host keeps its documents in STEP files.
+        PartStore partStore(settings);
+        session.host.setDocumentFiles(&partStore);
         NoEventPump events;
         RecordingSurface surface;
         ReplayScript script(
             options.script, session.takeLines(),
             {surface.sections, surface.supports, surface.loads, surface.resultsXY, surface.resultsXZ},
             std::cout);
-        DesignerRoot root({session.host, messages, locale, settings, viewer, surface.surface(), partBuilder,
+        script.setHost(&session.host);
+        DesignerRoot root({session.host, messages, locale, settings, viewer, surface.surface(), partStore,
                            events, script, script});
         session.run(root, &script, std::cout, std::cerr, "zelm-shaft");
     } catch (const ReplayError& error) {
@@ -45,7 +49,7 @@ void registerReplayCommand(CLI::App& app) {
     auto options = std::make_shared<ReplayOptions>();
     auto* command = app.add_subcommand(
         "replay", "Open the designer as a host would and run a script of user actions against it");
-    addReplayOptions(*command, *options, "SCRIPT");
+    addReplayOptions(*command, *options, "SCRIPT", true);
     command->get_option("SCRIPT")->required();
     command->callback([options] { replay(*options); });
 }

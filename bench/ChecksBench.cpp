@@ -4,7 +4,11 @@
 #include "calc/CalculationState.h"
 #include "checks/ElasticLine.h"
 #include "checks/ShaftChecks.h"
+#include "designer/ShaftReport.h"
+#include "host/EmbeddedHost.h"
 #include "results/ResultTables.h"
+#include "support/LocaleSource.h"
+#include "support/Settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,5 +68,35 @@ void AllChecksLineShaft14m(benchmark::State& benchState) {
     }
 }
 BENCHMARK(AllChecksLineShaft14m)->Unit(benchmark::kMillisecond);
+
+// What the report command does after the calculation: the checks, the HTML page with its sketch
+// and 20 graphs, and the CSV.
+void WholeReportLineShaft14m(benchmark::State& benchState) {
+    CalculatedLineShaft shaft;
+    if (!shaft.calculated) {
+        benchState.SkipWithError("the shaft does not calculate");
+        return;
+    }
+    const MapSettingsReader settings;
+    const FixedLocaleSource locale(".");
+    EmbeddedHost host(settings, locale);
+    const LocalisedTexts texts;
+    CheckSettings checkSettings;
+    checkSettings.yieldStrength = 355;
+    std::size_t bytes = 0;
+    for (auto _ : benchState) {
+        const ShaftChecks checks =
+            runShaftChecks(shaft.run.shaftModel(), shaft.state, shaft.tables, shaft.run.modElasShaft,
+                           shaft.run.spMassShaft, checkSettings);
+        const std::string html =
+            shaftReportHtml(ReportContext{shaft.run, shaft.state, shaft.tables, checks, checkSettings, host,
+                                          texts, locale, "line shaft", "2026-01-01 00:00"});
+        const std::string csv = shaftReportCsv(shaft.tables, checks.strength);
+        bytes = html.size() + csv.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    benchState.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(WholeReportLineShaft14m)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -68,9 +68,11 @@ if(TARGET zelm-shaft-designer)
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 endif()
 
-# Man pages from each program's --help and --version, compressed as Debian keeps them.
+# Man pages from each program's --help, compressed as Debian keeps them. The version is the
+# project's, which --version prints too (the install tests check that).
 find_program(ZELM_HELP2MAN help2man REQUIRED)
 find_program(ZELM_GZIP gzip REQUIRED)
+find_program(ZELM_TIMEOUT timeout REQUIRED)
 set(zelm_man_pages)
 foreach(program IN LISTS zelm_programs)
   set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1)
@@ -80,14 +82,16 @@ foreach(program IN LISTS zelm_programs)
   else()
     set(name "the designer window of ZELM Shaft")
   endif()
-  # The designer may need a display for --help; a sanitizer build must not fail on leaks of the
-  # window system's libraries at exit.
+  # The designer needs no display for --help offscreen; a sanitizer build must not fail on leaks
+  # of the window system's libraries at exit; a program that does not answer --help fails the
+  # build instead of holding it.
   add_custom_command(
     OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-            LC_ALL=C.UTF-8 ${ZELM_HELP2MAN} --no-info --section=1 --name=${name}
-            --include=${include} --output=${page} $<TARGET_FILE:${program}>
+            LC_ALL=C.UTF-8 ${ZELM_TIMEOUT} 120 ${ZELM_HELP2MAN} --no-info --section=1 --name=${name}
+            --version-string=${PROJECT_VERSION} --include=${include} --output=${page}
+            $<TARGET_FILE:${program}>
     COMMAND ${ZELM_GZIP} -9nf ${page}
     DEPENDS ${program} ${include}
     COMMENT "Writing the man page of ${program}"

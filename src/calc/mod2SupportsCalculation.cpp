@@ -1,6 +1,7 @@
 // The calculation engine: the stages of one run, each guarded on its own.
 #include "calc/mod2SupportsCalculation.h"
 
+#include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/ZelmError.h"
 
@@ -119,35 +120,20 @@ void mod2SupportsCalculation::run() {
 void mod2SupportsCalculation::computeSectionEnds() try {
     const int16_t n = shaft_.Count();
     state_.sectionEndPosition = freshArray(n);
-    double end = 0.0;
+    const ShaftLayout layout(shaft_);
     for (int16_t i = 1; i <= n; ++i) {
-        end = end + shaft_.Section1(i).Length() * 1000.0;
-        setElement(state_.sectionEndPosition, i, end);
+        setElement(state_.sectionEndPosition, i, layout.sectionEnd(i));
     }
 } catch (const ZelmError&) {
     // The stage ends at the failing element; what it wrote stays.
 }
 
-namespace {
-
-// Position (mm) of an item standing on section elementNumber at distance (m) from its left end:
-// the lengths of the sections before it, summed in order from 0, plus the distance.
-double itemPosition(const ZELMShafts& shaft, int16_t elementNumber, double distance) {
-    double sum = 0.0;
-    for (int s = 1; s <= elementNumber - 1; ++s) {
-        sum = checkedResult(sum + shaft.Section1(static_cast<int16_t>(s)).Length() * 1000.0);
-    }
-    return checkedResult(sum + distance * 1000.0);
-}
-
-} // namespace
-
 void mod2SupportsCalculation::computeLoadPositions() try {
     const int16_t m = shaft_.LoadCount();
     state_.loadPosition = freshArray(m);
+    const ShaftLayout layout(shaft_);
     for (int16_t j = 1; j <= m; ++j) {
-        const ShaftsLoads& load = shaft_.Loads(j);
-        setElement(state_.loadPosition, j, itemPosition(shaft_, load.ElementNumber(), load.loadDistance()));
+        setElement(state_.loadPosition, j, layout.loadPosition(j));
     }
 } catch (const ZelmError&) {
     // The stage ends at the failing element; what it wrote stays.
@@ -156,10 +142,9 @@ void mod2SupportsCalculation::computeLoadPositions() try {
 void mod2SupportsCalculation::computeSupportPositions() try {
     const int16_t k = shaft_.SupportCount();
     state_.supportPosition = freshArray(k);
+    const ShaftLayout layout(shaft_);
     for (int16_t j = 1; j <= k; ++j) {
-        const ShaftsSupports& support = shaft_.Supports(j);
-        setElement(state_.supportPosition, j,
-                   itemPosition(shaft_, support.ElementNumber(), support.SupportDistance()));
+        setElement(state_.supportPosition, j, layout.supportPosition(j));
     }
 } catch (const ZelmError&) {
     // The stage ends at the failing element; what it wrote stays.

@@ -1,6 +1,7 @@
 // The elastic line by piecewise integration: see ElasticLine.h.
 #include "checks/ElasticLine.h"
 
+#include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/ZelmError.h"
 
@@ -40,15 +41,10 @@ template <typename Visit> void gaussPoints(double a, double b, int intervals, Vi
     throw ZelmError(ErrorKind::InvalidValue, why);
 }
 
-double positionOf(const ZELMShafts& shaft, int16_t element, double distance) {
+void requireSection(const ZELMShafts& shaft, int16_t element) {
     if (element < 1 || element > shaft.Count()) {
         refuse("a support or load stands on a section the shaft does not have");
     }
-    double x = 0.0;
-    for (int16_t i = 1; i < element; ++i) {
-        x += shaft.Section1(i).Length() * 1000.0;
-    }
-    return x + distance * 1000.0;
 }
 
 } // namespace
@@ -59,25 +55,24 @@ BeamModel BeamModel::fromShaft(const ZELMShafts& shaft, double modElasShaft, dou
     if (shaft.SupportCount() != 2) {
         refuse("the shaft needs exactly two supports");
     }
-    double x = 0.0;
+    const ShaftLayout layout(shaft);
     for (int16_t i = 1; i <= shaft.Count(); ++i) {
         const ShaftsSections& s = shaft.Section1(i);
-        const double length = s.Length() * 1000.0, d = s.Diameter() * 1000.0;
+        const double start = layout.sectionStart(i), end = layout.sectionEnd(i), d = s.Diameter() * 1000.0;
         const double second = s.SectionType() == kCone ? s.SecondConeDiameter() * 1000.0 : d;
-        if (!(length > 0.0) || !(d > 0.0) || !(second > 0.0)) {
+        if (!(end > start) || !std::isfinite(end) || !(d > 0.0) || !(second > 0.0)) {
             refuse("section " + std::to_string(i) + " has no length or no diameter");
         }
-        model.sections.push_back({x, x + length, d, second});
-        x += length;
+        model.sections.push_back({start, end, d, second});
     }
     if (model.sections.empty()) {
         refuse("the shaft has no sections");
     }
     const double length = model.length(), margin = lengthMargin(length);
     for (int j = 0; j < 2; ++j) {
-        const ShaftsSupports& s = shaft.Supports(static_cast<int16_t>(j + 1));
-        model.supports[static_cast<std::size_t>(j)] =
-            std::min(positionOf(shaft, s.ElementNumber(), s.SupportDistance()), length);
+        const auto number = static_cast<int16_t>(j + 1);
+        requireSection(shaft, shaft.Supports(number).ElementNumber());
+        model.supports[static_cast<std::size_t>(j)] = std::min(layout.supportPosition(number), length);
     }
     if (!(model.supports[1] - model.supports[0] > 0.0) || model.supports[1] > length + margin) {
         refuse("the supports must stand apart on the shaft, support 1 left of support 2");
@@ -85,7 +80,8 @@ BeamModel BeamModel::fromShaft(const ZELMShafts& shaft, double modElasShaft, dou
     if (withLoads) {
         for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
             const ShaftsLoads& l = shaft.Loads(j);
-            const double p = positionOf(shaft, l.ElementNumber(), l.loadDistance());
+            requireSection(shaft, l.ElementNumber());
+            const double p = layout.loadPosition(j);
             if (p > length + margin) {
                 refuse("load " + std::to_string(j) + " stands beyond the shaft");
             }

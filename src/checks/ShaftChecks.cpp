@@ -69,7 +69,7 @@ void takeMaterialStrengths(const RunState& run, CheckSettings& settings) {
         return;
     }
     MaterialDatabase database;
-    database.openMaterialDatabase(run.standardChoosen);
+    database.openMaterialDatabase(run.standardChoosen, productSettings());
     if (!database.isOpen()) {
         settings.strengthSource =
             "the material file of standard " + std::to_string(run.standardChoosen) + " cannot be read";

@@ -19,6 +19,7 @@ enum class DesignerButton {
     RemoveLoad,
     SetMaterial,
     Calculate,
+    Create,
     Cancel,
     Help
 };

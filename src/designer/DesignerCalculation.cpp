@@ -3,10 +3,10 @@
 
 namespace zelm {
 
-DesignerCalculation::DesignerCalculation(DesignerContext& context)
-    : context(context), sketch(context.surface.picShaft, context.surface.pictCalRes),
-      view(ResultViewContext{context.run, state, tables, sketch, context.surface.pictCalRes, context.host,
-                             context.messages, context.texts.texts, context.locale}) {}
+DesignerCalculation::DesignerCalculation(DesignerContext& designer)
+    : context(designer), sketch(designer.surface.picShaft, designer.surface.pictCalRes),
+      view(ResultViewContext{designer.run, state, tables, sketch, designer.surface.pictCalRes, designer.host,
+                             designer.messages, designer.texts.texts, designer.locale}) {}
 
 DesignerCalculation::~DesignerCalculation() = default;
 

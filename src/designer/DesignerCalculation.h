@@ -3,11 +3,11 @@
 #pragma once
 
 #include "calc/CalculationState.h"
+#include "designer/ResultView.h"
 #include "designer/frmShaft.h"
 #include "designer/frmShaftMaterial.h"
 #include "materials/MaterialDatabase.h"
 #include "results/ResultTables.h"
-#include "designer/ResultView.h"
 #include "sketch/ShaftSketch.h"
 
 #include <cstdint>

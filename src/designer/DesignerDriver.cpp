@@ -31,6 +31,8 @@ ButtonHandler buttonHandler(DesignerButton button) {
         return {&frmShaft::btnSetMaterial, &frmShaft::btnSetMaterial_Click, true};
     case DesignerButton::Calculate:
         return {&frmShaft::btnCalculate, &frmShaft::btnCalculate_Click, false};
+    case DesignerButton::Create:
+        return {&frmShaft::btnCreate, &frmShaft::btnCreate_Click, false};
     case DesignerButton::Cancel:
         return {&frmShaft::btnCancel, &frmShaft::btnCancel_Click, false};
     case DesignerButton::Help:

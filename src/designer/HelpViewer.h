@@ -1,5 +1,5 @@
 // The help viewer beside the product's modal windows: shows a topic of the help file by its
-// context number and closes all of its windows. The Qt shell implements it; tests record.
+// context number and closes all of its windows. The Qt shell implements it.
 #pragma once
 
 #include "support/Guarded.h"
@@ -20,32 +20,6 @@ public:
     virtual bool isWindow(HelpWindowHandle handle) const = 0;
     // Closes every viewer window.
     virtual void closeAll(const std::string& helpFile, int32_t topic) = 0;
-};
-
-// Records what was asked; the user closing the viewer is closeByUser().
-class RecordingHelpViewer : public HelpViewer {
-public:
-    HelpWindowHandle showTopic(const std::string& helpFile, int32_t topic) override {
-        lastFile = helpFile;
-        lastTopic = topic;
-        ++shown;
-        open = true;
-        return 1;
-    }
-    bool isWindow(HelpWindowHandle handle) const override { return open && handle == 1; }
-    void closeAll(const std::string& helpFile, int32_t topic) override {
-        (void)helpFile;
-        (void)topic;
-        ++closed;
-        open = false;
-    }
-    void closeByUser() { open = false; }
-
-    std::string lastFile;
-    int32_t lastTopic = 0;
-    int shown = 0;
-    int closed = 0;
-    bool open = false;
 };
 
 // The product's help: which window was last shown, and the topic of the last Help button.

@@ -1,9 +1,10 @@
 // The result graphs, their value readouts and the graph cursor.
 #include "designer/ResultView.h"
 
-#include "sketch/PictureWriters.h"
+#include "model/ShaftLayout.h"
 #include "support/DecimalCharacter.h"
 #include "support/Guarded.h"
+#include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ ZELMShafts& ResultView::shaft() {
 }
 
 double ResultView::totalLength() {
-    return totalShaftLengthMm(shaft());
+    return ShaftLayout(shaft()).totalLength();
 }
 
 int16_t ResultView::selectedPlane() const {

@@ -7,6 +7,7 @@
 #include "designer/HostSession.h"
 #include "designer/frmShaftMaterial.h"
 #include "host/DesignText.h"
+#include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/Guarded.h"
 #include "support/Help.h"
@@ -327,6 +328,48 @@ void frmShaft::btnCancel_Click() {
     trapped([&] { unloadWindow(); });
 }
 
+void frmShaft::btnCreate_Click() {
+    visible_ = false;
+    CadHost& host = context_.host;
+    bool assembly = true; // a failing test goes on as for an assembly
+    skipped([&] {
+        host.attachHost();
+        assembly = host.activeDocumentKind() == kAssemblyDocumentKind;
+    });
+    if (!assembly) {
+        CreatePart();
+    } else {
+        CadDocument active;
+        skipped([&] { active = host.activeDocument(); });
+        const std::string file = CreatePart();
+        if (!file.empty()) {
+            context_.events.processPendingEvents();
+            if (context_.run.updateMode == kFalse) {
+                skipped([&] { host.addOccurrence(active, file); });
+            }
+        }
+    }
+    mousePointer = MousePointer::Default;
+    skipped([&] { host.releaseHost(); });
+}
+
+std::string frmShaft::CreatePart() {
+    const PartCreationResult result = createPartDocument(partCreationContext());
+    if (result.status.number == 0) {
+        skipped([&] { unloadWindow(); });
+    }
+    return result.fileName;
+}
+
+void frmShaft::writeDesignParameters() {
+    zelm::writeDesignParameters(partCreationContext());
+}
+
+PartCreationContext frmShaft::partCreationContext() {
+    return {context_.run,      context_.host,   context_.partBuilder, context_.events,
+            context_.messages, context_.locale, context_.settings};
+}
+
 void frmShaft::btnHelp_Click() {
     trapped([&] {
         if (selectedTab_ == 1) {
@@ -425,14 +468,8 @@ void frmShaft::cboSection_Click() {
 }
 
 double frmShaft::totalShaftLength() {
-    return guardedValue(ShowGeneralError{context_.messages}, 0.0, [&] {
-        const ZELMShafts& model = context_.run.shaftModel();
-        double total = 0.0;
-        for (int16_t i = 1; i <= model.Count(); ++i) {
-            total += model.Section1(i).Length();
-        }
-        return checkedResult(total);
-    });
+    return guardedValue(ShowGeneralError{context_.messages}, 0.0,
+                        [&] { return ShaftLayout(context_.run.shaftModel()).totalLength(); });
 }
 
 void frmShaft::buildSelectorLists() {
@@ -482,7 +519,7 @@ void frmShaft::redrawSketch(std::optional<int16_t> section, int16_t support, int
     // The sketch stops silently when it cannot draw.
     skipped([&] {
         const int16_t shown = section ? *section : shownSection();
-        calculation_->drawSketch(settledLength(1000.0 * totalShaftLength()), shown, support, load);
+        calculation_->drawSketch(totalShaftLength(), shown, support, load);
     });
 }
 

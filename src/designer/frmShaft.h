@@ -10,6 +10,7 @@
 #include "designer/HelpViewer.h"
 #include "designer/ListControl.h"
 #include "designer/ModalDisplay.h"
+#include "designer/PartCreation.h"
 #include "host/CadHost.h"
 #include "host/PartBuilder.h"
 #include "model/RunState.h"
@@ -85,6 +86,14 @@ public:
     void btnCalculate_Click();
     void btnCancel_Click();
     void btnHelp_Click();
+    // Create: hides the window, builds the part (a new one, or in update mode the selected
+    // occurrence's part) and, started from an assembly outside update mode, places it there.
+    void btnCreate_Click();
+    // Builds, stores, saves and closes the part; the full file name of the saved part, or empty.
+    // After a built part the window is unloaded; after a failed build it stays loaded and hidden.
+    std::string CreatePart();
+    // The design text as the custom property "ZELM_Parameters" of the host's active document.
+    void writeDesignParameters();
     // Shows the material dialog modally through the context's display; returns when it is closed.
     void btnSetMaterial_Click();
     // The material dialog while it is shown, else nullptr.
@@ -120,6 +129,7 @@ public:
     void btnRemoveLoad_Click();
 
     // ---- Window procedures ----
+    // The total length in mm as the sketch takes it; a failure shows the general error and gives 0.
     double totalShaftLength();
     void buildSelectorLists();
     void showSectionTypePicture(int16_t section);
@@ -178,6 +188,7 @@ private:
     static void skipped(const std::function<void()>& step);
     void showMessage(int16_t id, MessageIcon icon);
     void unloadWindow();
+    PartCreationContext partCreationContext();
 
     void applyWindowTexts();
     void readStoredDesign();

@@ -16,8 +16,15 @@ inline void addReplayOptions(CLI::App& command, ReplayOptions& options, const st
         ->check(CLI::Range(-32768, 32767))
         ->capture_default_str();
     command.add_option("--update", options.updateFile,
-                       "Update mode: one selected part occurrence holds this file's design text "
-                       "(docs/design-text.md)");
+                       "Update mode: one selected part occurrence holds this file's design text, or is "
+                       "this STEP part built by ZELM Shaft (design text: docs/design-text.md)");
+    command.add_option("--update-assembly", options.updateAssembly,
+                       "Update mode from a STEP assembly: the active document, with the part occurrence "
+                       "--select NAME selected");
+    command.add_option("--select", options.select, "The part occurrence selected in --update-assembly");
+    auto* saveAs = command.add_option("--save-as", options.saveAs,
+                                      "The save dialog's answer for a new part: this file name");
+    command.add_flag("--save-cancel", options.saveCancel, "The save dialog is cancelled")->excludes(saveAs);
     command
         .add_option("--selection", options.selection,
                     "Update mode with another selection: none, other (not a part occurrence) or two")
@@ -26,7 +33,8 @@ inline void addReplayOptions(CLI::App& command, ReplayOptions& options, const st
                                         "The active document is an assembly, saved or unsaved");
     if (assemblyFiles) {
         assembly->description(
-            "The active document is an assembly: unsaved, saved, or the file of a saved one");
+            "The active document is an assembly: unsaved, saved, or a STEP assembly file (made at "
+            "the first part placed in it when it does not exist)");
     } else {
         assembly->check(CLI::IsMember({"saved", "unsaved"}));
     }

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -156,7 +158,8 @@ struct ReplayCommands {
                  s.actions_->chooseFeatureSide(l.words[1] == "left" ? int16_t{0} : int16_t{1});
              }},
             {"add-before", 0, 0,
-             "add-before | add-after | delete-section | add-load | remove-load | calculate | cancel | help",
+             "add-before | add-after | delete-section | add-load | remove-load | calculate | create | cancel "
+             "| help",
              "", noCheck, [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::AddBefore); }},
             {"add-after", 0, 0, "", "", noCheck,
              [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::AddAfter); }},
@@ -168,6 +171,8 @@ struct ReplayCommands {
              [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::RemoveLoad); }},
             {"calculate", 0, 0, "", "", noCheck,
              [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::Calculate); }},
+            {"create", 0, 0, "", "", noCheck,
+             [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::Create); }},
             {"cancel", 0, 0, "", "", noCheck,
              [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::Cancel); }},
             {"help", 0, 0, "", "", noCheck,
@@ -227,9 +232,10 @@ struct ReplayCommands {
                      s.actions_->pictureMouseUp(x);
                  }
              }},
-            {"print", 1, 2, "print design | print state | print list sections|supports|loads|xy|xz", "",
+            {"print", 1, 2,
+             "print design | print state | print documents | print list sections|supports|loads|xy|xz", "",
              [](const LineCheck& c) {
-                 c.word(1, {"design", "list", "state"});
+                 c.word(1, {"design", "list", "state", "documents"});
                  if (c.line().words[1] == "list") {
                      if (c.arguments() != 2) {
                          c.fail("'print list' expects a list name");
@@ -278,7 +284,8 @@ std::string replayScriptHelp() {
 page is shown, as the graph and the cursor do on the design page. Numbers are typed in the
 user's locale; lengths may carry a unit ("2 mm", "0.002 m").
 Output: "message ID ICON" for every message box, the print results, "help TOPIC" and
-"help closed" for the help viewer, and "closed" when the window closes.)";
+"help closed" for the help viewer, and "closed" when the window closes. "print documents" (what the
+host did to its documents) also runs after the window has closed, e.g. after a Create.)";
 }
 
 // Reads the script and checks every line's form before anything runs.
@@ -478,6 +485,12 @@ void ReplayScript::print(const ReplayLine& line) {
         out_ << buildParameterText(window_->context().run, FixedLocaleSource::point()) << '\n';
     } else if (line.words[1] == "state") {
         printState();
+    } else if (line.words[1] == "documents") {
+        if (host_ != nullptr) {
+            for (const std::string& action : host_->actions()) {
+                out_ << "document " << action << '\n';
+            }
+        }
     } else {
         const std::string& name = line.words[2];
         printList(name == "sections"   ? lists_.sections
@@ -485,6 +498,13 @@ void ReplayScript::print(const ReplayLine& line) {
                   : name == "loads"    ? lists_.loads
                   : name == "xy"       ? lists_.resultsXY
                                        : lists_.resultsXZ);
+    }
+}
+
+void ReplayScript::runHostLines() {
+    while (next_ < lines_.size() && lines_[next_].words.size() == 2 && lines_[next_].words[0] == "print" &&
+           lines_[next_].words[1] == "documents") {
+        print(lines_[next_++]);
     }
 }
 
@@ -518,6 +538,37 @@ void NoPartBuilder::buildPart(std::string&, std::vector<PartVariable>&, std::vec
     throw PartBuildError(1, "a script run builds no parts");
 }
 
+namespace {
+
+// A STEP file, recognised by its content: the exchange structure's first keyword.
+bool isStepFile(const std::string& path) {
+    if (path == "-") {
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string start(13, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    return file && start == "ISO-10303-21;";
+}
+
+std::string absolutePath(const std::string& path) {
+    return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().generic_string();
+}
+
+// The part occurrence of an assembly named NAME: its part file's name without the extension, or
+// that file's name or path.
+std::string occurrenceNamed(const EmbeddedDocument& assembly, const std::string& name) {
+    for (const std::string& file : assembly.occurrences) {
+        const std::filesystem::path path(file);
+        if (path.stem().string() == name || path.filename().string() == name || file == absolutePath(name)) {
+            return file;
+        }
+    }
+    throw ReplayError(assembly.fullName + " holds no part occurrence named " + name);
+}
+
+} // namespace
+
 DesignerSession::DesignerSession(const ReplayOptions& options, const SettingsReader& settings,
                                  const LocaleSource& locale)
     : host(settings, locale), options_(options) {
@@ -528,9 +579,16 @@ DesignerSession::DesignerSession(const ReplayOptions& options, const SettingsRea
         if (!options.script.empty()) {
             lines_ = parseReplayScript(options.script, readInputText(options.script, "script"));
         }
+        if (!options.updateAssembly.empty() && !options.updateFile.empty()) {
+            throw ReplayError("--update and --update-assembly cannot be given together");
+        }
+        if (options.updateAssembly.empty() != options.select.empty()) {
+            throw ReplayError("--update-assembly and --select go together");
+        }
+        updateFromStep_ = !options.updateFile.empty() && isStepFile(options.updateFile);
         // The stored design as the file holds it, without the white space around it: an empty
         // file is a part whose property is empty, not a part without the property.
-        if (!options.updateFile.empty()) {
+        if (!options.updateFile.empty() && !updateFromStep_) {
             stored_ = trimmed(readInputText(options.updateFile, "design file"));
         }
     } catch (const InputError& error) {
@@ -538,24 +596,49 @@ DesignerSession::DesignerSession(const ReplayOptions& options, const SettingsRea
     }
 }
 
-// The host's documents: a new part, or an assembly saved or never saved; in update mode the
-// stored design's part, selected in the active document as the options say.
+// The host's documents: a new part, or an assembly saved, never saved, or a file (a STEP
+// assembly when the host has document files); in update mode the stored design's part (a design
+// file, a STEP part, or a part of the assembly), selected in the active document as the options
+// say.
 bool DesignerSession::prepareHost() {
+    if (options_.saveCancel) {
+        host.setSaveDialogAnswer(std::string());
+    } else if (!options_.saveAs.empty()) {
+        host.setSaveDialogAnswer(absolutePath(options_.saveAs));
+    }
     CadDocument active = host.activeDocument();
-    if (!options_.assembly.empty()) {
+    if (!options_.updateAssembly.empty()) {
+        active = openAssemblyFile(options_.updateAssembly);
+    } else if (options_.assembly == "unsaved" || options_.assembly == "saved" ||
+               (!options_.assembly.empty() && !host.hasDocumentFiles())) {
         const std::string path = options_.assembly == "unsaved" ? std::string()
                                  : options_.assembly == "saved" ? std::string("Assembly1.asm")
                                                                 : options_.assembly;
         active = host.openRunDocument(kAssemblyDocumentKind, "Assembly1", path);
+    } else if (!options_.assembly.empty()) {
+        active = std::filesystem::exists(options_.assembly)
+                     ? openAssemblyFile(options_.assembly)
+                     : host.newAssemblyFile(absolutePath(options_.assembly));
     }
-    const bool update = !options_.updateFile.empty() || !options_.selection.empty();
+    const bool update =
+        !options_.updateFile.empty() || !options_.updateAssembly.empty() || !options_.selection.empty();
     if (update) {
-        const CadDocument part = host.openRunDocument(kPartDocumentKind, "Shaft1", "Shaft1.par");
-        if (stored_) {
-            host.setCustomProperty(part, "ZELM_Parameters", *stored_);
+        CadDocument part;
+        std::string partFile = "Shaft1.par";
+        if (!options_.updateAssembly.empty()) {
+            partFile = occurrenceNamed(host.document(active), options_.select);
+            part = openFile(partFile);
+        } else if (updateFromStep_) {
+            part = openFile(options_.updateFile);
+            partFile = host.documentFullName(part);
+        } else {
+            part = host.openRunDocument(kPartDocumentKind, "Shaft1", "Shaft1.par");
+            if (stored_) {
+                host.setCustomProperty(part, "ZELM_Parameters", *stored_);
+            }
         }
         host.activate(active);
-        const SelectedItem occurrence{partOccurrenceType, "Shaft1.par", part};
+        const SelectedItem occurrence{partOccurrenceType, partFile, part};
         std::vector<SelectedItem> selection{occurrence};
         if (options_.selection == "none") {
             selection.clear();
@@ -569,8 +652,24 @@ bool DesignerSession::prepareHost() {
     return update;
 }
 
-void DesignerSession::run(DesignerRoot& root, const ReplayScript* script, std::ostream& out,
-                          std::ostream& errors, const std::string& program) {
+CadDocument DesignerSession::openFile(const std::string& path) {
+    try {
+        return host.openDocument(absolutePath(path));
+    } catch (const std::exception& error) {
+        throw ReplayError(error.what());
+    }
+}
+
+CadDocument DesignerSession::openAssemblyFile(const std::string& path) {
+    const CadDocument opened = openFile(path);
+    if (host.document(opened).kind != kAssemblyDocumentKind) {
+        throw ReplayError(path + " is not an assembly");
+    }
+    return opened;
+}
+
+void DesignerSession::run(DesignerRoot& root, ReplayScript* script, std::ostream& out, std::ostream& errors,
+                          const std::string& program) {
     const bool update = prepareHost();
     clsTrunnix& component = root.component();
     int16_t standard = static_cast<int16_t>(options_.standard);
@@ -589,6 +688,9 @@ void DesignerSession::run(DesignerRoot& root, const ReplayScript* script, std::o
     }
     if (component.window() == nullptr) {
         out << "closed\n";
+    }
+    if (script != nullptr) {
+        script->runHostLines();
     }
     out.flush();
     if (script != nullptr && script->linesLeft() > 0) {

@@ -40,7 +40,11 @@ struct ReplayOptions {
     std::string updateFile; // update mode: the selected part holds this file's design text
     std::string selection;  // update mode with another selection: none, other, two
     std::string assembly;   // the active document is an assembly: unsaved, saved, or the file of a saved one
-    std::string script;     // path, or "-" for standard input; empty: no script
+    std::string updateAssembly; // update mode from this STEP assembly, the occurrence `select` selected
+    std::string select;
+    std::string saveAs;      // the save dialog's answer for a new part
+    bool saveCancel = false; // the save dialog is cancelled
+    std::string script;      // path, or "-" for standard input; empty: no script
 };
 
 struct ReplayLine {
@@ -82,6 +86,11 @@ public:
     void runMaterialDialog(DesignerActions& actions);
 
     size_t linesLeft() const { return lines_.size() - next_; }
+    // The host whose recorded actions "print documents" shows.
+    void setHost(const EmbeddedHost* host) { host_ = host; }
+    // After the window has closed: runs the lines that print the host's documents, up to the
+    // first line that needs the window.
+    void runHostLines();
     int nextLineNumber() const { return next_ < lines_.size() ? lines_[next_].number : 0; }
 
 private:
@@ -104,6 +113,7 @@ private:
     frmShaft* window_ = nullptr;
     DesignerActions* actions_ = nullptr;
     const ReplayLine* materialLine_ = nullptr;
+    const EmbeddedHost* host_ = nullptr;
 };
 
 // Message boxes as lines "message ID ICON".
@@ -150,19 +160,22 @@ public:
     // options ask for update mode) and prints "closed" when the window is closed at the end.
     // The designer's failure is a ReplayError; the lines the closed window left are reported on
     // errors, after the program's name.
-    void run(DesignerRoot& root, const ReplayScript* script, std::ostream& out, std::ostream& errors,
+    void run(DesignerRoot& root, ReplayScript* script, std::ostream& out, std::ostream& errors,
              const std::string& program);
 
     // The script's lines, taken by the script run.
     std::vector<ReplayLine> takeLines() { return std::move(lines_); }
-    EmbeddedHost host;
+    EmbeddedHost host{productSettings()};
 
 private:
     bool prepareHost();
+    CadDocument openFile(const std::string& path);
+    CadDocument openAssemblyFile(const std::string& path);
 
     ReplayOptions options_;
     std::vector<ReplayLine> lines_;
     std::optional<std::string> stored_;
+    bool updateFromStep_ = false; // --update names a STEP part
 };
 
 } // namespace zelm

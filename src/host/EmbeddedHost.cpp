@@ -367,10 +367,8 @@ CadDocument EmbeddedHost::createPartFromTemplate(std::string_view documentType,
 CadDocument EmbeddedHost::openDocument(std::string_view fileName) {
     requireRunning("openDocument");
     for (auto& document : documents_) {
-        if (!document.path.empty() && document.fullName == fileName) {
-            if (!document.open) {
-                document.open = true;
-            }
+        if (!document.path.empty() && document.fullName == fileName && (document.open || files_ == nullptr)) {
+            document.open = true;
             activate(document.handle);
             actions_.push_back("openDocument " + document.fullName);
             return document.handle;
@@ -381,8 +379,24 @@ CadDocument EmbeddedHost::openDocument(std::string_view fileName) {
     if (fileName.empty() || !std::filesystem::is_regular_file(file, error)) {
         hostError("openDocument: \"" + std::string(fileName) + "\" does not exist");
     }
-    const int32_t kind = file.extension() == ".asm" ? kAssemblyDocumentKind : kPartDocumentKind;
-    const CadDocument opened = addDocument(kind, file.generic_string(), file.parent_path().generic_string());
+    OpenedDocumentFile content;
+    content.kind = file.extension() == ".asm" ? kAssemblyDocumentKind : kPartDocumentKind;
+    if (files_ != nullptr) {
+        try {
+            content = files_->open(file.generic_string());
+        } catch (const std::exception& failure) {
+            hostError(std::string("openDocument: ") + failure.what());
+        }
+    }
+    const CadDocument opened =
+        addDocument(content.kind, file.generic_string(), file.parent_path().generic_string());
+    EmbeddedDocument& document = documents_[static_cast<size_t>(opened.id - 1)];
+    if (document.path.empty()) {
+        document.path = ".";
+    }
+    document.onDisk = files_ != nullptr;
+    document.customProperties = std::move(content.properties);
+    document.occurrences = std::move(content.occurrences);
     actions_.push_back("openDocument " + file.generic_string());
     return opened;
 }
@@ -400,27 +414,46 @@ void EmbeddedHost::enableHostInteraction() {
     interaction_ = true;
 }
 
+void EmbeddedHost::writeFile(const EmbeddedDocument& document, const std::string& fileName) {
+    if (files_ == nullptr) {
+        return;
+    }
+    try {
+        if (document.kind == kAssemblyDocumentKind) {
+            files_->saveAssembly(fileName, document.occurrences, document.customProperties);
+        } else {
+            files_->savePart(document.fullName, fileName, document.customProperties);
+        }
+    } catch (const std::exception& failure) {
+        hostError(std::string("saveDocument: ") + failure.what());
+    }
+}
+
 void EmbeddedHost::saveDocument(CadDocument handle) {
     EmbeddedDocument& document = known(handle, "saveDocument");
+    std::string fileName = document.fullName;
     if (document.path.empty()) {
-        std::string fileName;
+        const std::string extension =
+            files_ != nullptr ? files_->extension(document.kind) : extensionForKind(document.kind);
         if (saveAnswer_) {
             fileName = *saveAnswer_;
         } else {
             const std::filesystem::path folder =
                 saveFolder_.empty() ? std::filesystem::current_path() : std::filesystem::path(saveFolder_);
-            fileName = (folder / (document.fullName + extensionForKind(document.kind))).generic_string();
+            fileName = (folder / (document.fullName + extension)).generic_string();
         }
         if (fileName.empty()) {
             actions_.push_back("saveDocument " + document.fullName + " cancelled");
             return;
         }
-        const std::filesystem::path file(fileName);
-        document.fullName = file.generic_string();
-        document.path = file.parent_path().generic_string();
-        if (document.path.empty()) {
-            document.path = ".";
-        }
+    }
+    writeFile(document, fileName);
+    document.onDisk = files_ != nullptr;
+    const std::filesystem::path file(fileName);
+    document.fullName = file.generic_string();
+    document.path = file.parent_path().generic_string();
+    if (document.path.empty()) {
+        document.path = ".";
     }
     actions_.push_back("saveDocument " + document.fullName);
 }
@@ -429,6 +462,9 @@ void EmbeddedHost::closeDocument(CadDocument handle) {
     EmbeddedDocument& document = known(handle, "closeDocument");
     document.open = false;
     activeOrder_.erase(std::remove(activeOrder_.begin(), activeOrder_.end(), handle.id), activeOrder_.end());
+    if (files_ != nullptr) {
+        files_->forget(document.fullName);
+    }
     actions_.push_back("closeDocument " + document.fullName);
 }
 
@@ -466,6 +502,9 @@ void EmbeddedHost::addOccurrence(CadDocument assembly, std::string_view fileName
         hostError("addOccurrence: the document is not an assembly");
     }
     document.occurrences.emplace_back(fileName);
+    if (document.onDisk) {
+        writeFile(document, document.fullName);
+    }
     actions_.push_back("addOccurrence " + std::string(fileName) + " in " + document.fullName);
 }
 
@@ -473,6 +512,9 @@ void EmbeddedHost::refreshAssembly(CadDocument assembly) {
     EmbeddedDocument& document = known(assembly, "refreshAssembly");
     if (document.kind != kAssemblyDocumentKind) {
         hostError("refreshAssembly: the document is not an assembly");
+    }
+    if (document.onDisk) {
+        writeFile(document, document.fullName);
     }
     actions_.push_back("refreshAssembly " + document.fullName);
 }
@@ -490,6 +532,15 @@ CadDocument EmbeddedHost::openRunDocument(int32_t kind, std::string fullName, st
         hostError("a run document is a part (1) or an assembly (3)");
     }
     return addDocument(kind, std::move(fullName), std::move(path));
+}
+
+CadDocument EmbeddedHost::newAssemblyFile(const std::string& fileName) {
+    const std::filesystem::path file(fileName);
+    const std::string folder = file.parent_path().generic_string();
+    const CadDocument created =
+        addDocument(kAssemblyDocumentKind, file.generic_string(), folder.empty() ? "." : folder);
+    documents_[static_cast<size_t>(created.id - 1)].onDisk = files_ != nullptr;
+    return created;
 }
 
 void EmbeddedHost::activate(CadDocument handle) {

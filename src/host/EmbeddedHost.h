@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/CadHost.h"
+#include "host/DocumentFiles.h"
 #include "support/LocaleSource.h"
 #include "support/Settings.h"
 
@@ -34,7 +35,8 @@ struct EmbeddedDocument {
     std::string path;         // empty until saved
     std::string templateFile; // for a document made from a template
     bool open = true;
-    std::vector<std::pair<std::string, std::string>> customProperties; // set "Custom", in order
+    bool onDisk = false;               // read from or written to a file through the document files
+    CustomProperties customProperties; // set "Custom", in order
     std::vector<SelectedItem> selection;
     std::vector<std::string> occurrences; // file names placed in an assembly
 };
@@ -48,7 +50,7 @@ public:
     // locale's decimal separator. The host starts with one active document: a new part "Part1"
     // that was never saved. The settings are read here; the locale is asked at each formatting and
     // must outlive the host.
-    explicit EmbeddedHost(const SettingsReader& settings = productSettings());
+    explicit EmbeddedHost(const SettingsReader& settings);
     EmbeddedHost(const SettingsReader& settings, const LocaleSource& locale);
 
     // CadHost
@@ -82,6 +84,9 @@ public:
     // Opens a document known to the host (kind 1 part, 3 assembly) and makes it the active one.
     // A document with an empty path was never saved.
     CadDocument openRunDocument(int32_t kind, std::string fullName, std::string path = {});
+    // A new assembly document that belongs to the file fileName, the active one from now on; with
+    // document files it is written there when its first occurrence is added.
+    CadDocument newAssemblyFile(const std::string& fileName);
     // Makes an open document the active one.
     void activate(CadDocument document);
     // Closes every document: no document is active any more.
@@ -95,6 +100,13 @@ public:
     void setSaveDialogAnswer(std::optional<std::string> fullFileName) {
         saveAnswer_ = std::move(fullFileName);
     }
+    // The files behind the documents (owned by the caller, outliving the host). With them a saved
+    // part or assembly is written to its file, openDocument reads a file (its kind by its
+    // content), closing a document drops its solid, and an assembly that has a file is written
+    // again at once when an occurrence is added or it is refreshed (there is no other save of it
+    // in a run). Without them documents live in memory only.
+    void setDocumentFiles(DocumentFiles* files) { files_ = files; }
+    bool hasDocumentFiles() const { return files_ != nullptr; }
 
     // What a run did.
     const EmbeddedDocument& document(CadDocument handle) const;
@@ -114,6 +126,8 @@ private:
     void requireRunning(const char* operation) const;
     QuantitySetting& quantity(UnitType type);
     CadDocument addDocument(int32_t kind, std::string fullName, std::string path);
+    // Writes a document to the file fileName through the document files.
+    void writeFile(const EmbeddedDocument& document, const std::string& fileName);
 
     const LocaleSource& locale_;
     std::string saveFolder_;
@@ -122,6 +136,7 @@ private:
     std::vector<int32_t> activeOrder_; // open documents, most recently active last
     std::vector<std::string> actions_;
     std::optional<std::string> saveAnswer_;
+    DocumentFiles* files_ = nullptr;
     bool running_ = true;
     bool interaction_ = false;
     int attachCount_ = 0;

@@ -1,6 +1,7 @@
 // Filling the template's variable and feature lists from the shaft model.
 #include "host/PartLists.h"
 
+#include "model/ShaftLayout.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
@@ -51,16 +52,15 @@ PartLists makePartLists(const ZELMShafts& model) {
     ListFiller out(lists);
     const int n = std::max<int>(model.Count(), 0);
 
-    // Lengths, diameters and end positions in millimetres; ends[j] is the end of section j.
+    // Lengths and diameters in millimetres.
     std::vector<double> lengths(static_cast<std::size_t>(n) + 1, 0.0);
     std::vector<double> diameters(static_cast<std::size_t>(n) + 1, 0.0);
-    std::vector<double> ends(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) {
         const ShaftsSections& s = model.Section1(static_cast<int16_t>(i));
         lengths[i] = s.Length() * 1000.0;
         diameters[i] = s.Diameter() * 1000.0;
-        ends[i] = ends[i - 1] + lengths[i];
     }
+    const ShaftLayout layout(model);
 
     for (int i = 1; i <= n; ++i) {
         out.feature("base_" + std::to_string(i));
@@ -75,7 +75,8 @@ PartLists makePartLists(const ZELMShafts& model) {
     int locknutRight = 1;
     for (int i = 1; i <= n; ++i) {
         const ShaftsSections& s = model.Section1(static_cast<int16_t>(i));
-        const double start = ends[i - 1];
+        const double start = layout.sectionStart(static_cast<int16_t>(i));
+        const double end = layout.sectionEnd(static_cast<int16_t>(i));
         const double radius = diameters[i] / 2.0;
         const int16_t side = s.FeatureSide();
         switch (s.SectionType()) {
@@ -97,7 +98,7 @@ PartLists makePartLists(const ZELMShafts& model) {
         case kKeyway: {
             double distance = 0.0;
             if (side == -1) {
-                distance = ends[i] - s.DistanceFromEdge() * 1000.0 - s.KeywayLength() * 1000.0;
+                distance = end - s.DistanceFromEdge() * 1000.0 - s.KeywayLength() * 1000.0;
             } else if (side == 0) {
                 distance = start + s.DistanceFromEdge() * 1000.0;
             }
@@ -123,7 +124,7 @@ PartLists makePartLists(const ZELMShafts& model) {
             out.variable(p + "t_", counter, s.GrooveDepth() * 1000.0);
             out.variable(p + "r_", counter, s.Radius() * 1000.0);
             out.variable(p + "dep_", counter, s.GrooveWidth() * 1000.0);
-            out.variable(p + "dist_", counter, left ? start : ends[i]);
+            out.variable(p + "dist_", counter, left ? start : end);
             ++counter;
             break;
         }

@@ -174,9 +174,4 @@ MaterialValues MaterialDatabase::readMaterialValues(int32_t materialId, const Lo
                           formatPlainDouble(row.specificMass, separator)};
 }
 
-MaterialDatabase& materialConnection() {
-    static MaterialDatabase connection;
-    return connection;
-}
-
 } // namespace zelm

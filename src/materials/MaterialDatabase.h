@@ -53,7 +53,7 @@ public:
     // Opens the connection when it is closed and a data source exists: read-only, keyed with the
     // setting "DatabasePassword", and checked with a first read of Shafts_Material (a wrong key
     // only shows then). Any failure leaves the connection closed; the caller tests isOpen().
-    void openMaterialDatabase(int16_t standard, const SettingsReader& settings = productSettings());
+    void openMaterialDatabase(int16_t standard, const SettingsReader& settings);
     // Closes the connection when it is open.
     void closeMaterialDatabase();
     // 1 open, 0 closed.
@@ -73,8 +73,5 @@ private:
     sqlite3* connection_ = nullptr;
     std::string dataSource_;
 };
-
-// The component's single material connection.
-MaterialDatabase& materialConnection();
 
 } // namespace zelm

@@ -41,14 +41,6 @@ public:
     ShaftsLoads& Loads(int16_t cindex);
     const ShaftsLoads& Loads(int16_t cindex) const;
 
-    // Shorter names for the same slots.
-    ShaftsSections& Section(int16_t cindex) { return Section1(cindex); }
-    const ShaftsSections& Section(int16_t cindex) const { return Section1(cindex); }
-    ShaftsSupports& Support(int16_t cindex) { return Supports(cindex); }
-    const ShaftsSupports& Support(int16_t cindex) const { return Supports(cindex); }
-    ShaftsLoads& Load(int16_t cindex) { return Loads(cindex); }
-    const ShaftsLoads& Load(int16_t cindex) const { return Loads(cindex); }
-
     // True when the slot holds a record (read before, or placed by an operation). Throws for an
     // index outside the capacity.
     bool sectionSlotFilled(int16_t cindex) const;

@@ -3,8 +3,8 @@
 #include "results/ResultTables.h"
 
 #include "calc/mod2SupportsCalculation.h"
+#include "model/ShaftLayout.h"
 #include "results/PointForces.h"
-#include "sketch/ShaftSketch.h"
 #include "support/Arithmetic.h"
 #include "support/ZelmError.h"
 
@@ -153,14 +153,19 @@ std::vector<int16_t> sectionByMillimetre(const PointForceInputs& inputs, const C
 
 } // namespace
 
+long long ResultTables::itemEntry(double position) const {
+    const long long k = wholeIndex(position);
+    return k == lastWithin + 1 && lastWithin >= 0 && position < static_cast<double>(k) ? lastWithin : k;
+}
+
 double tableValueAt(const std::vector<double>& table, double x) {
     return entry(table, wholeIndex(x));
 }
 
 double deflectionUnderLoad(const ResultTables& tables, const CalculationState& state, int16_t load,
                            Plane plane) {
-    return tableValueAt(plane == Plane::XY ? tables.deflectionXY : tables.deflectionXZ,
-                        element(state.loadPosition, load));
+    return entry(plane == Plane::XY ? tables.deflectionXY : tables.deflectionXZ,
+                 tables.itemEntry(element(state.loadPosition, load)));
 }
 
 bool clearResults(ZELMShafts& shaft, MessageSink& messages) {
@@ -197,12 +202,13 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
     }
     tables.calculatedRotationXY = 0.0;
     tables.calculatedRotationXZ = 0.0;
+    tables.lastWithin = -1;
     try {
         tables.calculatedRotationXY = shaft.Supports(2).Rotation_XYPlane();
         tables.calculatedRotationXZ = shaft.Supports(2).Rotation_XZPlane();
-        // Total length in mm: the sum of the section lengths (m), times 1000, settled on the whole
-        // millimetre a summing hair away, whose entry would otherwise never be written.
-        const double length = totalShaftLengthMm(shaft);
+        // Total length in mm, settled on the whole millimetre a summing hair away, whose entry
+        // would otherwise never be written.
+        const double length = ShaftLayout(shaft).totalLength();
         const double rounded = roundHalfEven(length);
         if (rounded > kMaxSampledLength) {
             showGeneralError(messages);
@@ -214,6 +220,7 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
         const long long n = static_cast<long long>(rounded);
         // The last whole millimetre within the shaft (never beyond n, its length rounded).
         const auto last = static_cast<long long>(std::floor(length));
+        tables.lastWithin = last;
 
         for (auto* table :
              {&tables.momentXY, &tables.momentXZ, &tables.momentSum, &tables.slopeXY, &tables.slopeXZ,
@@ -246,8 +253,8 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
         };
         const double s1 = element(state.supportPosition, 1);
         const double s2 = element(state.supportPosition, 2);
-        const long long k1 = wholeIndex(s1);
-        const long long k2 = wholeIndex(s2);
+        const long long k1 = tables.itemEntry(s1);
+        const long long k2 = tables.itemEntry(s2);
         ShaftsSupports& support1 = shaft.Supports(1);
         ShaftsSupports& support2 = shaft.Supports(2);
 

@@ -21,6 +21,10 @@ struct ResultTables {
     std::vector<double> slopeXY, slopeXZ, slopeSum;                // rad
     std::vector<double> deflectionXY, deflectionXZ, deflectionSum; // mm
 
+    // The last whole millimetre within the shaft (its length rounded down), the last entry the
+    // steps write; -1 before the first tables. N is one more when the length ends past x.5 mm.
+    long long lastWithin = -1;
+
     // Support 2's rotations (rad) as the calculation run wrote them, before the tables replaced
     // them by the integrated slopes.
     double calculatedRotationXY = 0.0;
@@ -30,14 +34,18 @@ struct ResultTables {
     bool empty() const { return momentXY.empty(); }
     // N, the last index (-1 when empty).
     long long lastIndex() const { return static_cast<long long>(momentXY.size()) - 1; }
+    // The entry of a support or load at position (mm): its whole millimetre (halves to even); one
+    // in the last half millimetre of a shaft that ends past x.5 mm would round to the entry beyond
+    // the shaft, which no step writes, and takes the last entry within the shaft instead.
+    long long itemEntry(double position) const;
 };
 
 // The entry of a table at x mm rounded to a whole millimetre (halves to even). Throws
 // ZelmError(IndexOutOfRange) when the table has no such entry.
 double tableValueAt(const std::vector<double>& table, double x);
 
-// Deflection (mm) under load j (1-based) in one plane: the deflection table at the load's position
-// rounded to a whole millimetre (halves to even), as the result lists show it. Throws
+// Deflection (mm) under load j (1-based) in one plane: the deflection table at the load's entry
+// (ResultTables::itemEntry), as the result lists show it. Throws
 // ZelmError(IndexOutOfRange) when there is no such load or table entry (no tables yet).
 double deflectionUnderLoad(const ResultTables& tables, const CalculationState& state, int16_t load,
                            Plane plane);
@@ -53,8 +61,8 @@ bool clearResults(ZELMShafts& shaft, MessageSink& messages);
 enum class TableEvaluation { Sweep, Direct };
 
 // After a calculation: fills the nine tables by integrating M/(E*I) at 1 mm steps outward from
-// support 1 and replaces support 2's rotations by the slopes at Round(support 2). modElasShaft is
-// the modulus of elasticity the calculation used (N/mm^2). On a failure it shows the general
+// support 1 and replaces support 2's rotations by the slopes at support 2's entry (itemEntry).
+// modElasShaft is the modulus of elasticity the calculation used (N/mm^2). On a failure it shows the general
 // error (text 129) once and stops: tables already filled keep their values, the rest stay 0.
 enum class TableBuild {
     Complete,     // every step ran

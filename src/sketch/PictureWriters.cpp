@@ -1,6 +1,7 @@
 // The operation list and the SVG image of a kept picture.
 #include "sketch/PictureWriters.h"
 
+#include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <charconv>
@@ -18,35 +19,6 @@ std::string shortestNumber(double value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string trimmedDecimalText(double value, int decimals, std::string_view decimalSeparator) {
-    if (!std::isfinite(value) || decimals < 0 || decimals > 30) {
-        throw ZelmError(ErrorKind::InvalidValue, "no plain decimal text for this value");
-    }
-    // Room for the largest double's 309 integer digits, a sign, the point and the decimals.
-    std::string text(312 + static_cast<size_t>(decimals), '\0');
-    const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) {
-        throw ZelmError(ErrorKind::Overflow, "plain decimal text too long");
-    }
-    text.resize(static_cast<size_t>(result.ptr - text.data()));
-    const auto point = text.find('.');
-    if (point != std::string::npos) {
-        while (text.back() == '0') {
-            text.pop_back();
-        }
-        if (text.back() == '.') {
-            text.pop_back();
-        } else {
-            text.replace(point, 1, decimalSeparator);
-        }
-    }
-    if (text == "-0") {
-        text = "0";
-    }
-    return text;
-}
-
 namespace {
 
 std::string scaleLine(const std::string& name, double width, double height) {
@@ -56,29 +28,6 @@ std::string scaleLine(const std::string& name, double width, double height) {
 // A pixel coordinate with at most two decimals.
 std::string pixelNumber(double value) {
     return trimmedDecimalText(std::round(value * 100.0) / 100.0, 2);
-}
-
-std::string escapeXml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 const char* dashArray(LineStyle style) {
@@ -117,6 +66,29 @@ bool continuesRun(const PictureLine& line, const PictureLine& next) {
 }
 
 } // namespace
+
+std::string escapeXml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
 
 std::string pictureOperationsText(const PictureRecorder& picture) {
     const std::string& name = picture.name();

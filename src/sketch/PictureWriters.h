@@ -10,13 +10,11 @@
 
 namespace zelm {
 
+// The text with &, <, > and " written as XML (and HTML) entities.
+std::string escapeXml(const std::string& text);
+
 // The shortest text that reads back as the same double ("817", "2500.5", "1e-05"); -0 is "0".
 std::string shortestNumber(double value);
-
-// The value in plain digits with at most `decimals` decimals (the nearest such number), trailing
-// zeros and a bare decimal point dropped, -0 as "0", and decimalSeparator in place of the point:
-// 2.50 with 2 decimals is "2.5", 1e70 its 71 digits. A ZelmError for a value that is not finite.
-std::string trimmedDecimalText(double value, int decimals, std::string_view decimalSeparator = ".");
 
 // The picture as it stands, one operation per line:
 //   picture NAME SCALEWIDTH SCALEHEIGHT   (again before any line drawn under another scale)

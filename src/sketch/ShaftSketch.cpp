@@ -1,6 +1,7 @@
 // The shaft sketch on the design page and its grey copy behind the result graph.
 #include "sketch/ShaftSketch.h"
 
+#include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/Guarded.h"
 
@@ -28,22 +29,6 @@ double sketchScaleWidth(double totalLength) {
 double sketchScaleFactor(double width, double totalLength) {
     const double factor = roundHalfEven(checkedDivide(width, totalLength / 2.0));
     return factor == 0.0 ? 1.0 : factor;
-}
-
-double totalShaftLengthMm(const ZELMShafts& shaft) {
-    double metres = 0.0;
-    for (int i = 1; i <= shaft.Count(); ++i) {
-        metres += shaft.Section1(static_cast<int16_t>(i)).Length();
-    }
-    return settledLength(checkedResult(1000.0 * metres));
-}
-
-double sketchItemPosition(const ZELMShafts& shaft, int16_t elementNumber, double distance) {
-    double position = 0.0;
-    for (int k = 1; k < elementNumber; ++k) {
-        position += millimetres(shaft.Section1(static_cast<int16_t>(k)).Length());
-    }
-    return checkedResult(position + millimetres(distance));
 }
 
 ShaftSketch::ShaftSketch(PictureBox& picShaft, PictureBox& pictCalRes)
@@ -138,12 +123,11 @@ void ShaftSketch::drawSupports(const ZELMShafts& shaft, double totalLength, int1
     const double middle = scale.height / 2;
     const double base = middle + kStemLength;
     const double w = totalLength >= kLongShaftLength ? 110.0 : 55.0;
+    const ShaftLayout layout(shaft);
     for (int j = 1; j <= shaft.SupportCount(); ++j) {
         const ShaftsSupports& support = shaft.Supports(static_cast<int16_t>(j));
-        const double x = checkedResult(
-            scale.left + scale.factor *
-                             sketchItemPosition(shaft, support.ElementNumber(), support.SupportDistance()) /
-                             3.0);
+        const double x =
+            checkedResult(scale.left + scale.factor * layout.supportPosition(static_cast<int16_t>(j)) / 3.0);
         supportSymbols_.push_back({x, middle, x, base});
         const Colour colour = j == selectedSupport ? kBlue : kBlack;
 
@@ -169,11 +153,10 @@ void ShaftSketch::drawLoads(const ZELMShafts& shaft, double totalLength, int16_t
     const double middle = scale.height / 2;
     const double tail = middle - kArrowLength;
     const double w = totalLength >= kLongShaftLength ? 100.0 : 50.0;
+    const ShaftLayout layout(shaft);
     for (int j = 1; j <= shaft.LoadCount(); ++j) {
-        const ShaftsLoads& load = shaft.Loads(static_cast<int16_t>(j));
-        const double x = checkedResult(
-            scale.left +
-            scale.factor * sketchItemPosition(shaft, load.ElementNumber(), load.loadDistance()) / 3.0);
+        const double x =
+            checkedResult(scale.left + scale.factor * layout.loadPosition(static_cast<int16_t>(j)) / 3.0);
         loadArrows_.push_back({x, tail, x, middle});
         const Colour colour = j == selectedLoad ? kBlue : kBlack;
         for (PictureBox* picture : {&picShaft_, &pictCalRes_}) {

@@ -73,12 +73,4 @@ private:
     std::vector<SketchSegment> loadArrows_;
 };
 
-// The total length of the shaft in mm as the designer passes it to the sketch: 1000 times the sum
-// of the section lengths (m) of sections 1 to Count.
-double totalShaftLengthMm(const ZELMShafts& shaft);
-
-// The position (mm) of a support or load standing on section elementNumber at distance (m): the
-// lengths of the sections before it plus the distance.
-double sketchItemPosition(const ZELMShafts& shaft, int16_t elementNumber, double distance);
-
 } // namespace zelm

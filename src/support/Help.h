@@ -15,10 +15,10 @@ inline constexpr int32_t kDesignHelpTopic = 20;
 inline constexpr int32_t kResultsHelpTopic = 30;
 
 // ResourcePath + "/shafts", with no test: without the setting it is "/shafts".
-std::string helpFilePath(const SettingsReader& settings = productSettings());
+std::string helpFilePath(const SettingsReader& settings);
 // The page of a topic in the help folder helpFile: helpFile + "/" + topic + ".html".
 std::string helpTopicPage(const std::string& helpFile, int32_t topic);
 // The page of a topic: helpFilePath + "/" + topic + ".html".
-std::string helpTopicFile(int32_t topic, const SettingsReader& settings = productSettings());
+std::string helpTopicFile(int32_t topic, const SettingsReader& settings);
 
 } // namespace zelm

@@ -1,9 +1,12 @@
 // Plain number text without the C library's locale.
 #include "support/PlainNumber.h"
 
+#include "support/ZelmError.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <system_error>
 
 namespace zelm {
 
@@ -71,6 +74,35 @@ std::optional<long long> parsePlainInteger(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::string trimmedDecimalText(double value, int decimals, std::string_view decimalSeparator) {
+    if (!std::isfinite(value) || decimals < 0 || decimals > 30) {
+        throw ZelmError(ErrorKind::InvalidValue, "no plain decimal text for this value");
+    }
+    // Room for the largest double's 309 integer digits, a sign, the point and the decimals.
+    std::string text(312 + static_cast<size_t>(decimals), '\0');
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) {
+        throw ZelmError(ErrorKind::Overflow, "plain decimal text too long");
+    }
+    text.resize(static_cast<size_t>(result.ptr - text.data()));
+    const auto point = text.find('.');
+    if (point != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        } else {
+            text.replace(point, 1, decimalSeparator);
+        }
+    }
+    if (text == "-0") {
+        text = "0";
+    }
+    return text;
 }
 
 } // namespace zelm

@@ -12,6 +12,11 @@ namespace zelm {
 // magnitudes ("5E-05", "1E+15"), with the given decimal separator.
 std::string formatPlainDouble(double value, std::string_view decimalSeparator = ".");
 
+// The value in plain digits with at most `decimals` decimals (the nearest such number), trailing
+// zeros and a bare decimal point dropped, -0 as "0", and decimalSeparator in place of the point:
+// 2.50 with 2 decimals is "2.5", 1e70 its 71 digits. A ZelmError for a value that is not finite.
+std::string trimmedDecimalText(double value, int decimals, std::string_view decimalSeparator = ".");
+
 // Reads a whole text as a finite double: optional sign, digits with "." or "," as the decimal
 // separator, optional exponent. Nothing else (no spaces, no grouping). Empty when it is not one.
 std::optional<double> parsePlainDouble(std::string_view text);

@@ -8,6 +8,7 @@
 #include "support/EnvironmentLocale.h"
 #include "support/Language.h"
 #include "support/Settings.h"
+#include "support/Version.h"
 #include "ui/DesktopDisplay.h"
 #include "ui/DesktopSeams.h"
 #include "ui/ShaftWindow.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
 
 // The section-type drawings are resources of this static library.
 static void initialiseResources() {
@@ -36,11 +38,14 @@ namespace {
 
 constexpr const char* kProgram = "zelm-shaft-designer";
 
-// Scripts and pictures run without a screen unless a platform is named.
+// Scripts and pictures, and the help and version texts, run without a screen unless a platform
+// is named.
 void chooseOffscreenWhenUnattended(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--replay") == 0 || std::strcmp(argv[i], "--screenshot") == 0 ||
-            std::strncmp(argv[i], "--replay=", 9) == 0 || std::strncmp(argv[i], "--screenshot=", 13) == 0) {
+            std::strncmp(argv[i], "--replay=", 9) == 0 || std::strncmp(argv[i], "--screenshot=", 13) == 0 ||
+            std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ||
+            std::strcmp(argv[i], "--version") == 0) {
             if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
                 setenv("QT_QPA_PLATFORM", "offscreen", 1);
             }
@@ -92,9 +97,13 @@ int runDesignerProgram(int argc, char** argv) {
     // and takes the decimal separator from its locale source only.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(kProgram);
+    // Ties the windows to the installed desktop entry (its name and icon in docks and task bars).
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.zelm.Shaft"));
 
     CLI::App app("ZELM Shaft designer: design a stepped shaft on two bearings, calculate it and build it",
                  kProgram);
+    app.set_version_flag("--version", std::string(kProgram) + " " + std::string(productVersion()),
+                         "Print the program's version and exit");
     ReplayOptions options;
     addReplayOptions(app, options, "--replay", true);
     std::string pictures;

@@ -65,6 +65,7 @@ ListControlWidget::ListControlWidget(const QString& name, QWidget* parent)
         headers_[column]->setFrameShape(QFrame::StyledPanel);
         headers_[column]->setBackgroundRole(QPalette::Button);
         headers_[column]->setAutoFillBackground(true);
+        headers_[column]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout_->addWidget(headers_[column], 0, column);
     }
     layout_->setRowStretch(1000, 1);
@@ -137,12 +138,12 @@ void ListControlWidget::setHeader(int16_t index, const std::string& header, int1
 void ListControlWidget::addRowWidgets(RowHandle handle, const RowLabel& label) {
     RowWidgets row;
     row.handle = handle;
-    std::string text = label.text;
-    if (!label.number.empty()) {
-        text += " " + label.number;
-    }
-    row.label = new QLabel(qtText(text), grid_);
+    // The label's text carries its number already.
+    row.label = new QLabel(qtText(label.text), grid_);
     row.label->setToolTip(row.label->text());
+    // The columns share the width in the proportions the window gives; a long label is cut, and
+    // its tooltip shows it whole.
+    row.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout_->addWidget(row.label, static_cast<int>(shown_.size()) + 1, 0);
     shown_.push_back(row);
 }
@@ -207,6 +208,8 @@ void ListControlWidget::setEditor(RowHandle handle, const CellContent& content) 
         break;
     }
     }
+    editor->setSizePolicy(QSizePolicy::Ignored, editor->sizePolicy().verticalPolicy());
+    editor->setMinimumWidth(40);
     row.editor = editor;
     row.edited = false;
     layout_->addWidget(editor, position + 1, 1);

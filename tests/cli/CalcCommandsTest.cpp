@@ -1,16 +1,23 @@
-// The calc subcommand, run as a user runs it, against golden outputs. Set ZELM_REGENERATE_GOLDEN=1
-// to rewrite the golden files, then read the diff before committing.
+// The calc subcommand, run as a user runs it, against golden outputs and the statics. Set
+// ZELM_REGENERATE_GOLDEN=1 to rewrite the golden files (that run fails), then read the diff before
+// committing.
 #include "CliTestSupport.h"
+#include "host/DesignText.h"
+#include "model/RunState.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,27 +83,123 @@ void expectNoNonFinite(const std::string& text) {
     }
 }
 
+// One golden output of the calc folder: every <golden>.args there holds the arguments whose output
+// <golden> is (JSON when it ends in .json), one of them the design file.
+struct CalcCase {
+    std::string golden;
+    std::string arguments;
+    std::string design;
+};
+
+std::vector<CalcCase> calcCases() {
+    std::vector<CalcCase> cases;
+    for (const auto& entry : std::filesystem::directory_iterator(kGolden)) {
+        if (entry.path().extension() != ".args") {
+            continue;
+        }
+        std::string arguments = readFile(entry.path());
+        arguments = arguments.substr(0, arguments.find('\n'));
+        // The design is the argument that names a .txt file.
+        static const std::regex designFile(R"((\S+\.txt)\b)");
+        std::smatch match;
+        if (!std::regex_search(arguments, match, designFile)) {
+            ADD_FAILURE() << entry.path() << " names no design file";
+            continue;
+        }
+        cases.push_back({entry.path().stem().string(), arguments, match[1]});
+    }
+    std::sort(cases.begin(), cases.end(),
+              [](const CalcCase& a, const CalcCase& b) { return a.golden < b.golden; });
+    return cases;
+}
+
 TEST(CalcCommand, GoldenReportsAndJson) {
-    const struct {
-        const char* arguments;
-        const char* golden;
-        bool json;
-    } cases[] = {
-        {"calc default-shaft.txt", "default-shaft.report.txt", false},
-        {"calc --json --tables --at 0,34,58,120 default-shaft.txt", "default-shaft.json", true},
-        {"calc gearbox-shaft.txt --at 330", "gearbox-shaft.report.txt", false},
-        {"calc --json --at 20,70,330,330.000001,540,745,800 gearbox-shaft.txt", "gearbox-shaft.json", true},
-        {"calc --json line-shaft.txt", "line-shaft.json", true},
-    };
+    const auto cases = calcCases();
+    ASSERT_FALSE(cases.empty());
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
         const CliRun run = runCli(c.arguments);
         ASSERT_EQ(run.status, 0) << c.arguments << ": " << run.err;
         EXPECT_EQ(run.err, "") << c.arguments;
         expectNoNonFinite(run.out);
-        if (c.json) {
+        if (c.golden.ends_with(".json")) {
             expectGoldenJson(run.out, c.golden);
         } else {
             expectGoldenText(run.out, kGolden / c.golden);
+        }
+    }
+}
+
+// Statics every calculated design must satisfy, whatever its golden output says: the reactions
+// balance the radial forces and the weight in both planes, the deflection is 0 at both supports,
+// and shear force and bending moment are 0 at a free end of the shaft.
+TEST(CalcCommand, EveryGoldenDesignSatisfiesTheStatics) {
+    std::set<std::string> designs;
+    for (const auto& c : calcCases()) {
+        designs.insert(c.design);
+    }
+    for (const auto& design : designs) {
+        SCOPED_TRACE(design);
+        zelm::RunState state;
+        std::string text = readFile(kGolden / design);
+        text.erase(text.find_last_not_of(" \t\r\n") + 1);
+        state.standardChoosen = static_cast<int16_t>(text.at(6) - '0');
+        ASSERT_TRUE(zelm::parseParameterText(text, state).complete());
+        const zelm::ZELMShafts& shaft = state.shaftModel();
+
+        const CliRun first = runCli("calc --json " + design);
+        ASSERT_EQ(first.status, 0) << first.err;
+        const double length = nlohmann::json::parse(first.out)["total_length_mm"].get<double>();
+        const CliRun run = runCli("calc --json --tables --at 0," + std::to_string(length) + " " + design);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto out = nlohmann::json::parse(run.out);
+        const auto& supports = out["supports"];
+        ASSERT_EQ(supports.size(), 2u);
+
+        double forceXY = out["shaft_weight_N"].get<double>(), forceXZ = 0.0, scale = forceXY;
+        for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
+            forceXY += shaft.Loads(j).RadialForce_XYPlane();
+            forceXZ += shaft.Loads(j).RadialForce_XZPlane();
+            scale += std::fabs(shaft.Loads(j).RadialForce_XYPlane()) +
+                     std::fabs(shaft.Loads(j).RadialForce_XZPlane());
+        }
+        const double tolerance = 1e-9 * std::max(scale, 1.0);
+        EXPECT_NEAR(supports[0]["reaction_xy_N"].get<double>() + supports[1]["reaction_xy_N"].get<double>(),
+                    forceXY, tolerance);
+        EXPECT_NEAR(supports[0]["reaction_xz_N"].get<double>() + supports[1]["reaction_xz_N"].get<double>(),
+                    forceXZ, tolerance);
+
+        const auto& tables = out["tables"];
+        const double last = std::floor(length);
+        for (const auto& support : supports) {
+            const double position = support["position_mm"].get<double>();
+            const auto entry = static_cast<std::size_t>(std::min(std::nearbyint(position), last));
+            EXPECT_EQ(tables["deflection_xy_mm"][entry].get<double>(), 0.0) << position;
+            EXPECT_EQ(tables["deflection_xz_mm"][entry].get<double>(), 0.0) << position;
+        }
+
+        // An end is free when no support and no load stands on it.
+        std::vector<double> positions;
+        for (const auto& support : supports) {
+            positions.push_back(support["position_mm"].get<double>());
+        }
+        for (const auto& load : out["loads"]) {
+            positions.push_back(load["position_mm"].get<double>());
+        }
+        const auto& points = out["points"];
+        ASSERT_EQ(points.size(), 2u);
+        for (const auto& [point, end] : {std::pair{points[0], 0.0}, std::pair{points[1], length}}) {
+            if (std::any_of(positions.begin(), positions.end(),
+                            [&](double x) { return std::fabs(x - end) <= 1e-9 * std::max(length, 1.0); })) {
+                continue;
+            }
+            for (const char* key : {"shear_force_xy_N", "shear_force_xz_N"}) {
+                EXPECT_NEAR(point[key].get<double>(), 0.0, tolerance) << key << " at " << end;
+            }
+            for (const char* key : {"bending_moment_xy_Nm", "bending_moment_xz_Nm"}) {
+                EXPECT_NEAR(point[key].get<double>(), 0.0, tolerance * std::max(length, 1.0) / 1000.0)
+                    << key << " at " << end;
+            }
         }
     }
 }
@@ -209,24 +312,24 @@ TEST(CalcCommand, CommaDecimalTextReadsLikeThePointText) {
     EXPECT_EQ(comma.out, point.out);
 }
 
-TEST(CalcCommand, ALoadWithoutATableEntryShowsNoDeflection) {
-    // Sections of 4 mm and 37.5 mm sum to 41.49999999999999 mm, so the tables end at 41 mm while
-    // load 1 at the shaft's end rounds to 42 mm: its deflection is absent, the rest is calculated.
+TEST(CalcCommand, ALoadAtTheEndOfAShaftEndingAtHalfAMillimetre) {
+    // Sections of 4 mm and 37.5 mm make a shaft of 41.5 mm whose tables are written up to 41 mm;
+    // load 1 at its end takes that last entry, like a support there.
     const std::string text =
         "ZELMSH1#ER#2#ER#2#ER#1#ER#0#ER#0.03#ER#0.004#ER#False#ER#0#ER#0.03#ER#0.0375#ER#"
         "False#ER#1#ER#0#ER#True#ER#2#ER#0.02#ER#False#ER#2#ER#0.0375#ER#100#ER#0#ER#0#"
         "ER#0#ER#0#ER#0#ER#0#ER#210000#ER#81000#ER#7850";
-    const CliRun json = runCli("calc --json -", text);
+    const CliRun json = runCli("calc --json --tables -", text);
     ASSERT_EQ(json.status, 0) << json.err;
     const auto results = nlohmann::json::parse(json.out);
-    EXPECT_TRUE(results["loads"][0]["deflection_xy_mm"].is_null());
-    EXPECT_TRUE(results["loads"][0]["deflection_xz_mm"].is_null());
+    EXPECT_EQ(results["total_length_mm"].get<double>(), 41.5);
+    EXPECT_EQ(results["loads"][0]["position_mm"].get<double>(), 41.5);
+    const double deflection = results["loads"][0]["deflection_xy_mm"].get<double>();
+    EXPECT_EQ(deflection, results["tables"]["deflection_xy_mm"][41].get<double>());
+    EXPECT_NE(deflection, 0.0);
     const double reactions = results["supports"][0]["reaction_xy_N"].get<double>() +
                              results["supports"][1]["reaction_xy_N"].get<double>();
     EXPECT_NEAR(reactions, 100 + results["shaft_weight_N"].get<double>(), 1e-9);
-    const CliRun report = runCli("calc -", text);
-    ASSERT_EQ(report.status, 0) << report.err;
-    EXPECT_TRUE(std::regex_search(report.out, std::regex("\nDeflection at load 1 +- +-\n"))) << report.out;
 }
 
 } // namespace

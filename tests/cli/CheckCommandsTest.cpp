@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +65,106 @@ TEST(CheckCommand, RefusesBadOptions) {
         EXPECT_EQ(r.status, 2) << c.arguments;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << ": " << r.err;
     }
+}
+
+// Checks that the page is well-formed: every element closed in order (void elements and
+// self-closed ones excepted), attributes quoted, no stray '<'. Returns the ids of the elements.
+std::vector<std::string> parseHtml(const std::string& html) {
+    std::vector<std::string> open, ids;
+    const std::regex tag(R"(<(/?)([A-Za-z][A-Za-z0-9]*)((?:\s+[A-Za-z][A-Za-z0-9:-]*="[^"]*")*)\s*(/?)>)");
+    const std::regex id(R"re(\sid="([^"]*)")re");
+    std::size_t at = html.find("<html");
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    while (at != std::string::npos && at < html.size()) {
+        const std::size_t next = html.find('<', at);
+        if (next == std::string::npos) {
+            break;
+        }
+        if (html.compare(next, 4, "<!--") == 0) {
+            at = html.find("-->", next);
+            continue;
+        }
+        std::smatch m;
+        const std::string rest = html.substr(next, html.find('>', next) - next + 1);
+        if (!std::regex_match(rest, m, tag)) {
+            ADD_FAILURE() << "not a tag: " << rest.substr(0, 80);
+            return ids;
+        }
+        const std::string name = m[2], attributes = m[3];
+        for (std::sregex_iterator i(attributes.begin(), attributes.end(), id), end; i != end; ++i) {
+            ids.push_back((*i)[1]);
+        }
+        const bool closing = m[1] == "/", selfClosed = m[4] == "/" || name == "meta" || name == "br";
+        if (closing) {
+            if (open.empty() || open.back() != name) {
+                ADD_FAILURE() << "</" << name << "> closes " << (open.empty() ? "nothing" : open.back());
+                return ids;
+            }
+            open.pop_back();
+        } else if (!selfClosed) {
+            open.push_back(name);
+        }
+        at = next + rest.size();
+        if (name == "style" && !closing) {
+            at = html.find("</style>", at);
+        }
+    }
+    EXPECT_TRUE(open.empty()) << "unclosed " << (open.empty() ? "" : open.back());
+    return ids;
+}
+
+TEST(ReportCommand, WritesEveryBlockAsWellFormedHtmlAndTheTablesAsCsv) {
+    const auto html = uniqueWorkFile(".html"), csv = uniqueWorkFile(".csv");
+    const CliRun r = run("report --yield 300 --speed 1500 --html " + quoted(html.string()) + " --csv " +
+                         quoted(csv.string()) + " gearbox-shaft.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string page = readFile(html);
+    std::vector<std::string> ids = parseHtml(page);
+    for (const char* block : {"design", "material", "sketch", "graphs", "results", "largest", "checks",
+                              "strength", "critical-speed", "bearing-slopes", "verification", "settings"}) {
+        EXPECT_NE(std::find(ids.begin(), ids.end(), block), ids.end()) << block;
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an id appears twice";
+    // Self-contained: the sketch and the 20 graphs inline, nothing fetched.
+    std::size_t pictures = 0;
+    for (std::size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) {
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 21u);
+    for (const char* external : {"src=", "href=\"http", "<link", "<script"}) {
+        EXPECT_EQ(page.find(external), std::string::npos) << external;
+    }
+    // Every section of the design stands in its table.
+    EXPECT_NE(page.find("<td>10</td>"), std::string::npos);
+
+    // The CSV's tables are the calculation's, to the last bit.
+    const CliRun calc = run("calc --json --tables gearbox-shaft.txt");
+    ASSERT_EQ(calc.status, 0) << calc.err;
+    const auto tables = nlohmann::json::parse(calc.out)["tables"];
+    const char* columns[9] = {"moment_xy_Nm",     "moment_xz_Nm",     "moment_sum_Nm",
+                              "slope_xy_rad",     "slope_xz_rad",     "slope_sum_rad",
+                              "deflection_xy_mm", "deflection_xz_mm", "deflection_sum_mm"};
+    std::istringstream lines(readFile(csv));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.rfind("x [mm],moment xy [N*m],", 0), 0u);
+    std::size_t row = 0;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) {
+            fields.push_back(cell);
+        }
+        ASSERT_GE(fields.size(), 10u) << line;
+        EXPECT_EQ(std::stod(fields[0]), static_cast<double>(row));
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_EQ(std::stod(fields[c + 1]), tables[columns[c]][row].get<double>())
+                << row << " " << columns[c];
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, tables["moment_xy_Nm"].size());
 }
 
 } // namespace

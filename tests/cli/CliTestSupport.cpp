@@ -87,7 +87,11 @@ bool regenerateGolden(const std::filesystem::path& golden, const std::string& ac
     if (std::getenv("ZELM_REGENERATE_GOLDEN") == nullptr) {
         return false;
     }
+    const bool changed = !std::filesystem::exists(golden) || readFile(golden) != actual;
     writeFile(golden, actual);
+    // A regenerating run never passes: it checked nothing.
+    ADD_FAILURE() << (changed ? "rewrote " : "regenerated (unchanged) ") << golden
+                  << ": read the diff, then run the tests again without ZELM_REGENERATE_GOLDEN";
     return true;
 }
 

@@ -1,7 +1,7 @@
 // Running zelm-shaft as a user does, for the command-line tests: one process per run with its
 // own environment, working folder and standard input, its output kept in files of its own, and
-// golden files with a regenerate switch (ZELM_REGENERATE_GOLDEN=1; read the diff before
-// committing).
+// golden files with a regenerate switch (ZELM_REGENERATE_GOLDEN=1: the run rewrites them and
+// fails; read the diff before committing).
 #pragma once
 
 #include <filesystem>
@@ -54,7 +54,8 @@ void writeFile(const std::filesystem::path& file, const std::string& text);
 // tests run side by side in separate processes.
 std::filesystem::path uniqueWorkFile(const std::string& suffix);
 
-// True when the golden files are to be rewritten; then the golden file gets the actual text.
+// True when the golden files are to be rewritten; then the golden file gets the actual text and
+// the test fails, naming the file, so that a regenerating run never passes.
 bool regenerateGolden(const std::filesystem::path& golden, const std::string& actual);
 
 // The actual text equals the golden file (or rewrites it when regenerating).

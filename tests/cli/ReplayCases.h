@@ -1,46 +1,55 @@
-// The golden scripts of the designer (tests/cli/replay): each with the options it runs with, its
-// golden output <name>.out and its locale. The last argument is the script.
+// The golden scripts of the designer (tests/cli/replay): every golden output <name>.out there is a
+// case. It runs replay <name>.txt, or the arguments in <name>.args when that file exists (the last
+// argument is the script; a first word LC_ALL=<locale> sets the locale, C otherwise).
 #pragma once
 
+#include "CliTestSupport.h"
+
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace zelm::clitest {
 
 struct ReplayCase {
-    const char* name; // golden file <name>.out
-    const char* arguments;
-    const char* locale = "C";
+    std::string name; // golden file <name>.out
+    std::string arguments;
+    std::string locale = "C";
 };
 
 inline void PrintTo(const ReplayCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-inline const ReplayCase kReplayCases[] = {
-    {"open-default", "open-default.txt"},
-    {"torque", "torque.txt"},
-    {"coincident-supports", "coincident-supports.txt"},
-    {"section-types", "section-types.txt"},
-    {"locknut-sides", "locknut-sides.txt"},
-    {"lengths", "lengths.txt"},
-    {"feature-rules", "feature-rules.txt"},
-    {"section-commands", "section-commands.txt"},
-    {"delete-six", "delete-six.txt"},
-    {"delete-two", "delete-two.txt"},
-    {"supports", "supports.txt"},
-    {"loads", "loads.txt"},
-    {"material", "material.txt"},
-    {"material-comma", "material-comma.txt", "de_DE.UTF-8"},
-    {"results", "results.txt"},
-    {"update", "--update stored-design.txt update.txt"},
-    {"update-wrong-standard", "--standard 2 --update stored-design.txt update-closes.txt"},
-    {"update-other-object", "--selection other --update stored-design.txt update.txt"},
-    {"update-two-objects", "--selection two --update stored-design.txt update.txt"},
-    {"update-empty-selection", "--selection none update-closes.txt"},
-    {"update-no-separator", "--update no-separator.txt update.txt"},
-    {"assembly-unsaved", "--assembly unsaved update-closes.txt"},
-    {"assembly-saved", "--assembly saved update-closes.txt"},
-    {"standard-without-database", "--standard 7 update-closes.txt"},
-};
+inline std::vector<ReplayCase> replayCases() {
+    const std::filesystem::path scripts = testSourceFolder() / "replay";
+    std::vector<ReplayCase> cases;
+    for (const auto& entry : std::filesystem::directory_iterator(scripts)) {
+        if (entry.path().extension() != ".out") {
+            continue;
+        }
+        ReplayCase c{entry.path().stem().string(), entry.path().stem().string() + ".txt"};
+        const auto argumentsFile = scripts / (c.name + ".args");
+        if (std::filesystem::exists(argumentsFile)) {
+            std::string line = readFile(argumentsFile);
+            line = line.substr(0, line.find('\n'));
+            const std::string localePrefix = "LC_ALL=";
+            if (line.rfind(localePrefix, 0) == 0) {
+                const auto space = line.find(' ');
+                c.locale = line.substr(localePrefix.size(), space - localePrefix.size());
+                line = space == std::string::npos ? "" : line.substr(space + 1);
+            }
+            c.arguments = line;
+        }
+        cases.push_back(c);
+    }
+    std::sort(cases.begin(), cases.end(),
+              [](const ReplayCase& a, const ReplayCase& b) { return a.name < b.name; });
+    return cases;
+}
+
+inline const std::vector<ReplayCase> kReplayCases = replayCases();
 
 } // namespace zelm::clitest

@@ -1,14 +1,17 @@
 // zelm-shaft replay: scripts of user actions against the designer, compared with golden outputs
-// in tests/cli/replay. Set ZELM_REGENERATE_GOLDEN=1 to rewrite the golden files, then read the
-// diff before committing.
+// in tests/cli/replay (every <name>.out there is a case). Set ZELM_REGENERATE_GOLDEN=1 to rewrite
+// the golden files (that run fails), then read the diff before committing.
 #include "CliTestSupport.h"
 #include "ReplayCases.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,14 +33,14 @@ TEST_P(ReplayTest, OutputMatchesTheGoldenFile) {
     const ReplayCase& c = GetParam();
     const CliRun run = replay(c.arguments, c.locale);
     EXPECT_EQ(run.status, 0) << run.err;
-    expectGoldenText(run.out, kScripts / (std::string(c.name) + ".out"));
+    expectGoldenText(run.out, kScripts / (c.name + ".out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTest, ::testing::ValuesIn(kReplayCases),
-                         [](const ::testing::TestParamInfo<ReplayCase>& info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<ReplayCase>& caseInfo) {
+                             std::string name = caseInfo.param.name;
                              for (char& c : name) {
-                                 c = c == '-' ? '_' : c;
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }
                              return name;
                          });

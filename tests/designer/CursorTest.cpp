@@ -161,7 +161,7 @@ TEST(Cursor, AFailingReadoutReportsAndKeepsWhatWasSet) {
     view.pictCalRes_MouseDown(pictureX(10));
     page.host->setRunning(false);
     view.pictCalRes_MouseMove(pictureX(30));
-    EXPECT_EQ(page.messages.shown, (std::vector<int16_t>{kGeneralErrorId}));
+    EXPECT_EQ(page.messages.ids(), (std::vector<int16_t>{kGeneralErrorId}));
     EXPECT_TRUE(view.shLineDrag().visible);
     EXPECT_EQ(view.cursorX, 30);
     EXPECT_EQ(view.txtXCoordinate, "10.000 mm");

@@ -3,6 +3,7 @@
 // displays running the test's actions, and the product's English texts.
 #pragma once
 
+#include "RecordingHelpViewer.h"
 #include "designer/DesignerCalculation.h"
 #include "designer/DesignerDriver.h"
 #include "designer/RecordingSurface.h"
@@ -13,6 +14,7 @@
 #include "model/RunState.h"
 #include "support/LocaleSource.h"
 #include "support/MessageSink.h"
+#include "support/RecordingMessages.h"
 #include "support/Settings.h"
 
 #include <gtest/gtest.h>
@@ -26,21 +28,6 @@
 #include <vector>
 
 namespace zelm::testing {
-
-struct RecordingMessages : MessageSink {
-    void showMessage(int16_t textId, MessageIcon icon, int16_t titleId) override {
-        EXPECT_EQ(titleId, kMessageTitleId);
-        shown.emplace_back(textId, icon);
-    }
-    std::vector<std::pair<int16_t, MessageIcon>> shown;
-    std::vector<int16_t> ids() const {
-        std::vector<int16_t> result;
-        for (const auto& message : shown) {
-            result.push_back(message.first);
-        }
-        return result;
-    }
-};
 
 // The folders of the product's data; the material files' password as the build's settings file
 // holds it, so that it lives in that file only.
@@ -76,12 +63,16 @@ struct ScriptedMaterialDisplay : MaterialDialogDisplay {
     int shown = 0;
 };
 
-// Records the builds it is asked for.
+// Records the builds it is asked for; fails them with failure when it is not 0.
 struct RecordingPartBuilder : PartBuilder {
     void buildPart(std::string&, std::vector<PartVariable>& partVariables,
                    std::vector<std::string>& featureNames, std::string& partFileName, int16_t&) override {
         builds.push_back({partVariables, featureNames, partFileName});
+        if (failure != 0) {
+            throw PartBuildError(failure, "the test's builder refuses");
+        }
     }
+    int16_t failure = 0;
     struct Build {
         std::vector<PartVariable> partVariables;
         std::vector<std::string> featureNames;
@@ -141,7 +132,7 @@ protected:
 
     MapSettingsReader settings = MapSettingsReader(testSettings());
     FixedLocaleSource locale;
-    EmbeddedHost host;
+    EmbeddedHost host{settings};
     RecordingMessages messages;
     RecordingHelpViewer viewer;
     RecordingSurface surface;

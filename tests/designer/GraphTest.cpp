@@ -203,7 +203,7 @@ TEST(Graph, WithoutTheHostTheGraphsReportAndPlotNothingExceptDeflection) {
     page.host->setRunning(false);
     const size_t before = page.pictCalRes.lines().size();
     page.view->optGraph_Click(1);
-    EXPECT_EQ(page.messages.shown, (std::vector<int16_t>{kGeneralErrorId}));
+    EXPECT_EQ(page.messages.ids(), (std::vector<int16_t>{kGeneralErrorId}));
     EXPECT_EQ(page.pictCalRes.lines().size(), before);
     EXPECT_EQ(page.view->mousePointer, GraphPointer::Default);
 
@@ -267,7 +267,7 @@ TEST(Graph, HugeValuesAreWrittenInFullAndARangeThatOverflowsStopsThePlot) {
     page.tables.slopeXY[1] = 1e308;
     page.tables.slopeXY[2] = -1e308;
     view.optGraph_Click(2);
-    EXPECT_EQ(page.messages.shown, (std::vector<int16_t>{kGeneralErrorId}));
+    EXPECT_EQ(page.messages.ids(), (std::vector<int16_t>{kGeneralErrorId}));
     EXPECT_TRUE(page.curve().empty());
 }
 

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "calc/CalculationState.h"
-#include "host/EmbeddedHost.h"
-#include "results/ResultTables.h"
 #include "designer/ResultView.h"
+#include "host/EmbeddedHost.h"
+#include "model/ShaftLayout.h"
+#include "results/ResultTables.h"
 #include "sketch/PictureRecorder.h"
 #include "sketch/SketchFixture.h"
+#include "support/RecordingMessages.h"
 #include "support/Settings.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +19,6 @@
 #include <vector>
 
 namespace zelm::testing {
-
-class MessageRecorder : public MessageSink {
-public:
-    void showMessage(int16_t textId, MessageIcon, int16_t) override { shown.push_back(textId); }
-    std::vector<int16_t> shown;
-};
 
 struct ResultPage {
     RunState run;
@@ -34,7 +30,7 @@ struct ResultPage {
     MapSettingsReader settings;
     std::unique_ptr<FixedLocaleSource> locale;
     std::unique_ptr<EmbeddedHost> host;
-    MessageRecorder messages;
+    RecordingMessages messages;
     LocalisedTexts texts;
     std::unique_ptr<ResultView> view;
 
@@ -53,7 +49,7 @@ struct ResultPage {
         view->showResultsPageCursor();
     }
 
-    double length() { return totalShaftLengthMm(run.shaftModel()); }
+    double length() { return ShaftLayout(run.shaftModel()).totalLength(); }
 
     PointForceInputs inputs() { return PointForceInputs::capture(run.shaftModel(), calculation); }
 

@@ -2,7 +2,7 @@
 # Installs the build the way a user or a packager does and checks what lands where, then runs the
 # installed program on its installed data.
 # Usage: InstallTest.sh tree|package|desktop BUILD_DIR SOURCE_DIR WITH_DESIGNER(0|1)
-# CMAKE and CPACK name the tools in the environment.
+# CMAKE and CPACK name the tools in the environment, ZELM_VERSION the project version.
 set -euo pipefail
 
 mode=$1 build=$2 source=$3 designer=$4
@@ -71,7 +71,6 @@ expect_settings_for_prefix() { # SETTINGS_FILE PREFIX
 # settings the environment selects.
 expect_installed_program_works() {
     local program=$1 standard
-    "$program" --version | grep -qx "zelm-shaft [0-9]*\.[0-9]*\.[0-9]*" || fail "$program --version"
     "$program" default >shaft.txt
     "$program" calc shaft.txt >report.txt || fail "$program calc failed"
     [ -s report.txt ] || fail "$program calc wrote nothing"
@@ -81,11 +80,11 @@ expect_installed_program_works() {
     done
 }
 
-expect_materials_refused() { # PROGRAM, with the settings the environment selects
+expect_materials_refused() { # PROGRAM MESSAGE, with the settings the environment selects
     local status=0
     "$1" materials >materials.txt 2>error.txt || status=$?
     [ "$status" = 3 ] || fail "materials with ${ZELM_SETTINGS:-the found settings}: status $status, not 3"
-    grep -q "material database cannot be opened" error.txt || fail "no clear message: $(cat error.txt)"
+    grep -q "$2" error.txt || fail "not the message '$2': $(cat error.txt)"
 }
 
 case $mode in
@@ -102,8 +101,14 @@ tree)
     if grep -qF "$build/data" "$stage/usr/bin/zelm-shaft"; then
         fail "the installed program holds the build tree's data folder"
     fi
+    # Both programs print the project's version.
+    [ "$("$stage/usr/bin/zelm-shaft" --version)" = "zelm-shaft $ZELM_VERSION" ] || fail "zelm-shaft --version"
+    if [ "$designer" = 1 ]; then
+        [ "$(QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$stage/usr/bin/zelm-shaft-designer" --version)" = \
+            "zelm-shaft-designer $ZELM_VERSION" ] || fail "zelm-shaft-designer --version"
+    fi
     # The staged program is no build-tree program: with no settings of its own it reads none.
-    expect_materials_refused "$stage/usr/bin/zelm-shaft"
+    expect_materials_refused "$stage/usr/bin/zelm-shaft" "texts of the installation cannot be read.*(none found"
     # The installed settings with their folders moved into the stage.
     sed "s#=/usr/#=$stage/usr/#" "$settings" >staged.conf
     ZELM_SETTINGS=$work/staged.conf expect_installed_program_works "$stage/usr/bin/zelm-shaft"
@@ -121,11 +126,11 @@ tree)
 
     # The material files open with the installed password only.
     sed 's/^DatabasePassword=.*/DatabasePassword=not-the-password/' "$settings" >wrong.conf
-    ZELM_SETTINGS=$work/wrong.conf expect_materials_refused "$prefix/bin/zelm-shaft"
+    ZELM_SETTINGS=$work/wrong.conf expect_materials_refused "$prefix/bin/zelm-shaft" "material database cannot be opened"
     # A user's own settings come before the installation's.
     mkdir -p "$HOME/.config/ZELM"
     cp wrong.conf "$HOME/.config/ZELM/ZELM.conf"
-    expect_materials_refused "$prefix/bin/zelm-shaft"
+    expect_materials_refused "$prefix/bin/zelm-shaft" "material database cannot be opened"
     XDG_CONFIG_HOME=$work/elsewhere "$prefix/bin/zelm-shaft" materials >materials.txt ||
         fail "XDG_CONFIG_HOME does not replace ~/.config"
     ;;

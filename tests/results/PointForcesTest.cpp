@@ -3,6 +3,7 @@
 #include "results/PointForces.h"
 #include "calc/TestShafts.h"
 #include "calc/mod2SupportsCalculation.h"
+#include "support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,14 @@ namespace {
 
 using testing::buildShaft;
 using testing::LoadData;
+using testing::RecordingMessages;
 using testing::SectionData;
 using testing::SupportData;
-
-struct RecordingSink : MessageSink {
-    std::vector<int16_t> ids;
-    void showMessage(int16_t textId, MessageIcon icon, int16_t titleId) override {
-        EXPECT_EQ(icon, MessageIcon::Information);
-        EXPECT_EQ(titleId, kMessageTitleId);
-        ids.push_back(textId);
-    }
-};
 
 struct Evaluated {
     ZELMShafts shaft;
     CalculationState state;
-    RecordingSink sink;
+    RecordingMessages sink;
     PointForces forces{shaft, state, sink};
 
     Evaluated(const std::vector<SectionData>& sections, const std::vector<SupportData>& supports,
@@ -59,7 +52,7 @@ TEST(PointForcesGates, SupportsForShearAndMoment) {
     EXPECT_EQ(moment(50), 0.0);
     EXPECT_NEAR(moment(150), r1 * 100 / 1000, 1e-12);
     EXPECT_NEAR(moment(250), 0.0, 1e-9);
-    EXPECT_TRUE(e.sink.ids.empty());
+    EXPECT_TRUE(e.sink.ids().empty());
 }
 
 TEST(PointForcesGates, ConcentratedMomentsPerPlane) {
@@ -101,7 +94,7 @@ TEST(PointForcesGates, LoadsSharingTheFirstPositionAllWaitForTheGate) {
     EXPECT_NEAR(momentXY(100 + kHair), momentXY(100) - 10, 1e-6);
     EXPECT_NEAR(e.forces.getTorsionValue(100 + kHair), -1000 * 10 / wp, 1e-12);
     EXPECT_NEAR(e.forces.getTensionValue(100 + kHair), 500 / area, 1e-12);
-    EXPECT_TRUE(e.sink.ids.empty());
+    EXPECT_TRUE(e.sink.ids().empty());
 }
 
 TEST(PointForcesGates, TheStartOfTheShaft) {
@@ -179,7 +172,7 @@ TEST(PointForcesStresses, ContainingSectionAndKinds) {
     }
     // Beyond the shaft no section holds x: the shear stress is 0.
     EXPECT_EQ(e.forces.getForceValue_XY(310, GraphKind::Shear), 0.0);
-    EXPECT_TRUE(e.sink.ids.empty());
+    EXPECT_TRUE(e.sink.ids().empty());
 }
 
 TEST(PointForcesStresses, AxialStressFollowsTheRigidSupport) {
@@ -218,11 +211,13 @@ TEST(PointForcesFailures, ReportTheGeneralErrorAndReturnZero) {
     // No calculation yet: the state holds nothing for the model's sections.
     ZELMShafts shaft;
     CalculationState empty;
-    RecordingSink sink;
+    RecordingMessages sink;
     PointForces forces(shaft, empty, sink);
     EXPECT_EQ(forces.getForceValue_XY(10, GraphKind::Force), 0.0);
     EXPECT_EQ(forces.getTensionValue(10), 0.0);
-    EXPECT_EQ(sink.ids, (std::vector<int16_t>{kGeneralErrorId, kGeneralErrorId}));
+    EXPECT_EQ(sink.shown,
+              (std::vector<std::pair<int16_t, MessageIcon>>{{kGeneralErrorId, MessageIcon::Information},
+                                                            {kGeneralErrorId, MessageIcon::Information}}));
 
     // A section of diameter 0 has no section modulus: stresses there fail, moments do not.
     Evaluated e({{100, 30}, {100, 30}}, {{1, 0}, {2, 100}}, {{1, 50, 100}});
@@ -231,11 +226,11 @@ TEST(PointForcesFailures, ReportTheGeneralErrorAndReturnZero) {
     e.state = {};
     mod2SupportsCalculation(e.shaft, 210000.0, 7850.0, e.state).run();
     EXPECT_NE(e.forces.getMomentValue_XY(150, GraphKind::Moment), 0.0);
-    EXPECT_TRUE(e.sink.ids.empty());
+    EXPECT_TRUE(e.sink.ids().empty());
     EXPECT_EQ(e.forces.getMomentValue_XY(150, GraphKind::Bend), 0.0);
     EXPECT_EQ(e.forces.getTorsionValue(150), 0.0);
     EXPECT_EQ(e.forces.getForceValue_XY(150, GraphKind::Shear), 0.0);
-    EXPECT_EQ(e.sink.ids.size(), 3u);
+    EXPECT_EQ(e.sink.ids().size(), 3u);
 }
 
 } // namespace

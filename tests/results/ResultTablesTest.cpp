@@ -4,6 +4,7 @@
 #include "calc/TestShafts.h"
 #include "calc/mod2SupportsCalculation.h"
 #include "results/PointForces.h"
+#include "support/RecordingMessages.h"
 #include "support/ZelmError.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +20,18 @@ namespace {
 
 using testing::buildShaft;
 using testing::LoadData;
+using testing::RecordingMessages;
 using testing::roundInertia;
 using testing::SectionData;
 using testing::SupportData;
 
 constexpr double kE = 210000.0;
 
-struct RecordingSink : MessageSink {
-    std::vector<int16_t> ids;
-    void showMessage(int16_t textId, MessageIcon, int16_t) override { ids.push_back(textId); }
-};
-
 struct Tabulated {
     ZELMShafts shaft;
     CalculationState state;
     ResultTables tables;
-    RecordingSink sink;
+    RecordingMessages sink;
     bool complete = false;
 
     Tabulated(const std::vector<SectionData>& sections, const std::vector<SupportData>& supports,
@@ -248,7 +245,7 @@ TEST(ResultTablesIntegration, TableLengthAndItsLastEntry) {
     ZELMShafts shaft;
     CalculationState state;
     ResultTables tables;
-    RecordingSink sink;
+    RecordingMessages sink;
     mod2SupportsCalculation(shaft, kE, 7850.0, state).run();
     ASSERT_EQ(buildResultTables(shaft, state, kE, tables, sink), TableBuild::Complete);
     ASSERT_EQ(tables.lastIndex(), 120);
@@ -375,7 +372,7 @@ TEST(ResultTablesSelfWeight, SymmetricLineShaftSagsAtMidSpan) {
 TEST(ResultTablesFailures, ModulusZeroStopsAfterTheMoments) {
     Tabulated t({{200, 40}}, {{1, 0}, {1, 200}}, {{1, 100, 0, 1000}}, 0.0);
     EXPECT_FALSE(t.complete);
-    EXPECT_EQ(t.sink.ids, (std::vector<int16_t>{kGeneralErrorId}));
+    EXPECT_EQ(t.sink.ids(), (std::vector<int16_t>{kGeneralErrorId}));
     EXPECT_NEAR(t.tables.momentXZ[100], 1000 * 200 / 4 / 1000.0, 1e-9);
     EXPECT_EQ(t.tables.slopeXZ[100], 0.0);
     EXPECT_EQ(t.tables.deflectionXZ[100], 0.0);
@@ -390,7 +387,7 @@ TEST(ResultTablesCommand, ClearResultsAndTheCalculateWork) {
     RunState run;
     CalculationState state;
     ResultTables tables;
-    RecordingSink sink;
+    RecordingMessages sink;
     ZELMShafts& shaft = run.shaftModel();
     shaft.Loads(1).setRadialForce_XYPlane(100);
     shaft.Loads(1).setDeflection_XYPlane(5);
@@ -423,19 +420,19 @@ TEST(ResultTablesCommand, ClearResultsAndTheCalculateWork) {
     EXPECT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::NotTwoSupports);
     EXPECT_EQ(shaft.Supports(1).Reaction_XYPlane(), 0.0);
     EXPECT_EQ(tables.lastIndex(), 120); // the previous tables stay
-    EXPECT_TRUE(sink.ids.empty());
+    EXPECT_TRUE(sink.ids().empty());
 }
 
 TEST(ResultTablesCommand, IncompleteResultsAreTheOutcome) {
     RunState run;
     CalculationState state;
     ResultTables tables;
-    RecordingSink sink;
+    RecordingMessages sink;
     ZELMShafts& shaft = run.shaftModel();
     const double defaultLength = shaft.Section1(6).Length();
     shaft.Section1(6).setLength(1001.0); // m: the shaft is longer than the tables sample
     EXPECT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::ShaftTooLong);
-    EXPECT_EQ(sink.ids, std::vector<int16_t>{kGeneralErrorId});
+    EXPECT_EQ(sink.ids(), std::vector<int16_t>{kGeneralErrorId});
     EXPECT_TRUE(tables.empty());
     EXPECT_NE(shaft.Supports(1).Reaction_XYPlane(), 0.0); // the calculation itself ran
 
@@ -443,9 +440,9 @@ TEST(ResultTablesCommand, IncompleteResultsAreTheOutcome) {
     shaft.Section1(6).setLength(defaultLength);
     run.updateMode = kTrue;
     run.modElasShaft = 0.0;
-    sink.ids.clear();
+    sink.shown.clear();
     EXPECT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::ResultsIncomplete);
-    EXPECT_EQ(sink.ids, std::vector<int16_t>{kGeneralErrorId});
+    EXPECT_EQ(sink.ids(), std::vector<int16_t>{kGeneralErrorId});
 }
 
 TEST(ResultTablesCommand, MaterialAsChosenKeepsTypedValues) {
@@ -455,12 +452,40 @@ TEST(ResultTablesCommand, MaterialAsChosenKeepsTypedValues) {
     run.spMassShaft = 0;
     CalculationState state;
     ResultTables tables;
-    RecordingSink sink;
+    RecordingMessages sink;
     EXPECT_EQ(calculateWork(run, state, tables, sink, MaterialDefaults::AsChosen),
               CalculateOutcome::Calculated);
     EXPECT_EQ(run.modElasShaft, 70000);
     EXPECT_EQ(run.modRigidity, 26000);
     EXPECT_EQ(run.spMassShaft, 7850);
+}
+
+TEST(ResultTablesCommand, ASupportAtTheEndOfAShaftEndingAtHalfAMillimetre) {
+    // 205.5 + 294 mm: summed in metres the length is a hair under 499.5 mm while support 2 at the
+    // end stands at 499.5 mm; both must be one length, and support 2 takes the last entry within
+    // the shaft (499), not the one beyond it that is never integrated.
+    RunState run;
+    ZELMShafts& shaft = run.shaftModel();
+    buildShaft(shaft, {{205.5, 30}, {294, 30}}, {{1, 0}, {2, 294}}, {});
+    shaft.Section1(1).setLength(0.2055);
+    shaft.Section1(2).setLength(0.294);
+    shaft.Supports(2).setSupportDistance(0.294);
+    CalculationState state;
+    ResultTables tables;
+    RecordingMessages sink;
+    ASSERT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::Calculated);
+    EXPECT_TRUE(sink.ids().empty());
+    EXPECT_EQ(state.supportPosition[2], 499.5);
+    EXPECT_EQ(tables.lastIndex(), 500); // Round(499.5) = 500
+    const ShaftsSupports& support2 = shaft.Supports(2);
+    EXPECT_EQ(support2.Rotation_XYPlane(), tables.slopeXY[499]);
+    EXPECT_EQ(tables.deflectionXY[499], 0.0);
+    // A uniform span under its own weight: the integrated slope at the end agrees with the
+    // engine's rotation to the trapezoid error, with the opposite sign of support 1's.
+    EXPECT_NEAR(support2.Rotation_XYPlane(), tables.calculatedRotationXY,
+                1e-3 * std::fabs(tables.calculatedRotationXY));
+    EXPECT_GT(support2.Rotation_XYPlane(), 0.0);
+    EXPECT_LT(shaft.Supports(1).Rotation_XYPlane(), 0.0);
 }
 
 } // namespace

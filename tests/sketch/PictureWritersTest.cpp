@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 using namespace zelm;
 
 TEST(PictureRecorder, ClearKeepsControlsAndRefusesAZeroScale) {
@@ -75,26 +73,4 @@ TEST(PictureWriters, SvgJoinsACurveIntoOnePolyline) {
         << svg;
     EXPECT_NE(svg.find("<line x1=\"714\" y1=\"75\" x2=\"714\" y2=\"0\" stroke=\"#808080\""),
               std::string::npos);
-}
-
-TEST(PictureWriters, TrimmedDecimalTextWritesEveryFiniteValueInPlainDigits) {
-    const struct {
-        double value;
-        int decimals;
-        const char* separator;
-        const char* text;
-    } cases[] = {
-        {2.5, 2, ".", "2.5"},
-        {-9.66, 6, ",", "-9,66"},
-        {12.0, 6, ",", "12"},
-        {-0.001, 2, ".", "0"}, // no "-0"
-        {100.0, 0, ".", "100"},
-        // Far beyond a small buffer: all the digits, not a cut or garbled text.
-        {1e70, 6, ".", "10000000000000000725314363815292351261583744096465219555182101554790400"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(trimmedDecimalText(c.value, c.decimals, c.separator), c.text) << c.value;
-    }
-    EXPECT_EQ(trimmedDecimalText(-1.7976931348623157e308, 6).size(), 310u);
-    EXPECT_THROW(trimmedDecimalText(std::numeric_limits<double>::infinity(), 2), ZelmError);
 }

@@ -1,5 +1,6 @@
 #include "sketch/ShaftSketch.h"
 #include "SketchFixture.h"
+#include "model/ShaftLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ struct Pictures {
         pictCalRes.setScaleHeight(1000);
     }
     void draw(const ZELMShafts& shaft, int16_t section = 1, int16_t support = 2, int16_t load = 1) {
-        sketch.drawShaft(shaft, totalLengthMm(shaft), section, support, load);
+        sketch.drawShaft(shaft, ShaftLayout(shaft).totalLength(), section, support, load);
     }
 };
 

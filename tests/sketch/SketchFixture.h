@@ -40,14 +40,6 @@ inline ZELMShafts makeShaft(const std::vector<SectionSpec>& sections) {
     return shaft;
 }
 
-inline double totalLengthMm(const ZELMShafts& shaft) {
-    double total = 0.0;
-    for (int16_t i = 1; i <= shaft.Count(); ++i) {
-        total += shaft.Section1(i).Length() * 1000.0;
-    }
-    return total;
-}
-
 template <typename Predicate>
 std::vector<PictureLine> linesWhere(const PictureRecorder& picture, Predicate predicate) {
     std::vector<PictureLine> found;

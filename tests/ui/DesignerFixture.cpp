@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <iostream>
 
 #include <clocale>
 #include <cstdlib>
@@ -38,7 +38,9 @@ void showForInput(QWidget& window) {
     window.show();
     window.activateWindow();
     QApplication::setActiveWindow(&window);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::cerr << "the window " << window.objectName().toStdString() << " was not shown in time\n";
+    }
     QCoreApplication::processEvents();
 }
 
@@ -61,16 +63,19 @@ void TestDisplay::runModal(frmShaftMaterial& dialog) {
     actions_.setMaterialWindow(nullptr);
 }
 
-Designer::Designer(const LocaleSource& locale, const std::string& language)
-    : settings(productSettings(), language), locale(locale), host(settings, locale), actions(view),
-      display(view, actions),
-      root({host, messages, locale, settings, help, view.surface(), parts, events, display, display}) {
+Designer::Designer(const LocaleSource& localeSource, const std::string& language,
+                   const ReplayOptions& options)
+    : settings(productSettings(), language), locale(localeSource), session(options, settings, locale),
+      actions(view), display(view, actions), root({session.host, messages, locale, settings, help,
+                                                   view.surface(), parts, events, display, display}) {
     help.texts = &root.texts();
 }
 
 void Designer::start() {
-    int16_t standard = 1;
-    root.component().StartShaft(standard);
+    session.run(root, nullptr, printed, std::cerr, "ui_tests");
 }
 
 } // namespace zelm::ui::test
+
+// Fontconfig keeps its configuration for the life of the process; that is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

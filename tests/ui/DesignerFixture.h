@@ -16,6 +16,7 @@
 #include <QApplication>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,18 +49,20 @@ private:
     WidgetActions& actions_;
 };
 
-// The designer of the default shaft, in the locale and language given.
+// The designer in the locale and language given, opened as the options say (by default: a new
+// shaft, the default one).
 struct Designer {
     explicit Designer(const LocaleSource& locale = FixedLocaleSource::point(),
-                      const std::string& language = "en");
-    // StartShaft with standard 1: runs whileShown.
+                      const std::string& language = "en", const ReplayOptions& options = {});
+    // Opens the designer (StartShaft, or UpdateShaft for a stored design): runs whileShown.
     void start();
 
     QApplication& app = application();
     LanguageSettings settings;
     const LocaleSource& locale;
     ShaftWindow view;
-    EmbeddedHost host;
+    DesignerSession session;
+    std::ostringstream printed; // "closed"
     RecordedMessages messages;
     HelpBrowser help;
     NoPartBuilder parts;

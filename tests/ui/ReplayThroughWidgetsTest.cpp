@@ -42,8 +42,8 @@ TEST_P(ReplayThroughWidgets, PrintsWhatTheCommandLinePrints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ReplayThroughWidgets, ::testing::ValuesIn(kReplayCases),
-                         [](const ::testing::TestParamInfo<ReplayCase>& info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<ReplayCase>& caseInfo) {
+                             std::string name = caseInfo.param.name;
                              for (char& c : name) {
                                  c = c == '-' ? '_' : c;
                              }

@@ -1,0 +1,435 @@
+// The calculation report as HTML and CSV: see ShaftReport.h.
+#include "designer/ShaftReport.h"
+
+#include "checks/CheckText.h"
+#include "designer/ResultView.h"
+#include "model/ShaftLayout.h"
+#include "results/PointForces.h"
+#include "results/ResultSummary.h"
+#include "sketch/PictureRecorder.h"
+#include "sketch/PictureWriters.h"
+#include "sketch/ShaftSketch.h"
+#include "support/DecimalCharacter.h"
+#include "support/PlainNumber.h"
+#include "support/ZelmError.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <functional>
+
+namespace zelm {
+
+namespace {
+
+// Text IDs the report borrows from the designer window.
+constexpr int16_t kAxisTextIds[3] = {69, 70, 71};
+constexpr int16_t kFirstSectionTypeTextId = 21; // 21..25
+constexpr int16_t kFirstGraphKindTextId = 73;   // 73..80
+constexpr int16_t kFirstPlaneTextId = 81;       // 81..83
+constexpr int16_t kPositionTextId = 85;
+constexpr int16_t kMillimetreTextId = 95, kStressUnitTextId = 96, kNewtonTextId = 97, kRadianTextId = 98,
+                  kNewtonMetreTextId = 99, kDensityUnitTextId = 108;
+
+const char* const kStyle = R"(
+body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 10pt; margin: 1.5em; color: #111; }
+h1 { font-size: 16pt; margin-bottom: 0; } h2 { font-size: 12.5pt; border-bottom: 1px solid #888; margin-top: 1.4em; }
+h3 { font-size: 11pt; margin-bottom: 0.3em; }
+p.meta { color: #444; margin-top: 0.2em; }
+table { border-collapse: collapse; margin: 0.4em 0; }
+th, td { border: 1px solid #bbb; padding: 2px 6px; text-align: left; vertical-align: top; }
+td.n { text-align: right; white-space: nowrap; }
+th { background: #eee; }
+.ok { color: #0a6b1f; font-weight: bold; } .exceeded { color: #b00000; font-weight: bold; }
+.notchecked { color: #555; font-weight: bold; }
+figure { display: inline-block; margin: 0.3em 0.6em 0.6em 0; page-break-inside: avoid; }
+figure svg { max-width: 100%; height: auto; }
+p.note { color: #444; font-size: 9pt; }
+@media print { body { margin: 0; } h2 { page-break-after: avoid; } }
+)";
+
+class HtmlWriter {
+public:
+    explicit HtmlWriter(const ReportContext& context) : c_(context) {}
+
+    std::string write();
+
+private:
+    std::string text(int16_t id) const { return escapeXml(c_.texts.text(id)); }
+    std::string number(double value, int significant = 6) const {
+        return escapeXml(toLocaleDecimal(significantText(value, significant), c_.locale));
+    }
+    std::string length(double metres) const {
+        return escapeXml(c_.host.formatUnit(UnitType::Length, metres));
+    }
+    std::string force(double newtons) const {
+        return escapeXml(c_.host.formatUnit(UnitType::Force, newtons));
+    }
+    std::string millimetres(double mm) const {
+        return escapeXml(trimmedDecimalText(mm, 3, c_.locale.decimalSeparator()));
+    }
+    std::string verdict(Verdict v) const {
+        const char* cls = v == Verdict::Ok ? "ok" : v == Verdict::Exceeded ? "exceeded" : "notchecked";
+        return std::string("<span class=\"") + cls + "\">" + verdictText(v) + "</span>";
+    }
+    void row(std::initializer_list<std::string> cells, bool header = false) {
+        out_ += "<tr>";
+        for (const std::string& cell : cells) {
+            out_ += header ? "<th>" : "<td>";
+            out_ += cell;
+            out_ += header ? "</th>" : "</td>";
+        }
+        out_ += "</tr>\n";
+    }
+
+    void design();
+    void material();
+    void pictures();
+    void results();
+    void checks();
+    void verification();
+    void settings();
+
+    const ReportContext& c_;
+    std::string out_;
+};
+
+std::string HtmlWriter::write() {
+    const std::string title = text(kReportTitleTextId);
+    out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + title +
+            " - " + escapeXml(c_.designName) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+    out_ += "<h1>" + title + "</h1>\n<p class=\"meta\">" + escapeXml(c_.designName) + " &#183; " +
+            escapeXml(c_.date) + "</p>\n";
+    design();
+    material();
+    pictures();
+    results();
+    checks();
+    verification();
+    settings();
+    out_ += "</body>\n</html>\n";
+    return std::move(out_);
+}
+
+void HtmlWriter::design() {
+    const ZELMShafts& shaft = c_.run.shaftModel();
+    out_ += "<section id=\"design\">\n<h2>" + text(kReportDesignTextId) + "</h2>\n";
+    out_ += "<h3>Sections</h3>\n<table>\n";
+    row({"No.", text(20), text(28), text(27), "Feature"}, true);
+    for (int16_t i = 1; i <= shaft.Count(); ++i) {
+        const ShaftsSections& s = shaft.Section1(i);
+        const int32_t type = s.SectionType();
+        std::string feature;
+        auto add = [&](int16_t label, const std::string& value) {
+            feature += (feature.empty() ? "" : "; ") + text(label) + " " + value;
+        };
+        switch (type) {
+        case kRingGroove:
+            add(29, length(s.LengthN()));
+            add(30, length(s.GrooveWidth()));
+            add(31, length(s.GrooveDiameter()));
+            break;
+        case kKeyway:
+            add(33, length(s.KeywayWidth()));
+            add(34, length(s.KeywayDepth()));
+            add(35, length(s.KeywayLength()));
+            add(36, length(s.DistanceFromEdge()));
+            break;
+        case kLocknutGroove:
+            add(37, length(s.GrooveWidth()));
+            add(38, length(s.GrooveDepth()));
+            add(39, length(s.ActiveGrooveLength()));
+            add(40, length(s.Radius()));
+            add(42, length(s.ThreadLength()));
+            break;
+        case kCone:
+            add(43, length(s.SecondConeDiameter()));
+            break;
+        default:
+            break;
+        }
+        if (type >= kRingGroove && type <= kLocknutGroove) {
+            feature += s.FeatureSide() == 0 ? " (from the left end)" : " (from the right end)";
+        }
+        const std::string typeName = type >= kSimpleShaft && type <= kCone
+                                         ? text(static_cast<int16_t>(kFirstSectionTypeTextId + type))
+                                         : std::to_string(type);
+        row({std::to_string(i), typeName, length(s.Length()), length(s.Diameter()),
+             feature.empty() ? "-" : feature});
+    }
+    out_ += "</table>\n<h3>" + text(44) + "</h3>\n<table>\n";
+    row({"No.", text(51), text(52), text(kPositionTextId), text(53)}, true);
+    for (int16_t j = 1; j <= shaft.SupportCount(); ++j) {
+        const ShaftsSupports& s = shaft.Supports(j);
+        row({std::to_string(j), std::to_string(s.ElementNumber()), length(s.SupportDistance()),
+             length(element(c_.calculation.supportPosition, j) / 1000.0), s.AxiallyRigid() ? "yes" : "no"});
+    }
+    out_ += "</table>\n<h3>" + text(54) + "</h3>\n<table>\n";
+    const std::string nm = " " + text(kNewtonMetreTextId);
+    row({"No.", text(61), text(62), text(kPositionTextId), text(63), text(64), text(65) + ", " + text(99),
+         text(66) + ", " + text(99), text(67), text(68) + ", " + text(99)},
+        true);
+    for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
+        const ShaftsLoads& l = shaft.Loads(j);
+        row({std::to_string(j), std::to_string(l.ElementNumber()), length(l.loadDistance()),
+             length(element(c_.calculation.loadPosition, j) / 1000.0), force(l.RadialForce_XYPlane()),
+             force(l.RadialForce_XZPlane()), number(l.BendingMoment_XYPlane()),
+             number(l.BendingMoment_XZPlane()), force(l.AxialForce()), number(l.Torque())});
+    }
+    out_ += "</table>\n</section>\n";
+}
+
+void HtmlWriter::material() {
+    const RunState& run = c_.run;
+    const std::string stress = " " + text(kStressUnitTextId);
+    auto strength = [&](const std::optional<double>& value) {
+        return value ? number(*value) + stress : std::string("not known");
+    };
+    out_ += "<section id=\"material\">\n<h2>" + text(kReportMaterialTextId) + "</h2>\n<table>\n";
+    row({text(100), escapeXml(run.selectedMaterial.empty() ? c_.texts.text(101) : run.selectedMaterial)});
+    row({text(104), number(run.modElasShaft, 15) + stress});
+    row({text(106), number(run.modRigidity, 15) + stress});
+    row({text(105), number(run.spMassShaft, 15) + " " + text(kDensityUnitTextId)});
+    row({"Yield strength", strength(c_.settings.yieldStrength)});
+    row({"Tensile strength", strength(c_.settings.tensileStrength)});
+    row({"Strength values", escapeXml(c_.settings.strengthSource)});
+    out_ += "</table>\n</section>\n";
+}
+
+// The sketch and every graph, drawn by the designer's own sketch and graph code.
+void HtmlWriter::pictures() {
+    class Silent : public MessageSink {
+    public:
+        void showMessage(int16_t id, MessageIcon, int16_t) override { shown.push_back(id); }
+        std::vector<int16_t> shown;
+    } messages;
+    PictureRecorder picShaft{"picShaft", kPicShaftWidthTwips, kPicShaftHeightTwips};
+    PictureRecorder pictCalRes{"pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips};
+    for (PictureRecorder* picture : {&picShaft, &pictCalRes}) {
+        picture->setAxisGlyph(c_.texts.text(kAxisTextIds[0]), c_.texts.text(kAxisTextIds[1]),
+                              c_.texts.text(kAxisTextIds[2]));
+    }
+    ShaftSketch sketch{picShaft, pictCalRes};
+    ZELMShafts& shaft = c_.run.shaftModel();
+    const double totalLength = ShaftLayout(shaft).totalLength();
+    sketch.drawShaft(shaft, totalLength, 0, 0, 0);
+    // Every picture gets ids of its own: the page holds many.
+    int pictureNumber = 0;
+    auto inlineSvg = [&](std::string svg) {
+        svg.erase(0, svg.find("<svg"));
+        const std::string id = "-area", unique = "-area-" + std::to_string(++pictureNumber);
+        for (std::size_t at = svg.find(id); at != std::string::npos; at = svg.find(id, at + unique.size())) {
+            svg.replace(at, id.size(), unique);
+        }
+        return svg;
+    };
+    out_ += "<section id=\"sketch\">\n<h2>Sketch</h2>\n<figure>" + inlineSvg(pictureSvg(picShaft)) +
+            "</figure>\n</section>\n";
+
+    pictCalRes.Cls();
+    ResultView view(ResultViewContext{c_.run, c_.calculation, c_.tables, sketch, pictCalRes, c_.host,
+                                      messages, c_.texts, c_.locale});
+    view.resetResultView();
+    const int16_t units[8] = {kNewtonTextId,     kNewtonMetreTextId, kRadianTextId,     kMillimetreTextId,
+                              kStressUnitTextId, kStressUnitTextId,  kStressUnitTextId, kStressUnitTextId};
+    out_ += "<section id=\"graphs\">\n<h2>" + text(72) + "</h2>\n";
+    for (int16_t kind = 0; kind < 8; ++kind) {
+        const bool planes = kind < 6; // torsion and axial stress have no plane
+        for (int16_t plane = 0; plane < (planes ? 3 : 1); ++plane) {
+            view.optPlane_Click(plane);
+            view.optGraph_Click(kind);
+            if (!messages.shown.empty() || !view.plottedRange) {
+                throw ZelmError(ErrorKind::InvalidValue, "a graph of the report cannot be drawn");
+            }
+            for (const char* name : {kLineDrag, kShadowLineDrag}) {
+                LineControl hidden = pictCalRes.lineControl(name);
+                hidden.visible = false;
+                pictCalRes.setLineControl(name, hidden);
+            }
+            std::string heading = c_.texts.text(static_cast<int16_t>(kFirstGraphKindTextId + kind));
+            if (planes) {
+                heading += ", " + c_.texts.text(static_cast<int16_t>(kFirstPlaneTextId + plane));
+            }
+            const std::string unit = c_.texts.text(units[kind]);
+            auto plain = [&](double v) { return toLocaleDecimal(significantText(v, 4), c_.locale); };
+            const std::string axes = c_.texts.text(kPositionTextId) + ": 0 to " +
+                                     toLocaleDecimal(significantText(totalLength, 8), c_.locale) + " " +
+                                     c_.texts.text(kMillimetreTextId) + "    values from " +
+                                     plain(view.plottedRange->smallest) + " to " +
+                                     plain(view.plottedRange->largest) + " " + unit;
+            out_ += "<figure>" + inlineSvg(pictureSvg(pictCalRes, {heading + " (" + unit + ")", axes})) +
+                    "</figure>\n";
+        }
+    }
+    out_ += "</section>\n";
+}
+
+void HtmlWriter::results() {
+    const ZELMShafts& shaft = c_.run.shaftModel();
+    out_ += "<section id=\"results\">\n<h2>" + text(kReportResultsTextId) + "</h2>\n<table>\n";
+    row({text(90), text(81), text(82)}, true);
+    const int16_t unitOf[3] = {kNewtonTextId, kRadianTextId, kMillimetreTextId};
+    for (const ResultRow& r : resultRows(shaft, c_.calculation, c_.tables)) {
+        const std::string unit = " " + text(unitOf[r.labelId() - 87]);
+        auto value = [&](const std::optional<double>& v) { return v ? number(*v) + unit : std::string("-"); };
+        row({text(r.labelId()) + " " + std::to_string(r.number), value(r.xy), value(r.xz)});
+    }
+    out_ += "</table>\n<p>Shaft weight " + number(c_.calculation.shaftWeight) + " " + text(kNewtonTextId) +
+            ".</p>\n</section>\n";
+
+    const LargestValues largest = largestValues(PointForceInputs::capture(shaft, c_.calculation), c_.tables,
+                                                ShaftLayout(shaft).totalLength());
+    out_ += "<section id=\"largest\">\n<h2>" + text(kReportLargestValuesTextId) + "</h2>\n<table>\n";
+    row({"", text(83), text(kPositionTextId)}, true);
+    auto extreme = [&](int16_t label, const Extreme& e, int16_t unit) {
+        row({text(label), number(e.value) + " " + text(unit),
+             millimetres(e.x) + " " + text(kMillimetreTextId)});
+    };
+    extreme(74, largest.moment, kNewtonMetreTextId);
+    extreme(76, largest.deflection, kMillimetreTextId);
+    extreme(77, largest.bendingStress, kStressUnitTextId);
+    extreme(78, largest.shearStress, kStressUnitTextId);
+    extreme(79, largest.torsionalStress, kStressUnitTextId);
+    extreme(80, largest.axialStress, kStressUnitTextId);
+    out_ += "</table>\n</section>\n";
+}
+
+void HtmlWriter::checks() {
+    const ShaftChecks& k = c_.checks;
+    const std::string stress = " " + text(kStressUnitTextId), mm = " " + text(kMillimetreTextId);
+    out_ += "<section id=\"checks\">\n<h2>" + text(kReportChecksTextId) + "</h2>\n";
+
+    const StressPoint& p = k.strength.largest;
+    out_ += "<h3 id=\"strength\">Static strength: " + verdict(k.strength.verdict) + "</h3>\n<table>\n";
+    row({"Largest reduced stress", number(p.reduced) + stress + " at " + millimetres(p.x) + mm});
+    row({"Components there", "bending " + number(p.bending) + ", axial " + number(p.axial) + ", torsional " +
+                                 number(p.torsional) + ", shear " + number(p.shear) + stress});
+    auto safety = [&](const std::optional<double>& strength, const std::optional<double>& factor) {
+        if (!strength) {
+            return std::string("not checked");
+        }
+        return factor ? number(*factor, 3) : std::string("no stress");
+    };
+    row({"Safety against yield", safety(c_.settings.yieldStrength, k.strength.safetyYield)});
+    row({"Safety against tensile strength", safety(c_.settings.tensileStrength, k.strength.safetyTensile)});
+    out_ += "</table>\n<p class=\"note\">Hypothesis: " + escapeXml(kReducedStressRule) + ". " +
+            escapeXml(kNoNotchFactors) + ".</p>\n";
+
+    const CriticalSpeedCheck& cs = k.criticalSpeed;
+    out_ += "<h3 id=\"critical-speed\">Bending critical speed: " + verdict(cs.verdict) + "</h3>\n<table>\n";
+    row({"Rayleigh on the self-weight line", number(cs.speed.rayleighRpm) + " rpm"});
+    row({"Finite elements (" + std::to_string(cs.speed.elements) + ")",
+         number(cs.speed.finiteElementRpm) + " rpm"});
+    row({"Operating speed", c_.settings.speedRpm ? number(*c_.settings.speedRpm) + " rpm, " +
+                                                       number(*cs.ratio, 3) + " of the critical speed"
+                                                 : std::string("not given")});
+    out_ += "</table>\n<p class=\"note\">" + escapeXml(kCriticalSpeedScope) + ". Resonance band " +
+            number(kResonanceBandLow) + " to " + number(kResonanceBandHigh) + " of the critical speed.</p>\n";
+
+    out_ += "<h3 id=\"bearing-slopes\">Bearing slopes: " + verdict(k.bearings.verdict) + "</h3>\n<table>\n";
+    row({text(50), text(kPositionTextId), "Bearing type", "Slope", "Limit", "Source", ""}, true);
+    for (std::size_t j = 0; j < 2; ++j) {
+        const auto& s = k.bearings.supports[j];
+        const BearingSlopeLimit& limit = bearingSlopeLimit(s.type);
+        row({std::to_string(j + 1), millimetres(s.position) + mm, limit.name,
+             number(s.slope, 4) + " " + text(kRadianTextId), number(s.limit, 4) + " " + text(kRadianTextId),
+             escapeXml(std::string(limit.range) + "; " + limit.source), verdict(s.verdict)});
+    }
+    out_ += "</table>\n</section>\n";
+}
+
+void HtmlWriter::verification() {
+    const VerificationCheck& v = c_.checks.verification;
+    out_ += "<section id=\"verification\">\n<h2>" + text(kReportVerificationTextId) + "</h2>\n<table>\n";
+    row({"Quantity", text(kPositionTextId), "This program", "Exact", "Deviation"}, true);
+    const std::string mm = " " + text(kMillimetreTextId);
+    for (const Deviation& d : v.deviations) {
+        std::string exact = number(d.exact) + " " + escapeXml(d.unit);
+        if (d.exactPosition != d.position) {
+            exact += " at " + millimetres(d.exactPosition) + mm;
+        }
+        row({escapeXml(d.quantity), millimetres(d.position) + mm, number(d.product) + " " + escapeXml(d.unit),
+             exact, escapeXml(toLocaleDecimal(percentText(d.percent), c_.locale))});
+    }
+    out_ +=
+        "</table>\n<p>Equilibrium of this program's results: sum of forces " + number(v.forceResidual[0], 3) +
+        " N (xy), " + number(v.forceResidual[1], 3) + " N (xz); sum of moments about support 1 " +
+        number(v.momentResidual[0], 3) + " N&#183;m (xy), " + number(v.momentResidual[1], 3) +
+        " N&#183;m (xz).</p>\n<p class=\"note\">The exact values solve the same shaft with the elastic line "
+        "integrated per piece (cones with their true taper); they show how far to trust the values above and "
+        "never replace them.</p>\n</section>\n";
+}
+
+void HtmlWriter::settings() {
+    const RunState& run = c_.run;
+    out_ += "<section id=\"settings\">\n<h2>" + text(kReportSettingsTextId) + "</h2>\n<table>\n";
+    row({"Material standard", std::to_string(run.standardChoosen)});
+    row({text(104) + " used", number(run.modElasShaft, 15) + " " + text(kStressUnitTextId)});
+    row({text(105) + " used", number(run.spMassShaft, 15) + " " + text(kDensityUnitTextId)});
+    row({"Document units", "length " + length(1.0) + " per m, force " + force(1.0) + " per N"});
+    row({"Bearing types", std::string(bearingSlopeLimit(c_.settings.bearings[0]).name) + ", " +
+                              bearingSlopeLimit(c_.settings.bearings[1]).name});
+    row({"Operating speed", c_.settings.speedRpm ? number(*c_.settings.speedRpm) + " rpm" : "not given"});
+    row({"Tables", "moment, slope and deflection at every whole millimetre"});
+    row({"Strength scan", std::to_string(c_.checks.strength.points.size()) +
+                              " positions: every millimetre and both sides of every jump"});
+    out_ += "</table>\n</section>\n";
+}
+
+} // namespace
+
+std::string shaftReportHtml(const ReportContext& context) {
+    return HtmlWriter(context).write();
+}
+
+std::string designerReportHtml(RunState& run, const CalculationState& calculation, const ResultTables& tables,
+                               CadHost& host, const LocalisedTexts& texts, const LocaleSource& locale,
+                               const std::string& designName) {
+    CheckSettings settings;
+    takeMaterialStrengths(run, settings);
+    const ShaftChecks checks =
+        runShaftChecks(run.shaftModel(), calculation, tables, run.modElasShaft, run.spMassShaft, settings);
+    return shaftReportHtml(ReportContext{run, calculation, tables, checks, settings, host, texts, locale,
+                                         designName, reportDateNow()});
+}
+
+std::string shaftReportCsv(const ResultTables& tables, const StrengthCheck& strength) {
+    std::string csv = "x [mm],moment xy [N*m],moment xz [N*m],moment resultant [N*m],slope xy [rad],"
+                      "slope xz [rad],slope resultant [rad],deflection xy [mm],deflection xz [mm],"
+                      "deflection resultant [mm],bending stress [N/mm2],axial stress [N/mm2],"
+                      "torsional stress [N/mm2],shear stress [N/mm2],reduced stress [N/mm2]\n";
+    const std::vector<double>* columns[9] = {
+        &tables.momentXY, &tables.momentXZ,     &tables.momentSum,    &tables.slopeXY,      &tables.slopeXZ,
+        &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum};
+    auto point = strength.points.begin();
+    for (std::size_t k = 0; k < tables.momentXY.size(); ++k) {
+        const double x = static_cast<double>(k);
+        csv += shortestNumber(x);
+        for (const auto* column : columns) {
+            csv += ',' + shortestNumber((*column)[k]);
+        }
+        while (point != strength.points.end() && point->x < x) {
+            ++point;
+        }
+        if (point != strength.points.end() && point->x == x) {
+            for (double v : {point->bending, point->axial, point->torsional, point->shear, point->reduced}) {
+                csv += ',' + shortestNumber(v);
+            }
+        } else {
+            csv += ",,,,,";
+        }
+        csv += '\n';
+    }
+    return csv;
+}
+
+std::string reportDateNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &local);
+    return buffer;
+}
+
+} // namespace zelm

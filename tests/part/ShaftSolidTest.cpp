@@ -1,0 +1,159 @@
+// The shaft solid against closed forms: volumes and areas of cylinders, cones, steps and
+// grooves, and the documented keyway and locknut slot geometry.
+#include "host/PartBuilder.h"
+#include "host/ShaftTemplate.h"
+#include "part/PartStore.h"
+#include "support/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zelm {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct SolidCase {
+    const char* name;
+    ShaftGeometry geometry;
+    double volume;
+    double area;
+};
+
+ShaftGeometry sections(std::initializer_list<std::array<double, 3>> dimensions) {
+    ShaftGeometry geometry;
+    double start = 0.0;
+    int number = 1;
+    for (const auto& d : dimensions) {
+        geometry.sections.push_back({"base_" + std::to_string(number++), start, d[0], d[1], d[2]});
+        start += d[0];
+    }
+    return geometry;
+}
+
+double frustumVolume(double length, double r1, double r2) {
+    return kPi * length * (r1 * r1 + r1 * r2 + r2 * r2) / 3.0;
+}
+double frustumMantle(double length, double r1, double r2) {
+    return kPi * (r1 + r2) * std::hypot(length, r2 - r1);
+}
+
+class ShaftSolidTest : public ::testing::Test {
+protected:
+    SolidMeasures build(const ShaftGeometry& geometry) {
+        store.buildGeometry("Part", geometry);
+        return *store.measures("Part");
+    }
+    MapSettingsReader settings;
+    PartStore store{settings};
+};
+
+TEST_F(ShaftSolidTest, RevolvedShaftsMatchClosedForms) {
+    ShaftGeometry grooved = sections({{20, 10, 10}});
+    grooved.ringGrooves.push_back({"rw_1", 8, 2, 7, 10});
+    const SolidCase cases[] = {
+        {"cylinder", sections({{30, 10, 10}}), kPi * 100 * 30, 2 * kPi * 100 + 2 * kPi * 10 * 30},
+        {"cone frustum", sections({{40, 12, 6}}), frustumVolume(40, 12, 6),
+         kPi * 144 + kPi * 36 + frustumMantle(40, 12, 6)},
+        {"stepped shaft", sections({{10, 5, 5}, {20, 8, 8}}), kPi * 25 * 10 + kPi * 64 * 20,
+         kPi * 25 + 2 * kPi * 5 * 10 + kPi * (64 - 25) + 2 * kPi * 8 * 20 + kPi * 64},
+        {"ring groove", grooved, kPi * 100 * 20 - kPi * (100 - 49) * 2,
+         2 * kPi * 100 + 2 * kPi * 10 * 18 + 2 * kPi * (100 - 49) + 2 * kPi * 7 * 2},
+    };
+    for (const SolidCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SolidMeasures m = build(c.geometry);
+        EXPECT_TRUE(m.valid);
+        EXPECT_EQ(m.solids, 1);
+        EXPECT_NEAR(m.volume, c.volume, 1e-6 * c.volume);
+        EXPECT_NEAR(m.area, c.area, 1e-6 * c.area);
+    }
+}
+
+TEST_F(ShaftSolidTest, KeywayRemovesItsDocumentedSlot) {
+    // A slot whose bottom lies above the axis: its removed volume is the stadium area times the
+    // height between the bottom and the cylinder, integrated across the width.
+    ShaftGeometry geometry = sections({{60, 15, 15}});
+    const KeywayGeometry keyway{"kw_1", 10, 28, 8, 5, 15};
+    geometry.keyways.push_back(keyway);
+    const SolidMeasures m = build(geometry);
+    ASSERT_TRUE(m.valid);
+    // Height of material above the bottom at z: sqrt(r² - z²) - (r - depth).
+    const auto height = [&](double z) { return std::sqrt(15.0 * 15.0 - z * z) - keyway.bottom(); };
+    // Length of the stadium at z: straight part plus the two round ends.
+    const auto along = [&](double z) { return (28.0 - 8.0) + 2.0 * std::sqrt(16.0 - z * z); };
+    double removed = 0.0;
+    const int steps = 20000;
+    for (int i = 0; i < steps; ++i) {
+        const double z = -4.0 + 8.0 * (i + 0.5) / steps;
+        removed += height(z) * along(z) * 8.0 / steps;
+    }
+    EXPECT_NEAR(m.volume, kPi * 225 * 60 - removed, 1e-6 * kPi * 225 * 60);
+    EXPECT_NEAR(m.box[4], 15.0, 1e-6); // the sides of the slot keep the top of the shaft
+}
+
+TEST_F(ShaftSolidTest, LocknutSlotRunsOutOnItsRadius) {
+    // A right-end slot on a cylinder, depth 2, run-out radius 2: its side view is a flat bottom of
+    // length - 2 and a quarter circle; across the width the cylinder's top is curved.
+    ShaftGeometry geometry = sections({{30, 14, 14}});
+    geometry.locknutGrooves.push_back({"lockwayr_1", true, 30, 7, 5, 2, 2, 14});
+    const SolidMeasures m = build(geometry);
+    ASSERT_TRUE(m.valid);
+    double removed = 0.0;
+    const int steps = 400;
+    for (int i = 0; i < steps; ++i) {
+        const double z = -2.5 + 5.0 * (i + 0.5) / steps;
+        const double top = std::sqrt(196.0 - z * z);
+        for (int j = 0; j < steps; ++j) {
+            const double x = 7.0 * (j + 0.5) / steps; // from the open end into the section
+            double bottom = 12.0;
+            if (x > 5.0) {
+                const double u = x - 5.0;
+                bottom = 14.0 - std::sqrt(4.0 - u * u);
+            }
+            removed += std::max(0.0, top - bottom) * (7.0 / steps) * (5.0 / steps);
+        }
+    }
+    EXPECT_NEAR(m.volume, kPi * 196 * 30 - removed, 2e-5 * kPi * 196 * 30);
+}
+
+TEST_F(ShaftSolidTest, FeaturesThatCannotBeBuiltFailWithTheirNumber) {
+    struct Failure {
+        const char* name;
+        ShaftGeometry geometry;
+        int16_t number;
+    };
+    ShaftGeometry deepKeyway = sections({{40, 10, 10}});
+    deepKeyway.keyways.push_back({"kw_1", 5, 20, 6, 20, 10});
+    ShaftGeometry wideGroove = sections({{10, 10, 10}, {10, 12, 12}});
+    wideGroove.ringGrooves.push_back({"rw_1", 8, 4, 8, 10});
+    ShaftGeometry shallowGroove = sections({{10, 10, 10}});
+    shallowGroove.ringGrooves.push_back({"rw_1", 2, 2, 10, 10});
+    ShaftGeometry shortKeyway = sections({{40, 10, 10}});
+    shortKeyway.keyways.push_back({"kw_1", 5, 4, 6, 2, 10});
+    ShaftGeometry longLocknut = sections({{10, 10, 10}});
+    longLocknut.locknutGrooves.push_back({"lockway_1", false, 0, 12, 4, 2, 2, 10});
+    ShaftGeometry noLength = sections({{0, 10, 10}});
+    const Failure failures[] = {
+        {"no section", ShaftGeometry{}, PartFailure::BadSection},
+        {"section without length", noLength, PartFailure::BadSection},
+        {"keyway deeper than the diameter", deepKeyway, PartFailure::FeatureDoesNotFit},
+        {"groove wider than its section", wideGroove, PartFailure::FeatureDoesNotFit},
+        {"groove bottom at the surface", shallowGroove, PartFailure::FeatureDoesNotFit},
+        {"keyway shorter than wide", shortKeyway, PartFailure::FeatureDoesNotFit},
+        {"locknut slot longer than its section", longLocknut, PartFailure::FeatureDoesNotFit},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        try {
+            store.buildGeometry("Part", f.geometry);
+            ADD_FAILURE() << "built";
+        } catch (const PartBuildError& error) {
+            EXPECT_EQ(error.number(), f.number) << error.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace zelm
