@@ -21,6 +21,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,7 +165,7 @@ void writeJson(const CalcOptions& options, const CalculationSummary& summary, co
 }
 
 // The report, in the manner of the result lists, with the user's decimal separator.
-void writeReport(const CalculationSummary& summary, const CommandTexts& texts) {
+void writeReport(std::ostream& out, const CalculationSummary& summary, const CommandTexts& texts) {
     const LocaleSource& locale = userLocale();
     auto reportNumber = [&](double value, int significant = 6) {
         return toLocaleDecimal(formatNumber(value, significant), locale);
@@ -174,26 +176,26 @@ void writeReport(const CalculationSummary& summary, const CommandTexts& texts) {
     const std::string mm = texts.text(95), stress = texts.text(96), newton = texts.text(97),
                       rad = texts.text(98), newtonMetre = texts.text(99);
     constexpr std::size_t kLabel = 26, kValue = 22;
-    std::cout << "Shaft " << reportMillimetres(summary.lengthMm) << ' ' << mm << ", weight "
-              << reportNumber(summary.shaftWeight) << ' ' << newton << '\n';
-    std::cout << "Material: E " << reportNumber(summary.modElasShaft, 15) << ' ' << stress << ", G "
-              << reportNumber(summary.modRigidity, 15) << ' ' << stress << ", density "
-              << reportNumber(summary.spMassShaft, 15) << ' ' << texts.text(108) << "\n\n";
-    std::cout << padded("", kLabel) << padded(texts.text(81), kValue) << texts.text(82) << '\n';
+    out << "Shaft " << reportMillimetres(summary.lengthMm) << ' ' << mm << ", weight "
+        << reportNumber(summary.shaftWeight) << ' ' << newton << '\n';
+    out << "Material: E " << reportNumber(summary.modElasShaft, 15) << ' ' << stress << ", G "
+        << reportNumber(summary.modRigidity, 15) << ' ' << stress << ", density "
+        << reportNumber(summary.spMassShaft, 15) << ' ' << texts.text(108) << "\n\n";
+    out << padded("", kLabel) << padded(texts.text(81), kValue) << texts.text(82) << '\n';
     for (const ResultRow& row : summary.rows) {
         const std::string& unit = row.kind == ResultRowKind::Reaction       ? newton
                                   : row.kind == ResultRowKind::SupportSlope ? rad
                                                                             : mm;
         auto value = [&](const std::optional<double>& v) { return v ? reportNumber(*v) + ' ' + unit : "-"; };
-        std::cout << padded(texts.text(row.labelId()) + ' ' + std::to_string(row.number), kLabel)
-                  << padded(value(row.xy), kValue) << value(row.xz) << '\n';
+        out << padded(texts.text(row.labelId()) + ' ' + std::to_string(row.number), kLabel)
+            << padded(value(row.xy), kValue) << value(row.xz) << '\n';
     }
 
-    std::cout << '\n'
-              << padded("Largest values", kLabel) << padded(texts.text(83), kValue) << texts.text(85) << '\n';
+    out << '\n'
+        << padded("Largest values", kLabel) << padded(texts.text(83), kValue) << texts.text(85) << '\n';
     auto extremeRow = [&](int16_t labelId, const Extreme& e, const std::string& unit) {
-        std::cout << padded(texts.text(labelId), kLabel) << padded(reportNumber(e.value) + ' ' + unit, kValue)
-                  << reportMillimetres(e.x) << ' ' << mm << '\n';
+        out << padded(texts.text(labelId), kLabel) << padded(reportNumber(e.value) + ' ' + unit, kValue)
+            << reportMillimetres(e.x) << ' ' << mm << '\n';
     };
     const LargestValues& largest = summary.largest.value();
     extremeRow(74, largest.moment, newtonMetre);
@@ -204,28 +206,26 @@ void writeReport(const CalculationSummary& summary, const CommandTexts& texts) {
     extremeRow(80, largest.axialStress, stress);
 
     for (const PointValues& v : summary.points) {
-        std::cout << '\n'
-                  << padded(texts.text(85) + " = " + reportMillimetres(v.x) + ' ' + mm, kLabel)
-                  << padded(texts.text(81), kValue) << padded(texts.text(82), kValue) << texts.text(83)
-                  << '\n';
+        out << '\n'
+            << padded(texts.text(85) + " = " + reportMillimetres(v.x) + ' ' + mm, kLabel)
+            << padded(texts.text(81), kValue) << padded(texts.text(82), kValue) << texts.text(83) << '\n';
         auto pointRow = [&](const std::string& label, const double* values, const std::string& unit) {
-            std::cout << padded(label, kLabel) << padded(reportNumber(values[0]) + ' ' + unit, kValue)
-                      << padded(reportNumber(values[1]) + ' ' + unit, kValue) << reportNumber(values[2])
-                      << ' ' << unit << '\n';
+            out << padded(label, kLabel) << padded(reportNumber(values[0]) + ' ' + unit, kValue)
+                << padded(reportNumber(values[1]) + ' ' + unit, kValue) << reportNumber(values[2]) << ' '
+                << unit << '\n';
         };
         pointRow(texts.text(73), v.shearForce, newton);
         pointRow(texts.text(74), v.bendingMoment, newtonMetre);
         pointRow(texts.text(77), v.bendingStress, stress);
         pointRow(texts.text(78), v.shearStress, stress);
-        std::cout << padded(texts.text(79), kLabel) << reportNumber(v.torsionalStress) << ' ' << stress
-                  << '\n';
-        std::cout << padded(texts.text(80), kLabel) << reportNumber(v.axialStress) << ' ' << stress << '\n';
+        out << padded(texts.text(79), kLabel) << reportNumber(v.torsionalStress) << ' ' << stress << '\n';
+        out << padded(texts.text(80), kLabel) << reportNumber(v.axialStress) << ' ' << stress << '\n';
     }
 }
 
 // The nine per-millimetre tables for people: one line per whole millimetre, columns separated by
 // tabs, numbers with the user's decimal separator.
-void writeTables(const ResultTables& tables) {
+void writeTables(std::ostream& out, const ResultTables& tables) {
     const LocaleSource& locale = userLocale();
     std::string text =
         "\nx (mm)\tM xy (N·m)\tM xz (N·m)\tM (N·m)\tslope xy (rad)\tslope xz (rad)\tslope (rad)"
@@ -240,7 +240,7 @@ void writeTables(const ResultTables& tables) {
         }
         text += '\n';
     }
-    std::cout << text;
+    out << text;
 }
 
 void runCalc(const CalcOptions& options) {
@@ -267,10 +267,13 @@ void runCalc(const CalcOptions& options) {
     if (options.json) {
         writeJson(options, summary, tables);
     } else {
-        writeReport(summary, texts);
+        // Written whole once complete: a failure on the way leaves standard output empty.
+        std::ostringstream report;
+        writeReport(report, summary, texts);
         if (options.tables) {
-            writeTables(tables);
+            writeTables(report, tables);
         }
+        std::cout << report.str();
     }
 }
 
@@ -280,16 +283,12 @@ void registerCalcCommands(CLI::App& app) {
     auto options = std::make_shared<CalcOptions>();
     CLI::App* calc = app.add_subcommand(
         "calc", "Calculate a design on its two supports: reactions, slopes, deflections and stresses");
-    calc->footer(
-        "Notes:\n"
-        "  Shear stresses are the mean shear stress V/A over the full cross-section (the peak in a round\n"
-        "  section is 4/3 of it). A cone counts with its mean diameter in areas, weights and stresses; a\n"
-        "  groove or keyway section with its outer diameter.\n"
-        "  The slope shown at support 2 is the per-millimetre slope table's value there (JSON:\n"
-        "  rotation_xy_rad, rotation_xz_rad); the engine's own moment-area value is\n"
-        "  engine_rotation_xy_rad and engine_rotation_xz_rad. Every JSON key, with its unit:\n"
-        "  docs/calc-json.schema.json.\n"
-        "The design text, field by field with an annotated example: docs/design-text.md");
+    calc->footer(std::string(kStressNote) +
+                 "\nThe slope shown at support 2 is the per-millimetre slope table's value there (JSON:\n"
+                 "rotation_xy_rad, rotation_xz_rad); the engine's own moment-area value is\n"
+                 "engine_rotation_xy_rad and engine_rotation_xz_rad. Every JSON key, with its unit:\n"
+                 "docs/calc-json.schema.json.\n" +
+                 kDesignTextFooter);
     calc->add_option("FILE", options->file, kDesignFileHelp)->required();
     calc->add_flag("--json", options->json, "Print the results as one JSON object");
     calc->add_flag("--tables", options->tables,

@@ -209,10 +209,7 @@ void registerDrawingCommands(CLI::App& app) {
     auto cursorMillimetres = std::make_shared<double>(0.0);
     auto graphOutput = std::make_shared<OutputChoice>();
     graph->add_option("FILE", *graphFile, kDesignFileHelp)->required();
-    graph->footer(
-        std::string("Kind 5 shows the mean shear stress V/A over the full cross-section (the peak in a round "
-                    "section is 4/3 of it); a cone counts with its mean diameter.\n") +
-        kDesignTextFooter);
+    graph->footer(std::string(kStressNote) + "\n" + kDesignTextFooter);
     graph
         ->add_option("--kind", *kind,
                      "Graph kind: 0 shear force, 1 bending moment, 2 slope, 3 deflection, 4 bending stress, "

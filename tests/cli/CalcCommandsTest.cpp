@@ -332,8 +332,6 @@ TEST(CalcCommand, ALoadAtTheEndOfAShaftEndingAtHalfAMillimetre) {
     EXPECT_NEAR(reactions, 100 + results["shaft_weight_N"].get<double>(), 1e-9);
 }
 
-} // namespace
-
 // The golden folder's settings under another locale.
 CliOptions underLocale(const std::string& locale) {
     CliOptions options = inGoldenFolder(kGolden);
@@ -391,3 +389,5 @@ TEST(CalcCommand, TablesAreReadableWithoutJson) {
     }
     EXPECT_EQ(k, json["moment_xy_Nm"].size());
 }
+
+} // namespace
