@@ -268,19 +268,19 @@ std::optional<std::string> ResultView::readoutAt(double x) {
         return formatStress(axialStressAt(inputs(), x));
     case GraphKind::Moment: {
         const std::vector<double>* moments = table(GraphKind::Moment, graphPlane);
-        const double value = moments ? tableValueAt(*moments, x) : 0.0;
+        const double value = moments ? tableValueAt(context_.tables, *moments, x) : 0.0;
         return plainDecimalText(roundForDisplay(value, kSixDecimals, context_.locale));
     }
     case GraphKind::Rotation: {
         const std::vector<double>* slopes = table(GraphKind::Rotation, graphPlane);
-        const double value = slopes ? tableValueAt(*slopes, x) : 0.0;
+        const double value = slopes ? tableValueAt(context_.tables, *slopes, x) : 0.0;
         return host.formatUnit(UnitType::Angle, value, shaft().UOM(host).AnglePrecision());
     }
     case GraphKind::Deflection: {
         double value = 0.0; // shown when the table cannot be read
         guarded(SkipSilently{}, [&] {
             if (const std::vector<double>* deflections = table(GraphKind::Deflection, graphPlane)) {
-                value = tableValueAt(*deflections, x);
+                value = tableValueAt(context_.tables, *deflections, x);
             }
         });
         return host.formatUnit(UnitType::Length, value / 1000.0, shaft().UOM(host).LengthPrecision());
@@ -357,7 +357,7 @@ ResultView::Samples ResultView::tableSamples(double length, bool rangeIncludesEn
     const double rangeEnd = rangeIncludesEnd ? length : length - 1;
     for (double k = 0; k <= rangeEnd; ++k) {
         samples.positions.push_back(k);
-        samples.values.push_back(values ? tableValueAt(*values, k) : 0.0);
+        samples.values.push_back(values ? tableValueAt(context_.tables, *values, k) : 0.0);
         if (k <= length - 1) {
             samples.drawCount = samples.values.size();
         }

@@ -12,7 +12,13 @@ namespace zelm {
 // saved assembly.
 inline void addReplayOptions(CLI::App& command, ReplayOptions& options, const std::string& script,
                              bool assemblyFiles = false) {
-    command.add_option("--standard", options.standard, "Material standard passed to the component (1 to 4)")
+    // Any 16-bit number, as a CAD host may pass it: the designer's answer to a standard without
+    // a material file (message 125, then it closes) is behaviour that a replay must reach.
+    command
+        .add_option("--standard", options.standard,
+                    "Material standard passed to the component as a CAD host passes it: 1 to 4 choose "
+                    "a material file; with any other number the designer reports that no material "
+                    "file opens, and closes")
         ->check(CLI::Range(-32768, 32767))
         ->capture_default_str();
     command.add_option("--update", options.updateFile,

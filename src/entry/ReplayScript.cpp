@@ -28,12 +28,16 @@ namespace zelm {
 
 namespace {
 
+// White space between and around a line's words: what the C locale's isspace takes, so that the
+// words read and the typed value cut from the line agree.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
+    const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
         return {};
     }
-    const auto last = text.find_last_not_of(" \t\r\n");
+    const auto last = text.find_last_not_of(kBlanks);
     return std::string(text.substr(first, last - first + 1));
 }
 
@@ -246,6 +250,9 @@ struct ReplayCommands {
                  }
              },
              [](ReplayScript& s, const ReplayLine& l) { s.print(l); }},
+            {"report", 1, 1, "report FILE",
+             "Report on the results page, saved as FILE (a PDF for .pdf where the program prints PDF)",
+             noCheck, [](ReplayScript& s, const ReplayLine& l) { s.actions_->saveReport(l.words[1]); }},
         };
         count = std::size(kScriptCommands);
         return kScriptCommands;
@@ -311,8 +318,8 @@ std::vector<ReplayLine> parseReplayScript(const std::string& path, const std::st
         {
             size_t position = 0;
             for (int skip = 0; skip < 2 && position != std::string::npos; ++skip) {
-                position = text.find_first_not_of(" \t", position);
-                position = position == std::string::npos ? position : text.find_first_of(" \t", position);
+                position = text.find_first_not_of(kBlanks, position);
+                position = position == std::string::npos ? position : text.find_first_of(kBlanks, position);
             }
             line.rest = position == std::string::npos ? std::string() : trimmed(text.substr(position));
         }

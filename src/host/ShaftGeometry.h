@@ -30,6 +30,7 @@ struct SectionGeometry {
     double startRadius = 0.0; // at the left end
     double endRadius = 0.0;   // at the right end; equal to startRadius for a cylinder
     double end() const { return start + length; }
+    friend bool operator==(const SectionGeometry&, const SectionGeometry&) = default;
 };
 
 // Everything outside bottomRadius between position and position + width is cut away.
@@ -39,6 +40,7 @@ struct RingGrooveGeometry {
     double width = 0.0;
     double bottomRadius = 0.0;
     double radius = 0.0; // the section's radius
+    friend bool operator==(const RingGrooveGeometry&, const RingGrooveGeometry&) = default;
 };
 
 // A closed slot with round ends, seen from +y a stadium from position to position + length.
@@ -50,6 +52,7 @@ struct KeywayGeometry {
     double depth = 0.0;  // below the surface at radius: the bottom lies at y = radius - depth
     double radius = 0.0; // the section's radius
     double bottom() const { return radius - depth; }
+    friend bool operator==(const KeywayGeometry&, const KeywayGeometry&) = default;
 };
 
 // A lock washer's tab slot, open at the section end `end` and running length into the section;
@@ -68,6 +71,7 @@ struct LocknutGrooveGeometry {
     double runoutLength() const;
     // x of the slot's closed end at the surface, and the slot's x range.
     double closedEnd() const { return atRightEnd ? end - length : end + length; }
+    friend bool operator==(const LocknutGrooveGeometry&, const LocknutGrooveGeometry&) = default;
 };
 
 struct ShaftGeometry {
@@ -81,6 +85,7 @@ struct ShaftGeometry {
     std::size_t featureCount() const {
         return sections.size() + ringGrooves.size() + keyways.size() + locknutGrooves.size();
     }
+    friend bool operator==(const ShaftGeometry&, const ShaftGeometry&) = default;
 };
 
 // Refuses, with PartBuildError, a shaft that cannot be one valid solid: no section or a section

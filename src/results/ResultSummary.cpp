@@ -68,13 +68,14 @@ void Extreme::consider(double candidate, double position) {
     }
 }
 
-LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& tables, double lengthMm) {
+std::vector<double> scanPositions(const PointForceInputs& inputs, double lengthMm, bool hairLeft) {
     std::vector<double> positions;
     for (long long k = 0; static_cast<double>(k) <= lengthMm; ++k) {
         positions.push_back(static_cast<double>(k));
     }
+    const double hair = 1e-6, leftHair = hairLeft ? hair : 0.0;
     auto addJump = [&](double x) {
-        for (double p : {x, x + 1e-6}) {
+        for (double p : {x - leftHair, x, x + hair}) {
             if (p >= 0.0 && p <= lengthMm) {
                 positions.push_back(p);
             }
@@ -90,9 +91,13 @@ LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& 
         addJump(l.position);
     }
     std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
 
+LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& tables, double lengthMm) {
     LargestValues e;
-    for (double x : positions) {
+    for (double x : scanPositions(inputs, lengthMm, false)) {
         const double mxy = bendingMomentAt(inputs, x, Plane::XY), mxz = bendingMomentAt(inputs, x, Plane::XZ);
         e.moment.consider(std::hypot(mxy, mxz), x);
         e.bendingStress.consider(

@@ -158,8 +158,12 @@ long long ResultTables::itemEntry(double position) const {
     return k == lastWithin + 1 && lastWithin >= 0 && position < static_cast<double>(k) ? lastWithin : k;
 }
 
-double tableValueAt(const std::vector<double>& table, double x) {
-    return entry(table, wholeIndex(x));
+double tableValueAt(const ResultTables& tables, const std::vector<double>& table, double x) {
+    const long long k = tables.itemEntry(x);
+    if (k > tables.lastWithin) {
+        throwIndexOutOfRange(k, 0, tables.lastWithin);
+    }
+    return entry(table, k);
 }
 
 double deflectionUnderLoad(const ResultTables& tables, const CalculationState& state, int16_t load,

@@ -40,9 +40,12 @@ struct ResultTables {
     long long itemEntry(double position) const;
 };
 
-// The entry of a table at x mm rounded to a whole millimetre (halves to even). Throws
-// ZelmError(IndexOutOfRange) when the table has no such entry.
-double tableValueAt(const std::vector<double>& table, double x);
+// The value at x mm of table, one of the tables of tables: the entry of x's whole millimetre
+// (halves to even), in the last half millimetre of a shaft that ends past x.5 mm the last entry
+// within the shaft (itemEntry). Throws ZelmError(IndexOutOfRange) for a position whose entry is
+// not one the steps write (before 0, beyond the shaft, no tables yet), so the unwritten entry N
+// of such a shaft is never read as a value.
+double tableValueAt(const ResultTables& tables, const std::vector<double>& table, double x);
 
 // Deflection (mm) under load j (1-based) in one plane: the deflection table at the load's entry
 // (ResultTables::itemEntry), as the result lists show it. Throws

@@ -58,19 +58,17 @@ std::string roundedDigits(double magnitude, int decimals) {
     std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
     // digits[0] has the place value 10^exponent. Keep the digits down to 10^-decimals.
     const int keep = exponent + 1 + decimals; // digits kept from the front
-    std::string kept;
+    std::string kept;                         // stays empty when no digit is kept (keep < 0)
     bool roundUp = false;
-    if (keep < 0) {
-        kept = "";
-    } else if (keep >= static_cast<int>(digits.size())) {
+    if (keep >= static_cast<int>(digits.size())) {
         kept = digits + std::string(static_cast<size_t>(keep) - digits.size(), '0');
-    } else {
+    } else if (keep >= 0) {
         kept = digits.substr(0, static_cast<size_t>(keep));
         roundUp = digits[static_cast<size_t>(keep)] >= '5';
     }
     // kept holds the value * 10^decimals as an integer (an empty text is 0).
     if (kept.empty()) {
-        kept = "0";
+        kept.push_back('0');
     }
     if (roundUp) {
         int position = static_cast<int>(kept.size()) - 1;

@@ -2,6 +2,7 @@
 #include "checks/ShaftChecks.h"
 #include "calc/TestShafts.h"
 #include "support/Arithmetic.h"
+#include "support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,14 @@ namespace {
 using namespace zelm;
 using zelm::testing::buildShaft;
 
-class NoMessages : public MessageSink {
-public:
-    void showMessage(int16_t textId, MessageIcon, int16_t) override { ADD_FAILURE() << "message " << textId; }
-};
-
 struct Calculated {
     RunState run;
     CalculationState state;
     ResultTables tables;
     void calculate() {
-        NoMessages messages;
+        zelm::testing::RecordingMessages messages;
         ASSERT_EQ(calculateWork(run, state, tables, messages), CalculateOutcome::Calculated);
+        EXPECT_TRUE(messages.shown.empty());
     }
 };
 

@@ -146,7 +146,7 @@ TEST(Cursor, MomentReadsTheTableAtTheWholeMillimetreAndBendTheExactStress) {
     view.pictCalRes_MouseDown(pictureX(75));
     view.pictCalRes_MouseMove(pictureX(75));
     EXPECT_EQ(view.lblUnit[0], "N·m");
-    const double moment = tableValueAt(page.tables.momentXY, 75);
+    const double moment = tableValueAt(page.tables, page.tables.momentXY, 75);
     EXPECT_NEAR(parsePlainDouble(view.txtValue).value_or(1e9), moment, 5e-7);
     view.pictCalRes_MouseUp(pictureX(75));
     view.optGraph_Click(4);

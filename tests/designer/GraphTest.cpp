@@ -142,8 +142,8 @@ TEST(Graph, TorsionDisablesThePlanesAndMomentBringsThemBackWithThePlaneKept) {
     EXPECT_EQ(view.graphPlane, 2);
     EXPECT_TRUE(view.optPlane[1].value);
     // The moment readout is the xz table at the cursor, six decimals, written plainly.
-    const double expected = roundForDisplay(tableValueAt(page.tables.momentXZ, view.cursorX), "0.000000",
-                                            FixedLocaleSource::point());
+    const double expected = roundForDisplay(tableValueAt(page.tables, page.tables.momentXZ, view.cursorX),
+                                            "0.000000", FixedLocaleSource::point());
     EXPECT_EQ(parsePlainDouble(view.txtValue).value_or(-1e9), expected) << view.txtValue;
 }
 
@@ -161,12 +161,15 @@ TEST(Graph, ReadoutsFollowTheKindAndTheUnitOfEachQuantity) {
     view.optGraph_Click(4);
     EXPECT_EQ(view.txtValue, host.formatUnit(UnitType::Stress, bendingStressAt(inputs, x, Plane::XY) / 1e-6));
     view.optGraph_Click(2);
-    EXPECT_EQ(view.txtValue, host.formatUnit(UnitType::Angle, tableValueAt(page.tables.slopeXY, x), 4));
-    view.optPlane_Click(2);
-    EXPECT_EQ(view.txtValue, host.formatUnit(UnitType::Angle, tableValueAt(page.tables.slopeSum, x), 4));
-    view.optGraph_Click(3);
     EXPECT_EQ(view.txtValue,
-              host.formatUnit(UnitType::Length, tableValueAt(page.tables.deflectionSum, x) / 1000, 3));
+              host.formatUnit(UnitType::Angle, tableValueAt(page.tables, page.tables.slopeXY, x), 4));
+    view.optPlane_Click(2);
+    EXPECT_EQ(view.txtValue,
+              host.formatUnit(UnitType::Angle, tableValueAt(page.tables, page.tables.slopeSum, x), 4));
+    view.optGraph_Click(3);
+    EXPECT_EQ(
+        view.txtValue,
+        host.formatUnit(UnitType::Length, tableValueAt(page.tables, page.tables.deflectionSum, x) / 1000, 3));
     view.optGraph_Click(1);
     EXPECT_NE(view.txtValue.find(','), std::string::npos) << view.txtValue;
     EXPECT_EQ(view.txtValue.find('E'), std::string::npos) << view.txtValue;

@@ -1,5 +1,7 @@
-// The template's variable and feature lists for a design.
+// The part geometry of a design and the template's variable and feature lists for it.
 #include "host/PartLists.h"
+#include "host/ShaftTemplate.h"
+#include "model/ShaftLayout.h"
 #include "support/ZelmError.h"
 
 #include <gtest/gtest.h>
@@ -183,4 +185,115 @@ TEST(PartLists, ValueBeyondTheRangeOfANumberFails) {
             EXPECT_EQ(error.kind(), ErrorKind::Overflow);
         }
     }
+}
+
+namespace {
+
+// The geometry the part builder reads back from lists through the shaft template.
+ShaftGeometry readBack(const PartLists& lists) {
+    static const ShaftTemplate shaftTemplate =
+        ShaftTemplate::read(std::string(ZELM_SOURCE_DIR) + "/data/templates/ZELM_Shaft.par");
+    return shaftTemplate.geometry(lists.partVariables, lists.featureNames);
+}
+
+// Ten sections of lengths that do not sum exactly, with every feature kind, both locknut ends
+// (a right end listed before a left one), measured from either side, and two cones.
+ZELMShafts everyFeatureShaft() {
+    ZELMShafts model =
+        simpleShaft({0.0123, 0.017, 0.0311, 0.041, 0.0071, 0.0093, 0.0201, 0.0333, 0.0097, 0.0149});
+    auto ringGroove = [&](int16_t i, int16_t side) {
+        ShaftsSections& s = model.Section1(i);
+        s.setSectionType(kRingGroove);
+        s.setFeatureSide(side);
+        s.setLengthN(0.0041);
+        s.setActiveLength(0.0052);
+        s.setGrooveWidth(0.0011);
+        s.setGrooveDiameter(0.0187);
+    };
+    auto keyway = [&](int16_t i, int16_t side) {
+        ShaftsSections& s = model.Section1(i);
+        s.setSectionType(kKeyway);
+        s.setFeatureSide(side);
+        s.setDistanceFromEdge(0.0021);
+        s.setKeywayLength(0.0163);
+        s.setKeywayWidth(0.006);
+        s.setKeywayDepth(0.0035);
+    };
+    auto locknut = [&](int16_t i, int16_t side) {
+        ShaftsSections& s = model.Section1(i);
+        s.setSectionType(kLocknutGroove);
+        s.setFeatureSide(side);
+        s.setActiveGrooveLength(0.0047);
+        s.setGrooveWidth(0.0043);
+        s.setGrooveDepth(0.0017);
+        s.setRadius(0.0013);
+    };
+    auto cone = [&](int16_t i, double secondDiameter) {
+        model.Section1(i).setSectionType(kCone);
+        model.Section1(i).setSecondConeDiameter(secondDiameter);
+    };
+    cone(1, 0.026);
+    ringGroove(3, 0);
+    keyway(4, -1);
+    locknut(5, -1);
+    locknut(6, 0);
+    ringGroove(7, -1);
+    keyway(8, 0);
+    cone(9, 0.0137);
+    locknut(10, -1);
+    model.Section1(2).setDiameter(0.0333);
+    return model;
+}
+
+} // namespace
+
+TEST(PartDesign, TheBuilderReadsTheDesignsGeometryBackFromItsLists) {
+    const struct {
+        const char* name;
+        ZELMShafts model;
+    } cases[] = {{"default shaft", ZELMShafts()}, {"every feature", everyFeatureShaft()}};
+    for (const auto& c : cases) {
+        const PartDesign design = partDesign(c.model);
+        const ShaftGeometry built = readBack(makePartLists(design));
+        EXPECT_EQ(built.sections, design.geometry.sections) << c.name;
+        EXPECT_EQ(built.ringGrooves, design.geometry.ringGrooves) << c.name;
+        EXPECT_EQ(built.keyways, design.geometry.keyways) << c.name;
+        EXPECT_EQ(built.locknutGrooves, design.geometry.locknutGrooves) << c.name;
+        EXPECT_TRUE(built == design.geometry) << c.name;
+    }
+}
+
+TEST(PartDesign, PositionsComeFromTheShaftsLayout) {
+    const ZELMShafts model = everyFeatureShaft();
+    const ShaftLayout layout(model);
+    const ShaftGeometry geometry = partDesign(model).geometry;
+    ASSERT_EQ(geometry.sections.size(), 10u);
+    for (int16_t i = 1; i <= 10; ++i) {
+        EXPECT_EQ(geometry.sections[static_cast<std::size_t>(i - 1)].start, layout.sectionStart(i)) << i;
+    }
+    EXPECT_EQ(geometry.totalLength(), layout.sectionEnd(10));
+    EXPECT_EQ(geometry.sections[0].endRadius, 13.0);
+    EXPECT_EQ(geometry.sections[8].endRadius, 0.0137 * 1000.0 / 2.0);
+
+    // Grooves at a left end come first, each kind by its number.
+    ASSERT_EQ(geometry.locknutGrooves.size(), 3u);
+    const LocknutGrooveGeometry& left = geometry.locknutGrooves[0];
+    EXPECT_EQ(left.name, "lockway_1");
+    EXPECT_EQ(left.end, layout.sectionStart(6));
+    EXPECT_EQ(geometry.locknutGrooves[1].name, "lockwayr_1");
+    EXPECT_EQ(geometry.locknutGrooves[1].end, layout.sectionEnd(5));
+    EXPECT_EQ(geometry.locknutGrooves[2].name, "lockwayr_2");
+    EXPECT_EQ(geometry.locknutGrooves[2].end, layout.sectionEnd(10));
+
+    ASSERT_EQ(geometry.keyways.size(), 2u);
+    EXPECT_EQ(geometry.keyways[0].position, layout.sectionEnd(4) - 0.0021 * 1000.0 - 0.0163 * 1000.0);
+    EXPECT_EQ(geometry.keyways[1].position, layout.sectionStart(8) + 0.0021 * 1000.0);
+    ASSERT_EQ(geometry.ringGrooves.size(), 2u);
+    EXPECT_EQ(geometry.ringGrooves[0].position, layout.sectionStart(3) + 0.0041 * 1000.0);
+    EXPECT_EQ(geometry.ringGrooves[1].position, layout.sectionStart(7) + 0.0052 * 1000.0);
+
+    const std::vector<std::string> listed{"rw_1", "kw_1", "lockwayr_1", "lockway_1",
+                                          "rw_2", "kw_2", "lockwayr_2"};
+    const auto names = features(makePartLists(model));
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 10, names.end()), listed) << "section order";
 }

@@ -1,6 +1,7 @@
 // The result rows, the values at a point and the largest values of a calculated shaft.
 #include "results/ResultSummary.h"
 
+#include "support/RecordingMessages.h"
 #include "support/ZelmError.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,12 @@
 namespace zelm {
 namespace {
 
-struct IgnoredSink : MessageSink {
-    int count = 0;
-    void showMessage(int16_t, MessageIcon, int16_t) override { ++count; }
-};
-
 // The default shaft with a second load, calculated.
 struct CalculatedDefaultShaft : ::testing::Test {
     RunState run;
     CalculationState state;
     ResultTables tables;
-    IgnoredSink sink;
+    testing::RecordingMessages sink;
 
     void SetUp() override {
         ZELMShafts& shaft = run.shaftModel();
@@ -30,7 +26,7 @@ struct CalculatedDefaultShaft : ::testing::Test {
         shaft.Loads(2).setElementNumber(4);
         shaft.Loads(2).setRadialForce_XZPlane(-200);
         ASSERT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::Calculated);
-        ASSERT_EQ(sink.count, 0);
+        ASSERT_EQ(sink.shown.size(), 0u);
     }
 };
 
@@ -74,7 +70,7 @@ TEST_F(CalculatedDefaultShaft, PointValuesAreTheResultsPagesEvaluations) {
         EXPECT_EQ(v.torsionalStress, forces.getTorsionValue(x)) << x;
         EXPECT_EQ(v.axialStress, forces.getTensionValue(x)) << x;
     }
-    EXPECT_EQ(sink.count, 0);
+    EXPECT_EQ(sink.shown.size(), 0u);
 }
 
 TEST_F(CalculatedDefaultShaft, LargestValuesLieWhereTheirCurvesPeak) {
@@ -96,7 +92,7 @@ TEST(ResultSummary, AFailingEvaluationFailsTheSummary) {
     RunState run;
     CalculationState state;
     ResultTables tables;
-    IgnoredSink sink;
+    testing::RecordingMessages sink;
     ASSERT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::Calculated);
     state.sectionModulus.assign(state.sectionModulus.size(), 0.0);
     EXPECT_THROW(summarizeCalculation(run, state, tables, 120.0, {30.0}, false), ZelmError);

@@ -233,6 +233,16 @@ TEST(ResultTablesIntegration, TableLengthAndItsLastEntry) {
         EXPECT_EQ(table->back(), 0.0);
     }
     EXPECT_NE(longer.tables.slopeXZ[100], 0.0);
+    // Read at a position, the unwritten entry is never a value: the last half millimetre of the
+    // shaft reads entry 100, beyond the shaft is refused.
+    const ResultTables& lt = longer.tables;
+    for (const double x : {100.4, 100.5, 100.6, 100.99}) {
+        EXPECT_EQ(tableValueAt(lt, lt.slopeXZ, x), lt.slopeXZ[100]) << x;
+    }
+    for (const double x : {101.0, 101.4, 101.5}) {
+        EXPECT_THROW(tableValueAt(lt, lt.slopeXZ, x), ZelmError) << x;
+    }
+    EXPECT_THROW(tableValueAt(ResultTables{}, lt.slopeXZ, 50), ZelmError) << "no tables yet";
 
     // 0.7 m + 0.1 m sum to a hair below 0.8 m: the last entry, 800, is still the shaft's end.
     Tabulated hair({{700, 40}, {100, 40}}, {{1, 0}, {2, 50}}, {{1, 300, 0, 1000}});
@@ -251,11 +261,11 @@ TEST(ResultTablesIntegration, TableLengthAndItsLastEntry) {
     ASSERT_EQ(tables.lastIndex(), 120);
     EXPECT_NE(tables.slopeXY[120], 0.0);
     EXPECT_EQ(shaft.Supports(2).Rotation_XYPlane(), tables.slopeXY[120]);
-    EXPECT_EQ(tableValueAt(tables.slopeXY, 119.5), tables.slopeXY[120]);
-    EXPECT_EQ(tableValueAt(tables.slopeXY, 118.5), tables.slopeXY[118]);
-    EXPECT_THROW(tableValueAt(tables.slopeXY, 121), ZelmError);
-    EXPECT_THROW(tableValueAt(tables.slopeXY, 1e300), ZelmError);
-    EXPECT_THROW(tableValueAt(tables.slopeXY, -0.6), ZelmError);
+    EXPECT_EQ(tableValueAt(tables, tables.slopeXY, 119.5), tables.slopeXY[120]);
+    EXPECT_EQ(tableValueAt(tables, tables.slopeXY, 118.5), tables.slopeXY[118]);
+    EXPECT_THROW(tableValueAt(tables, tables.slopeXY, 121), ZelmError);
+    EXPECT_THROW(tableValueAt(tables, tables.slopeXY, 1e300), ZelmError);
+    EXPECT_THROW(tableValueAt(tables, tables.slopeXY, -0.6), ZelmError);
 }
 
 TEST(ResultTablesSelfWeight, CuttingAUniformShaftChangesNothing) {

@@ -1,4 +1,4 @@
-// The message boxes a test's code showed, in order; every one must carry the designer's title.
+// The message boxes a test's code showed, in order.
 #pragma once
 
 #include "support/MessageSink.h"
@@ -11,10 +11,11 @@
 
 namespace zelm::testing {
 
-struct RecordingMessages : MessageSink {
+// Records every message; usable outside a test program (the benchmarks' designer).
+struct MessageLog : MessageSink {
     void showMessage(int16_t textId, MessageIcon icon, int16_t titleId) override {
-        EXPECT_EQ(titleId, kMessageTitleId);
         shown.emplace_back(textId, icon);
+        titles.push_back(titleId);
     }
     // The text IDs shown, in order.
     std::vector<int16_t> ids() const {
@@ -25,6 +26,15 @@ struct RecordingMessages : MessageSink {
         return result;
     }
     std::vector<std::pair<int16_t, MessageIcon>> shown;
+    std::vector<int16_t> titles; // the title of each message shown
+};
+
+// The log of a test: every message must carry the designer's title.
+struct RecordingMessages : MessageLog {
+    void showMessage(int16_t textId, MessageIcon icon, int16_t titleId) override {
+        EXPECT_EQ(titleId, kMessageTitleId) << "message " << textId;
+        MessageLog::showMessage(textId, icon, titleId);
+    }
 };
 
 } // namespace zelm::testing

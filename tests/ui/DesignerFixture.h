@@ -7,6 +7,7 @@
 #include "entry/ReplayScript.h"
 #include "support/Language.h"
 #include "support/LocaleSource.h"
+#include "support/RecordingMessages.h"
 #include "support/Settings.h"
 #include "ui/DesktopSeams.h"
 #include "ui/MaterialWindow.h"
@@ -27,12 +28,6 @@ QApplication& application();
 
 // Shows a window for input and waits until it is on the (offscreen) screen and active.
 void showForInput(QWidget& window);
-
-class RecordedMessages : public MessageSink {
-public:
-    void showMessage(int16_t textId, MessageIcon, int16_t) override { shown.push_back(textId); }
-    std::vector<int16_t> shown;
-};
 
 class TestDisplay : public ModalDisplay, public MaterialDialogDisplay {
 public:
@@ -62,8 +57,8 @@ struct Designer {
     const LocaleSource& locale;
     ShaftWindow view;
     DesignerSession session;
-    std::ostringstream printed; // "closed"
-    RecordedMessages messages;
+    std::ostringstream printed;   // "closed"
+    testing::MessageLog messages; // also built into the designer benchmark, without GoogleTest
     HelpBrowser help;
     NoPartBuilder parts;
     QtEventPump events;
