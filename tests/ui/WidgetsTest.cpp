@@ -311,7 +311,7 @@ TEST(DesignerWidgets, TheReportDialogSavesThePageOrAPdf) {
         designer.actions.click(DesignerButton::Cancel);
     };
     designer.start();
-    EXPECT_EQ(designer.messages.shown, (std::vector<int16_t>{140, 140}));
+    EXPECT_EQ(designer.messages.ids(), (std::vector<int16_t>{140, 140}));
     std::ifstream html(folder.path / "shaft.html");
     std::string start(15, '\0');
     html.read(start.data(), 15);
