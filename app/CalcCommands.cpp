@@ -29,17 +29,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A number for people: significant digits, no locale, "0" for zero.
-std::string formatNumber(double value, int significant = 6) {
-    if (value == 0.0) {
-        return "0";
-    }
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant);
-    return std::string(buffer, result.ptr);
-}
-
 std::string padded(std::string text, std::size_t width) {
     // Width in characters, counting a UTF-8 sequence as one.
     std::size_t characters = 0;
@@ -153,7 +142,7 @@ void writeJson(const CalcOptions& options, const CalculationSummary& summary, co
 void writeReport(const CalculationSummary& summary, const CommandTexts& texts) {
     const LocaleSource& locale = userLocale();
     auto reportNumber = [&](double value, int significant = 6) {
-        return toLocaleDecimal(formatNumber(value, significant), locale);
+        return toLocaleDecimal(significantText(value, significant), locale);
     };
     auto reportMillimetres = [&](double value) {
         return toLocaleDecimal(trimmedDecimalText(value, 3), locale);

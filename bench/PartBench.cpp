@@ -113,7 +113,7 @@ void BM_BuildByKeywayCount(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_BuildByKeywayCount)
-    ->Arg(0)
+    ->Arg(1)
     ->Arg(4)
     ->Arg(8)
     ->Arg(16)

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "checks/ShaftChecks.h"
+#include "support/PlainNumber.h"
 
 #include <string>
 
 namespace zelm {
-
-// Significant digits, no locale (the point as decimal separator), "0" for zero.
-std::string significantText(double value, int significant = 6);
 
 // "1.23 %", or "-" when there is no percentage.
 std::string percentText(const std::optional<double>& percent);

@@ -3,6 +3,7 @@
 
 #include "materials/MaterialDatabase.h"
 #include "results/PointForces.h"
+#include "results/ResultSummary.h"
 #include "support/Arithmetic.h"
 #include "support/ZelmError.h"
 
@@ -97,30 +98,7 @@ StrengthCheck checkStrength(const ZELMShafts& shaft, const CalculationState& sta
                             const CheckSettings& settings) {
     const PointForceInputs inputs = PointForceInputs::capture(shaft, state);
     const double length = inputs.sections.empty() ? 0.0 : inputs.sections.back().end;
-    std::vector<double> positions;
-    for (long long k = 0; static_cast<double>(k) <= length; ++k) {
-        positions.push_back(static_cast<double>(k));
-    }
-    // Both sides of every jump: a hair left, on it, and a hair right.
-    const double hair = 1e-6;
-    auto addJump = [&](double x) {
-        for (double p : {x - hair, x, x + hair}) {
-            if (p >= 0.0 && p <= length) {
-                positions.push_back(p);
-            }
-        }
-    };
-    for (const auto& s : inputs.sections) {
-        addJump(s.end);
-    }
-    for (const auto& s : inputs.supports) {
-        addJump(s.position);
-    }
-    for (const auto& l : inputs.loads) {
-        addJump(l.position);
-    }
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    const std::vector<double> positions = scanPositions(inputs, length, true);
 
     StrengthCheck check;
     check.points.reserve(positions.size());

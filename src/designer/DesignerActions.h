@@ -56,6 +56,8 @@ public:
     virtual void tickCell(DesignerList list, RowHandle row, bool checked) = 0;
     // The window's close box.
     virtual void closeWindow() = 0;
+    // Report on the results page, its save dialog answered with fileName (empty: cancelled).
+    virtual void saveReport(const std::string& fileName) = 0;
 
     // ---- The material dialog, while it is shown; without it these do nothing ----
     // An entry (0-based) of the material list.

@@ -167,6 +167,16 @@ void DesignerDriver::closeWindow() {
     window_.Form_Unload();
 }
 
+void DesignerDriver::saveReport(const std::string& fileName) {
+    report({[&] { return fileName; }, {}});
+}
+
+void DesignerDriver::report(const ReportFiles& files) {
+    if (window_.btnReport.clickable() && window_.picCalculatedResultsVisible) {
+        window_.btnReport_Click(files);
+    }
+}
+
 frmShaftMaterial* DesignerDriver::dialog() const {
     frmShaftMaterial* shown = window_.materialDialog();
     return shown != nullptr && shown->loaded() ? shown : nullptr;

@@ -7,6 +7,7 @@
 
 #include "designer/DesignerActions.h"
 #include "designer/ListControl.h"
+#include "designer/ReportFiles.h"
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,11 @@ public:
     void tickCell(DesignerList list, RowHandle row, bool checked) override;
     // The window's close box.
     void closeWindow() override;
+    // Report on the results page, its save dialog answered with fileName; the driver prints no
+    // PDF files.
+    void saveReport(const std::string& fileName) override;
+    // Report on the results page with the view's save dialog and PDF printer.
+    void report(const ReportFiles& files);
 
     // ---- The material dialog, while it is shown; without it these do nothing ----
     // An entry (0-based) of the material list; choosing the entry already shown does nothing.

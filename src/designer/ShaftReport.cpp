@@ -28,6 +28,8 @@ constexpr int16_t kFirstSectionTypeTextId = 21; // 21..25
 constexpr int16_t kFirstGraphKindTextId = 73;   // 73..80
 constexpr int16_t kFirstPlaneTextId = 81;       // 81..83
 constexpr int16_t kPositionTextId = 85;
+// How far a graph's curve on the page may run from a point drawn: the resolution of its coordinates.
+constexpr double kCurveTolerancePixels = 0.01;
 constexpr int16_t kMillimetreTextId = 95, kStressUnitTextId = 96, kNewtonTextId = 97, kRadianTextId = 98,
                   kNewtonMetreTextId = 99, kDensityUnitTextId = 108;
 
@@ -235,9 +237,19 @@ void HtmlWriter::pictures() {
     out_ += "<section id=\"graphs\">\n<h2>" + text(72) + "</h2>\n";
     for (int16_t kind = 0; kind < 8; ++kind) {
         const bool planes = kind < 6; // torsion and axial stress have no plane
-        for (int16_t plane = 0; plane < (planes ? 3 : 1); ++plane) {
-            view.optPlane_Click(plane);
-            view.optGraph_Click(kind);
+        const int16_t planeCount = planes ? 3 : 1;
+        std::string figures[3];
+        for (int16_t step = 0; step < planeCount; ++step) {
+            // Every other kind runs through its planes backwards, so that it starts on the plane
+            // shown last and each graph is drawn once; the page lists them in plane order.
+            const auto plane = static_cast<int16_t>(kind % 2 == 1 && planes ? planeCount - 1 - step : step);
+            pictCalRes.forgetOperations(); // the log of every line drawn is no part of the page
+            if (view.graphKind != kind + 1) {
+                view.optGraph_Click(kind);
+            }
+            if (planes && view.graphPlane != plane + 1) {
+                view.optPlane_Click(plane);
+            }
             if (!messages.shown.empty() || !view.plottedRange) {
                 throw ZelmError(ErrorKind::InvalidValue, "a graph of the report cannot be drawn");
             }
@@ -257,8 +269,11 @@ void HtmlWriter::pictures() {
                                      c_.texts.text(kMillimetreTextId) + "    values from " +
                                      plain(view.plottedRange->smallest) + " to " +
                                      plain(view.plottedRange->largest) + " " + unit;
-            out_ += "<figure>" + inlineSvg(pictureSvg(pictCalRes, {heading + " (" + unit + ")", axes})) +
-                    "</figure>\n";
+            figures[plane] =
+                pictureSvg(pictCalRes, {heading + " (" + unit + ")", axes}, kCurveTolerancePixels);
+        }
+        for (int16_t plane = 0; plane < planeCount; ++plane) {
+            out_ += "<figure>" + inlineSvg(std::move(figures[plane])) + "</figure>\n";
         }
     }
     out_ += "</section>\n";
@@ -281,16 +296,10 @@ void HtmlWriter::results() {
                                                 ShaftLayout(shaft).totalLength());
     out_ += "<section id=\"largest\">\n<h2>" + text(kReportLargestValuesTextId) + "</h2>\n<table>\n";
     row({"", text(83), text(kPositionTextId)}, true);
-    auto extreme = [&](int16_t label, const Extreme& e, int16_t unit) {
-        row({text(label), number(e.value) + " " + text(unit),
-             millimetres(e.x) + " " + text(kMillimetreTextId)});
-    };
-    extreme(74, largest.moment, kNewtonMetreTextId);
-    extreme(76, largest.deflection, kMillimetreTextId);
-    extreme(77, largest.bendingStress, kStressUnitTextId);
-    extreme(78, largest.shearStress, kStressUnitTextId);
-    extreme(79, largest.torsionalStress, kStressUnitTextId);
-    extreme(80, largest.axialStress, kStressUnitTextId);
+    for (const LargestValueRow& r : largestValueRows(largest)) {
+        row({text(r.labelId), number(r.extreme.value) + " " + text(r.unitId),
+             millimetres(r.extreme.x) + " " + text(kMillimetreTextId)});
+    }
     out_ += "</table>\n</section>\n";
 }
 
@@ -401,19 +410,22 @@ std::string shaftReportCsv(const ResultTables& tables, const StrengthCheck& stre
     const std::vector<double>* columns[9] = {
         &tables.momentXY, &tables.momentXZ,     &tables.momentSum,    &tables.slopeXY,      &tables.slopeXZ,
         &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum};
+    csv.reserve(csv.size() + tables.momentXY.size() * 15 * 24);
     auto point = strength.points.begin();
     for (std::size_t k = 0; k < tables.momentXY.size(); ++k) {
         const double x = static_cast<double>(k);
-        csv += shortestNumber(x);
+        appendShortestNumber(csv, x);
         for (const auto* column : columns) {
-            csv += ',' + shortestNumber((*column)[k]);
+            csv += ',';
+            appendShortestNumber(csv, (*column)[k]);
         }
         while (point != strength.points.end() && point->x < x) {
             ++point;
         }
         if (point != strength.points.end() && point->x == x) {
             for (double v : {point->bending, point->axial, point->torsional, point->shear, point->reduced}) {
-                csv += ',' + shortestNumber(v);
+                csv += ',';
+                appendShortestNumber(csv, v);
             }
         } else {
             csv += ",,,,,";

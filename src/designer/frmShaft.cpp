@@ -5,6 +5,7 @@
 #include "calc/mod2SupportsCalculation.h"
 #include "designer/DesignerCalculation.h"
 #include "designer/HostSession.h"
+#include "designer/ShaftReport.h"
 #include "designer/frmShaftMaterial.h"
 #include "host/DesignText.h"
 #include "model/ShaftLayout.h"
@@ -118,6 +119,7 @@ void frmShaft::applyWindowTexts() {
     tabCaptions = {text(4), text(5)};
     btnCalculate.caption = text(6);
     btnCreate.caption = text(7);
+    btnReport.caption = text(kReportButtonTextId);
     btnCancel.caption = text(8);
     btnHelp.caption = text(9);
     btnSetMaterial.caption = text(10);
@@ -297,7 +299,11 @@ void frmShaft::btnCalculate_Click() {
         // and, with exactly two supports, the run and its tables: the same work as every other
         // calculation of the product. The window adds its messages, its graph and its pages.
         DesignerCalculation& calc = *calculation_;
-        switch (calculateWork(context_.run, calc.state, calc.tables, context_.messages)) {
+        resultsComplete_ = false;
+        const CalculateOutcome outcome =
+            calculateWork(context_.run, calc.state, calc.tables, context_.messages);
+        resultsComplete_ = outcome == CalculateOutcome::Calculated;
+        switch (outcome) {
         case CalculateOutcome::TorqueUnbalanced:
             selectTab(1);
             showMessage(94, MessageIcon::Warning);

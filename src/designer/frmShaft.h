@@ -11,6 +11,7 @@
 #include "designer/ListControl.h"
 #include "designer/ModalDisplay.h"
 #include "designer/PartCreation.h"
+#include "designer/ReportFiles.h"
 #include "host/CadHost.h"
 #include "host/PartBuilder.h"
 #include "model/RunState.h"
@@ -96,6 +97,10 @@ public:
     void writeDesignParameters();
     // Shows the material dialog modally through the context's display; returns when it is closed.
     void btnSetMaterial_Click();
+    // Report (results page): after a calculation that completed, asks for the file and saves the
+    // calculation report there, a PDF when the name ends in ".pdf", else the HTML page; says so
+    // in a message. Before that, or when the file cannot be written, a message says why.
+    void btnReport_Click(const ReportFiles& files);
     // The material dialog while it is shown, else nullptr.
     frmShaftMaterial* materialDialog() { return materialDialog_.get(); }
 
@@ -169,6 +174,7 @@ public:
     CommandButton btnAddSupport, btnRemoveSupport;
     CommandButton btnAddLoad, btnRemoveLoad;
     CommandButton btnSetMaterial, btnCalculate, btnCreate, btnCancel, btnHelp;
+    CommandButton btnReport;
     MousePointer mousePointer = MousePointer::Default;
 
     // The calculation, its tables and the results page's graph and cursor.
@@ -230,6 +236,7 @@ private:
     std::unique_ptr<frmShaftMaterial> materialDialog_;
     bool loaded_ = false;
     bool visible_ = false;
+    bool resultsComplete_ = false; // the last calculation ran through and filled the tables
     int16_t selectedTab_ = 1;
 };
 

@@ -245,6 +245,9 @@ struct ReplayCommands {
                  }
              },
              [](ReplayScript& s, const ReplayLine& l) { s.print(l); }},
+            {"report", 1, 1, "report FILE",
+             "Report on the results page, saved as FILE (a PDF for .pdf where the program prints PDF)",
+             noCheck, [](ReplayScript& s, const ReplayLine& l) { s.actions_->saveReport(l.words[1]); }},
         };
         count = std::size(kScriptCommands);
         return kScriptCommands;

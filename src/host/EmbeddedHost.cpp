@@ -437,6 +437,8 @@ void EmbeddedHost::saveDocument(CadDocument handle) {
             files_ != nullptr ? files_->extension(document.kind) : extensionForKind(document.kind);
         if (saveAnswer_) {
             fileName = *saveAnswer_;
+        } else if (saveDialog_) {
+            fileName = saveDialog_(document.fullName, extension);
         } else {
             const std::filesystem::path folder =
                 saveFolder_.empty() ? std::filesystem::current_path() : std::filesystem::path(saveFolder_);

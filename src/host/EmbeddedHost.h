@@ -8,6 +8,7 @@
 #include "support/LocaleSource.h"
 #include "support/Settings.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -100,6 +101,12 @@ public:
     void setSaveDialogAnswer(std::optional<std::string> fullFileName) {
         saveAnswer_ = std::move(fullFileName);
     }
+    // The host's save dialog, asked when no answer was given in advance: from the document's name
+    // and the extension of its kind, the full file name the user chose, or empty text when the user
+    // cancelled.
+    using SaveDialog =
+        std::function<std::string(const std::string& documentName, const std::string& extension)>;
+    void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
     // The files behind the documents (owned by the caller, outliving the host). With them a saved
     // part or assembly is written to its file, openDocument reads a file (its kind by its
     // content), closing a document drops its solid, and an assembly that has a file is written
@@ -136,6 +143,7 @@ private:
     std::vector<int32_t> activeOrder_; // open documents, most recently active last
     std::vector<std::string> actions_;
     std::optional<std::string> saveAnswer_;
+    SaveDialog saveDialog_;
     DocumentFiles* files_ = nullptr;
     bool running_ = true;
     bool interaction_ = false;

@@ -68,13 +68,14 @@ void Extreme::consider(double candidate, double position) {
     }
 }
 
-LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& tables, double lengthMm) {
+std::vector<double> scanPositions(const PointForceInputs& inputs, double lengthMm, bool hairLeft) {
     std::vector<double> positions;
     for (long long k = 0; static_cast<double>(k) <= lengthMm; ++k) {
         positions.push_back(static_cast<double>(k));
     }
+    const double hair = 1e-6, leftHair = hairLeft ? hair : 0.0;
     auto addJump = [&](double x) {
-        for (double p : {x, x + 1e-6}) {
+        for (double p : {x - leftHair, x, x + hair}) {
             if (p >= 0.0 && p <= lengthMm) {
                 positions.push_back(p);
             }
@@ -90,9 +91,13 @@ LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& 
         addJump(l.position);
     }
     std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
 
+LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& tables, double lengthMm) {
     LargestValues e;
-    for (double x : positions) {
+    for (double x : scanPositions(inputs, lengthMm, false)) {
         const double mxy = bendingMomentAt(inputs, x, Plane::XY), mxz = bendingMomentAt(inputs, x, Plane::XZ);
         e.moment.consider(std::hypot(mxy, mxz), x);
         e.bendingStress.consider(
@@ -106,6 +111,13 @@ LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& 
         e.deflection.consider(tables.deflectionSum[k], static_cast<double>(k));
     }
     return e;
+}
+
+std::vector<LargestValueRow> largestValueRows(const LargestValues& largest) {
+    constexpr int16_t kMillimetre = 95, kStress = 96, kNewtonMetre = 99;
+    return {{74, largest.moment, kNewtonMetre},     {76, largest.deflection, kMillimetre},
+            {77, largest.bendingStress, kStress},   {78, largest.shearStress, kStress},
+            {79, largest.torsionalStress, kStress}, {80, largest.axialStress, kStress}};
 }
 
 CalculationSummary summarizeCalculation(RunState& run, const CalculationState& state,

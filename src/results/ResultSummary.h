@@ -63,8 +63,26 @@ struct LargestValues {
     Extreme moment, deflection, bendingStress, shearStress, torsionalStress, axialStress;
 };
 
-// Searched at every whole millimetre and at every section end, support and load together with a
-// point just right of it, where the values jump. Throws ZelmError when an evaluation fails.
+// One line of a largest-values list: the ID of the quantity's label text, the value (in the
+// LargestValues it was made from) and the ID of its unit's text.
+struct LargestValueRow {
+    int16_t labelId;
+    const Extreme& extreme;
+    int16_t unitId;
+};
+
+// The largest values in the order every report lists them: moment, deflection, bending, shear,
+// torsional and axial stress.
+std::vector<LargestValueRow> largestValueRows(const LargestValues& largest);
+
+// Where values along a shaft of the given length (mm) are looked at: every whole millimetre, and
+// every section end, support and load of inputs together with a point a hair (1e-6 mm) right of
+// it and, with hairLeft, one a hair left of it, where the values jump. Sorted, each once, none
+// outside 0 to lengthMm.
+std::vector<double> scanPositions(const PointForceInputs& inputs, double lengthMm, bool hairLeft);
+
+// Searched at the scan positions with a point right of each jump. Throws ZelmError when an
+// evaluation fails.
 LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& tables, double lengthMm);
 
 struct SupportResult {

@@ -4,19 +4,27 @@
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
 namespace zelm {
 
-std::string shortestNumber(double value) {
+void appendShortestNumber(std::string& text, double value) {
     if (value == 0.0) {
-        return "0";
+        text += '0';
+        return;
     }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    text.append(buffer, result.ptr);
+}
+
+std::string shortestNumber(double value) {
+    std::string text;
+    appendShortestNumber(text, value);
+    return text;
 }
 
 namespace {
@@ -47,9 +55,51 @@ struct PixelMap {
     double heightPixels;
     double scaleWidth;
     double scaleHeight;
-    std::string x(double value) const { return pixelNumber(value * widthPixels / scaleWidth); }
-    std::string y(double value) const { return pixelNumber(value * heightPixels / scaleHeight); }
+    double xPixels(double value) const { return value * widthPixels / scaleWidth; }
+    double yPixels(double value) const { return value * heightPixels / scaleHeight; }
+    std::string x(double value) const { return pixelNumber(xPixels(value)); }
+    std::string y(double value) const { return pixelNumber(yPixels(value)); }
 };
+
+struct PixelPoint {
+    double x, y;
+};
+
+// Distance of p from the segment from a to b, in pixels.
+double distanceFromSegment(const PixelPoint& p, const PixelPoint& a, const PixelPoint& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double squaredLength = dx * dx + dy * dy;
+    double t = squaredLength > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / squaredLength : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Which points of a polyline to keep so that every point left out lies within tolerance of the
+// segment between the kept points around it (Douglas-Peucker); both ends are always kept.
+std::vector<bool> pointsToKeep(const std::vector<PixelPoint>& points, double tolerance) {
+    std::vector<bool> keep(points.size(), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<size_t, size_t>> spans{{0, points.size() - 1}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        double farthest = -1.0;
+        size_t at = first;
+        for (size_t i = first + 1; i < last; ++i) {
+            const double distance = distanceFromSegment(points[i], points[first], points[last]);
+            if (distance > farthest) {
+                farthest = distance;
+                at = i;
+            }
+        }
+        if (farthest > tolerance) {
+            keep[at] = true;
+            spans.emplace_back(first, at);
+            spans.emplace_back(at, last);
+        }
+    }
+    return keep;
+}
 
 std::string svgLine(const PixelMap& map, double x1, double y1, double x2, double y2, Colour colour, int width,
                     LineStyle style) {
@@ -117,7 +167,8 @@ std::string pictureOperationsText(const PictureRecorder& picture) {
     return text;
 }
 
-std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::string>& captionLines) {
+std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::string>& captionLines,
+                       double curveTolerancePixels) {
     const double widthPixels = std::round(picture.widthTwips() / kTwipsPerPixel);
     const double heightPixels = std::round(picture.heightTwips() / kTwipsPerPixel);
     constexpr double kCaptionLineHeight = 18.0;
@@ -151,12 +202,23 @@ std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::st
         if (last == first) {
             svg += svgLine(map, line.x1, line.y1, line.x2, line.y2, line.colour, line.width, line.style);
         } else {
-            svg += "<polyline points=\"" + map.x(line.x1) + "," + map.y(line.y1);
+            std::vector<PixelPoint> points{{map.xPixels(line.x1), map.yPixels(line.y1)}};
             for (size_t i = first; i <= last; ++i) {
-                svg += ' ';
-                svg += map.x(lines[i].x2);
-                svg += ',';
-                svg += map.y(lines[i].y2);
+                points.push_back({map.xPixels(lines[i].x2), map.yPixels(lines[i].y2)});
+            }
+            const std::vector<bool> keep = curveTolerancePixels > 0.0
+                                               ? pointsToKeep(points, curveTolerancePixels)
+                                               : std::vector<bool>(points.size(), true);
+            svg += "<polyline points=\"";
+            for (size_t i = 0; i < points.size(); ++i) {
+                if (keep[i]) {
+                    if (i > 0) {
+                        svg += ' ';
+                    }
+                    svg += pixelNumber(points[i].x);
+                    svg += ',';
+                    svg += pixelNumber(points[i].y);
+                }
             }
             svg += "\" stroke=\"" + colourHex(line.colour) + "\" stroke-width=\"" +
                    std::to_string(line.width) + "\" stroke-linejoin=\"round\"" + dashArray(line.style) +

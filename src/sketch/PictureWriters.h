@@ -15,6 +15,8 @@ std::string escapeXml(const std::string& text);
 
 // The shortest text that reads back as the same double ("817", "2500.5", "1e-05"); -0 is "0".
 std::string shortestNumber(double value);
+// The same, appended to text.
+void appendShortestNumber(std::string& text, double value);
 
 // The picture as it stands, one operation per line:
 //   picture NAME SCALEWIDTH SCALEHEIGHT   (again before any line drawn under another scale)
@@ -26,6 +28,9 @@ std::string pictureOperationsText(const PictureRecorder& picture);
 // An SVG image of the picture at its size on screen (15 twips to the pixel): white background,
 // the lines mapped from the user coordinates they were drawn under, widths in pixels, the visible
 // line controls and the axis glyph. Each caption line is written in a strip under the picture.
-std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::string>& captionLines = {});
+// With a curve tolerance (pixels) a curve keeps only the points it needs to stay within that
+// distance of every point drawn; without one it keeps them all.
+std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::string>& captionLines = {},
+                       double curveTolerancePixels = 0.0);
 
 } // namespace zelm

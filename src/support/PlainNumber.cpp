@@ -76,6 +76,16 @@ std::optional<long long> parsePlainInteger(std::string_view text) {
     return value;
 }
 
+std::string significantText(double value, int significant) {
+    if (value == 0.0) {
+        return "0";
+    }
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant);
+    return std::string(buffer, result.ptr);
+}
+
 std::string trimmedDecimalText(double value, int decimals, std::string_view decimalSeparator) {
     if (!std::isfinite(value) || decimals < 0 || decimals > 30) {
         throw ZelmError(ErrorKind::InvalidValue, "no plain decimal text for this value");

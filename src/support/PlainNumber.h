@@ -17,6 +17,10 @@ std::string formatPlainDouble(double value, std::string_view decimalSeparator = 
 // 2.50 with 2 decimals is "2.5", 1e70 its 71 digits. A ZelmError for a value that is not finite.
 std::string trimmedDecimalText(double value, int decimals, std::string_view decimalSeparator = ".");
 
+// The value to `significant` significant digits, shortest form (exponent where shorter), the
+// point as decimal separator, "0" for zero: 1234.5678 to 6 digits is "1234.57", 1e-7 is "1e-07".
+std::string significantText(double value, int significant = 6);
+
 // Reads a whole text as a finite double: optional sign, digits with "." or "," as the decimal
 // separator, optional exponent. Nothing else (no spaces, no grouping). Empty when it is not one.
 std::optional<double> parsePlainDouble(std::string_view text);

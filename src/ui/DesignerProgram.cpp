@@ -5,6 +5,8 @@
 #include "entry/DesignerRoot.h"
 #include "entry/ReplayCommandLine.h"
 #include "entry/ReplayScript.h"
+#include "host/DocumentFiles.h"
+#include "host/PartBuilder.h"
 #include "support/EnvironmentLocale.h"
 #include "support/Language.h"
 #include "support/Settings.h"
@@ -54,7 +56,8 @@ void chooseOffscreenWhenUnattended(int argc, char** argv) {
     }
 }
 
-int runDesigner(const ReplayOptions& options, const std::optional<std::filesystem::path>& pictures) {
+int runDesigner(const ReplayOptions& options, const std::optional<std::filesystem::path>& pictures,
+                const PartServices& parts) {
     // The texts of the user's language where the installation has them.
     const LanguageSettings settings(productSettings(), userLanguage());
     const LocaleSource& locale = userLocale();
@@ -65,8 +68,11 @@ int runDesigner(const ReplayOptions& options, const std::optional<std::filesyste
     HelpBrowser browser;
     PrintedMessages printedMessages(std::cout);
     PrintedHelpViewer printedHelp(std::cout, &browser);
-    NoPartBuilder partBuilder;
     QtEventPump events;
+    // Create builds real parts: the host keeps its documents in files, and a part never saved is
+    // saved where the user chooses (a script's answer is given by its options).
+    session.host.setDocumentFiles(&parts.files);
+    session.host.setSaveDialog(askSaveFileName);
     const bool scripted = !options.script.empty();
     std::optional<ReplayScript> script;
     if (scripted) {
@@ -76,23 +82,43 @@ int runDesigner(const ReplayOptions& options, const std::optional<std::filesyste
                                    window.list(DesignerList::Loads)->rows(), window.resultList(true)->rows(),
                                    window.resultList(false)->rows()},
                        std::cout);
+        script->setHost(&session.host);
     }
     DesktopDisplay display(window, script ? &*script : nullptr, pictures);
     DesignerRoot root({session.host, scripted ? static_cast<MessageSink&>(printedMessages) : boxes, locale,
                        settings, scripted ? static_cast<HelpViewer&>(printedHelp) : browser, window.surface(),
-                       partBuilder, events, display, display});
+                       parts.builder, events, display, display});
     boxes.texts = &root.texts();
     browser.texts = &root.texts();
     session.run(root, script ? &*script : nullptr, std::cout, std::cerr, kProgram);
+    if (!scripted && !pictures) {
+        // A Create whose part could not be built leaves the window loaded and hidden, as a CAD
+        // host's command does; its user starts the command again and finds the design as it
+        // was. Here the program is the host, so it shows the window again at once.
+        clsTrunnix& component = root.component();
+        try {
+            while (component.window() != nullptr) {
+                int16_t standard = static_cast<int16_t>(options.standard);
+                if (root.run().updateMode != kFalse) {
+                    component.UpdateShaft(standard);
+                } else {
+                    component.StartShaft(standard);
+                }
+            }
+        } catch (const std::exception& error) {
+            throw ReplayError(std::string("the designer failed: ") + error.what());
+        }
+    }
     return display.picturesWritten() ? 0 : 1;
 }
 
 } // namespace
 
-int runDesignerProgram(int argc, char** argv) {
+int runDesignerProgram(int argc, char** argv, const PartServices& parts) {
     chooseOffscreenWhenUnattended(argc, argv);
     QApplication application(argc, argv);
     initialiseDesignerResources();
+    dropOffscreenSizeHintWarning();
     // Qt takes the user's locale for the C library; the product reads and writes numbers itself
     // and takes the decimal separator from its locale source only.
     std::setlocale(LC_NUMERIC, "C");
@@ -129,7 +155,7 @@ int runDesignerProgram(int argc, char** argv) {
         pictureFolder = pictures;
     }
     try {
-        return runDesigner(options, pictureFolder);
+        return runDesigner(options, pictureFolder, parts);
     } catch (const ReplayError& error) {
         std::cerr << kProgram << ": " << error.what() << '\n';
         return 2;

@@ -3,13 +3,25 @@
 // pictures of the windows (--screenshot).
 #pragma once
 
+namespace zelm {
+class PartBuilder;
+class DocumentFiles;
+} // namespace zelm
+
 namespace zelm::ui {
 
 // Makes the library's resources (the section-type drawings) available; once, after the
 // application is created.
 void initialiseDesignerResources();
 
+// What Create builds parts with, and the files the host keeps its documents in (STEP parts and
+// assemblies); both are owned by the caller and outlive the call.
+struct PartServices {
+    PartBuilder& builder;
+    DocumentFiles& files;
+};
+
 // The program's main; the exit status (0 done, 2 bad usage or unreadable input).
-int runDesignerProgram(int argc, char** argv);
+int runDesignerProgram(int argc, char** argv, const PartServices& parts);
 
 } // namespace zelm::ui

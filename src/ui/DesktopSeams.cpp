@@ -4,10 +4,13 @@
 #include "support/Help.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QUrl>
+
+#include <iostream>
 
 namespace zelm::ui {
 
@@ -57,6 +60,67 @@ bool HelpBrowser::isWindow(HelpWindowHandle handle) const {
 void HelpBrowser::closeAll(const std::string&, int32_t) {
     if (browser_ != nullptr) {
         browser_->close();
+    }
+}
+
+std::string askSaveFile(QWidget* parent, const QString& title, const QString& proposed,
+                        const std::vector<SaveFileType>& types) {
+    QFileDialog dialog(parent, title, proposed);
+    dialog.setObjectName("saveDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const SaveFileType& type : types) {
+        filters.append(type.filter);
+    }
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(types.empty() ? QString() : types.front().suffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        for (const SaveFileType& type : types) {
+            if (type.filter == chosen) {
+                dialog.setDefaultSuffix(type.suffix);
+            }
+        }
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
+}
+
+std::string askSaveFileName(const std::string& documentName, const std::string& extension) {
+    const QString suffix = QString::fromStdString(extension).remove(0, 1);
+    const QString filter = suffix.compare("step", Qt::CaseInsensitive) == 0
+                               ? QStringLiteral("STEP (*.step *.stp)")
+                               : "*." + suffix;
+    return askSaveFile(QApplication::activeModalWidget(), QString(),
+                       QFileInfo(QString::fromStdString(documentName)).completeBaseName() + "." + suffix,
+                       {{filter, suffix}});
+}
+
+namespace {
+
+QtMessageHandler shownBefore = nullptr;
+
+void showUnlessSizeHintWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg &&
+        message == QLatin1String("This plugin does not support propagateSizeHints()")) {
+        return;
+    }
+    if (shownBefore != nullptr) {
+        shownBefore(type, context, message);
+    } else {
+        std::cerr << qFormatLogMessage(type, context, message).toStdString() << '\n';
+    }
+}
+
+} // namespace
+
+void dropOffscreenSizeHintWarning() {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QtMessageHandler previous = qInstallMessageHandler(showUnlessSizeHintWarning);
+        if (previous != showUnlessSizeHintWarning) {
+            shownBefore = previous;
+        }
     }
 }
 

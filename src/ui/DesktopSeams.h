@@ -7,6 +7,10 @@
 #include "support/MessageSink.h"
 
 #include <QPointer>
+#include <QString>
+
+#include <string>
+#include <vector>
 
 #include <QTextBrowser>
 
@@ -38,6 +42,27 @@ public:
 private:
     QPointer<QTextBrowser> browser_;
 };
+
+// One file type a save dialog offers: its filter as shown ("Web page (*.html)") and the suffix
+// that a name typed without one gets while it is chosen.
+struct SaveFileType {
+    QString filter;
+    QString suffix;
+};
+
+// A save dialog over parent proposing the file name proposed, the first type chosen; the full file
+// name, or empty text when the user cancelled.
+std::string askSaveFile(QWidget* parent, const QString& title, const QString& proposed,
+                        const std::vector<SaveFileType>& types);
+
+// The host's save dialog: a file dialog for the document's file, offering the name of the
+// document with the extension of its kind; the full file name, or empty text when cancelled.
+std::string askSaveFileName(const std::string& documentName, const std::string& extension);
+
+// Drops the offscreen platform's warning that it cannot pass a window's size hints on (it has no
+// window system to pass them to); every other message goes where it went before. Once, after the
+// application is created.
+void dropOffscreenSizeHintWarning();
 
 // Lets the waiting window events run.
 class QtEventPump : public EventPump {

@@ -3,9 +3,12 @@
 
 #include "designer/DesignerCalculation.h"
 #include "designer/DesignerDriver.h"
+#include "designer/ShaftReport.h"
 #include "designer/frmShaft.h"
 #include "sketch/PictureRecorder.h"
+#include "ui/DesktopSeams.h"
 #include "ui/Fonts.h"
+#include "ui/ReportPdf.h"
 #include "ui/SectionTypeImage.h"
 
 #include <QButtonGroup>
@@ -93,11 +96,8 @@ ShaftWindow::ShaftWindow(QWidget* parent) : QDialog(parent) {
 
     auto* commands = new QHBoxLayout;
     commands->addStretch(1);
-    btnCreate_ = new QPushButton(this);
-    btnCreate_->setObjectName("btnCreate");
-    btnCreate_->setAutoDefault(false);
     commands->addWidget(makeButton("btnCalculate", DesignerButton::Calculate));
-    commands->addWidget(btnCreate_);
+    commands->addWidget(makeButton("btnCreate", DesignerButton::Create));
     commands->addWidget(makeButton("btnCancel", DesignerButton::Cancel));
     commands->addWidget(makeButton("btnHelp", DesignerButton::Help));
 
@@ -290,10 +290,16 @@ QWidget* ShaftWindow::buildResultsPage() {
     CVLResultsXZPlane_ = new ListControlWidget("CVLResultsXZPlane", frameResultsXZ_);
     (new QVBoxLayout(frameResultsXZ_))->addWidget(CVLResultsXZPlane_);
 
+    btnReport_ = new QPushButton(page);
+    btnReport_->setObjectName("btnReport");
+    btnReport_->setAutoDefault(false);
+    connect(btnReport_, &QPushButton::clicked, this, [this] { saveReport(); });
+
     auto* below = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(frameGraphOptions_);
     left->addLayout(readouts, 1);
+    left->addWidget(btnReport_, 0, Qt::AlignLeft);
     below->addLayout(left, 3);
     below->addWidget(frameResultsXY_, 2);
     below->addWidget(frameResultsXZ_, 2);
@@ -343,6 +349,24 @@ void ShaftWindow::applyFonts() {
     applyFontSettings(*this, window_->context().texts, window_->context().locale.decimalSeparator());
 }
 
+void ShaftWindow::saveReport() {
+    act([this](DesignerActions&) {
+        DesignerDriver(*window_).report({[this] { return askReportFileName(); }, writeReportPdf});
+    });
+}
+
+std::string ShaftWindow::askReportFileName() {
+    if (reportAnswer_) {
+        std::string answer = std::move(*reportAnswer_);
+        reportAnswer_.reset();
+        return answer;
+    }
+    return askSaveFile(this, qtText(window_->text(kReportSaveTitleTextId)),
+                       qtText(window_->text(kReportTitleTextId)) + ".html",
+                       {{qtText(window_->text(kReportHtmlFilterTextId)), "html"},
+                        {qtText(window_->text(kReportPdfFilterTextId)), "pdf"}});
+}
+
 void ShaftWindow::act(const std::function<void(DesignerActions&)>& action) {
     if (window_ == nullptr || refreshing_) {
         return;
@@ -387,7 +411,8 @@ void ShaftWindow::refresh() {
     showButton(button(DesignerButton::Calculate), window.btnCalculate);
     showButton(button(DesignerButton::Cancel), window.btnCancel);
     showButton(button(DesignerButton::Help), window.btnHelp);
-    showButton(btnCreate_, window.btnCreate);
+    showButton(button(DesignerButton::Create), window.btnCreate);
+    showButton(btnReport_, window.btnReport);
     btnAddSupport_->setText(qtText(window.btnAddSupport.caption));
     btnRemoveSupport_->setText(qtText(window.btnRemoveSupport.caption));
 

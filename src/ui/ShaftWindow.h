@@ -12,6 +12,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 class QButtonGroup;
 class QComboBox;
@@ -57,6 +59,7 @@ public:
     ListControlWidget* resultList(bool xyPlane) const {
         return xyPlane ? CVLResultsXYPlane_ : CVLResultsXZPlane_;
     }
+    QPushButton* reportButton() const { return btnReport_; }
     QTabBar* tabStrip() const { return tabStrip_; }
     QComboBox* sectionSelector() const { return cboSection_; }
     QRadioButton* featureSide(int index) const { return optFeatureSide_[static_cast<size_t>(index)]; }
@@ -68,6 +71,10 @@ public:
     // After an action: a window no longer shown ends the modal loop. Set by the modal display.
     std::function<void()> finished;
 
+    // The answer of the report's save dialog at its next opening, for input a program performs:
+    // the full file name, or empty text for a cancel. Without one the dialog asks the user.
+    void answerReportDialog(std::optional<std::string> fileName) { reportAnswer_ = std::move(fileName); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -77,10 +84,14 @@ private:
     QWidget* buildResultsPage();
     QPushButton* makeButton(const char* name, DesignerButton button);
     void refreshResults();
+    // Report: the save dialog (HTML or PDF) and the PDF printer.
+    void saveReport();
+    std::string askReportFileName();
     void applyFonts();
 
     frmShaft* window_ = nullptr;
     bool refreshing_ = false;
+    std::optional<std::string> reportAnswer_;
 
     QTabBar* tabStrip_ = nullptr;
     QWidget* picDesignParameter_ = nullptr;
@@ -105,10 +116,10 @@ private:
     std::array<QRadioButton*, 3> optPlane_{};
     QLineEdit* txtXCoordinate_ = nullptr;
     QLineEdit* txtValue_ = nullptr;
-    std::array<QPushButton*, 9> buttons_{};
+    std::array<QPushButton*, 10> buttons_{};
+    QPushButton* btnReport_ = nullptr;
     QPushButton* btnAddSupport_ = nullptr;
     QPushButton* btnRemoveSupport_ = nullptr;
-    QPushButton* btnCreate_ = nullptr;
     ListControlWidget* CVLShaftParameters_ = nullptr;
     ListControlWidget* CVLSupports_ = nullptr;
     ListControlWidget* CVLLoads_ = nullptr;

@@ -73,6 +73,13 @@ void WidgetActions::click(DesignerButton button) {
     clickOn(window_.button(button));
 }
 
+void WidgetActions::saveReport(const std::string& fileName) {
+    window_.answerReportDialog(fileName);
+    clickOn(window_.reportButton());
+    // A click that did not reach Report leaves no answer for a later one.
+    window_.answerReportDialog(std::nullopt);
+}
+
 void WidgetActions::chooseTab(int16_t tab) {
     QTabBar* strip = window_.tabStrip();
     if (tab >= 1 && tab <= strip->count()) {

@@ -31,6 +31,8 @@ public:
     void chooseInCell(DesignerList list, RowHandle row, int16_t entry) override;
     void tickCell(DesignerList list, RowHandle row, bool checked) override;
     void closeWindow() override;
+    // A click on Report, its save dialog answering fileName.
+    void saveReport(const std::string& fileName) override;
 
     void chooseMaterial(int16_t entry) override;
     void typeMaterialValue(MaterialValueBox box, const std::string& text) override;

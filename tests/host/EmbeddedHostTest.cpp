@@ -269,6 +269,28 @@ TEST_F(EmbeddedHostDocuments, CancelledSaveLeavesThePathEmpty) {
     EXPECT_EQ(host->documentPath(part), "/elsewhere");
 }
 
+TEST_F(EmbeddedHostDocuments, TheSaveDialogIsAskedWithoutAnAnswerGivenInAdvance) {
+    const CadDocument part = host->createPartFromTemplate(kPartDocumentType, templateFile);
+    const std::string name = host->documentFullName(part);
+    std::vector<std::string> asked;
+    std::string answer;
+    host->setSaveDialog([&](const std::string& documentName, const std::string& extension) {
+        asked.push_back(documentName + " " + extension);
+        return answer;
+    });
+    host->saveDocument(part); // cancelled
+    EXPECT_EQ(host->documentPath(part), "");
+    answer = "/chosen/Shaft 8.par";
+    host->saveDocument(part);
+    EXPECT_EQ(host->documentFullName(part), answer);
+    host->saveDocument(part); // saved before: not asked again
+    EXPECT_EQ(asked, (std::vector<std::string>{name + " .par", name + " .par"}));
+    host->setSaveDialogAnswer(std::string("/given/Other.par"));
+    const CadDocument other = host->createPartFromTemplate(kPartDocumentType, templateFile);
+    host->saveDocument(other); // the answer given in advance wins
+    EXPECT_EQ(asked.size(), 2u);
+}
+
 TEST_F(EmbeddedHostDocuments, UpdateReadsTheSelectedOccurrence) {
     const CadDocument assembly = host->openRunDocument(kAssemblyDocumentKind, "/work/Gear.asm", "/work");
     const std::string partFile = (folder / "Shaft.par").generic_string();

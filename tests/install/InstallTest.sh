@@ -152,13 +152,14 @@ package)
     if grep -v -e '^/usr/' -e '^/etc/$' -e '^/etc/xdg/' -e '^/$' contents.txt; then
         fail "the package installs outside /usr and /etc/xdg"
     fi
-    dpkg-deb --info "$deb" conffiles | grep -qx /etc/xdg/ZELM/ZELM.conf || fail "ZELM.conf is no conffile"
+    # No grep -q after a pipe: under pipefail its early exit fails the writer with SIGPIPE.
+    dpkg-deb --info "$deb" conffiles | grep -x /etc/xdg/ZELM/ZELM.conf >/dev/null || fail "ZELM.conf is no conffile"
     # Depends comes from dpkg-shlibdeps: the material files' library and the C++ runtime at least.
     depends=$(dpkg-deb -f "$deb" Depends)
     for library in libsqlcipher0 libstdc++6 libc6; do
         [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
     done
-    dpkg-deb -f "$deb" Description | grep -q "stepped shaft" || fail "no description"
+    dpkg-deb -f "$deb" Description | grep "stepped shaft" >/dev/null || fail "no description"
     # The packaged settings point at the packaged data.
     dpkg-deb --fsys-tarfile "$deb" | tar -xO ./etc/xdg/ZELM/ZELM.conf >packaged.conf
     expect_no_tree_paths packaged.conf
@@ -176,8 +177,8 @@ desktop)
     [ "${#man_pages[@]}" = $((designer + 1)) ] || fail "man pages: ${man_pages[*]}"
     for page in "${man_pages[@]}"; do
         # A page with its NAME and the program's options, which man renders without a warning.
-        zcat "$page" | grep -q '^\.SH NAME' || fail "$page has no NAME"
-        zcat "$page" | grep -qF -- '\-\-version' || fail "$page lacks the options"
+        zcat "$page" | grep '^\.SH NAME' >/dev/null || fail "$page has no NAME"
+        zcat "$page" | grep -F -- '\-\-version' >/dev/null || fail "$page lacks the options"
         if command -v groff >/dev/null; then
             warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
             [ -z "$warnings" ] || fail "$page: $warnings"

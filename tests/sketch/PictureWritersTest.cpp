@@ -74,3 +74,32 @@ TEST(PictureWriters, SvgJoinsACurveIntoOnePolyline) {
     EXPECT_NE(svg.find("<line x1=\"714\" y1=\"75\" x2=\"714\" y2=\"0\" stroke=\"#808080\""),
               std::string::npos);
 }
+
+TEST(PictureWriters, SvgThinsACurveOnlyWithinItsTolerance) {
+    // User coordinates in pixels: 714 x 150.
+    PictureRecorder picture("pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips);
+    picture.setScaleWidth(714);
+    picture.setScaleHeight(150);
+    // A straight run of 100 steps, then a corner, then points 0.005 and 0.02 px off a straight run.
+    double x = 0, y = 100;
+    auto to = [&](double nextX, double nextY) {
+        picture.Line(x, y, nextX, nextY, kBlue, 3, LineStyle::Solid);
+        x = nextX;
+        y = nextY;
+    };
+    for (int i = 1; i <= 100; ++i) {
+        to(i, 100 - i * 0.5);
+    }
+    to(110, 50);
+    to(120, 50.005);
+    to(130, 50);
+    to(140, 50.02);
+    to(150, 50);
+
+    const std::string all = pictureSvg(picture);
+    EXPECT_NE(all.find("<polyline points=\"0,100 1,99.5 2,99 "), std::string::npos) << all;
+
+    const std::string thinned = pictureSvg(picture, {}, 0.01);
+    EXPECT_NE(thinned.find("<polyline points=\"0,100 100,50 130,50 140,50.02 150,50\""), std::string::npos)
+        << thinned;
+}

@@ -56,3 +56,17 @@ TEST(PlainNumber, TrimmedDecimalTextWritesEveryFiniteValueInPlainDigits) {
     EXPECT_EQ(trimmedDecimalText(-1.7976931348623157e308, 6).size(), 310u);
     EXPECT_THROW(trimmedDecimalText(std::numeric_limits<double>::infinity(), 2), ZelmError);
 }
+
+TEST(PlainNumber, SignificantTextRoundsToTheDigitsAskedFor) {
+    const struct {
+        double value;
+        int significant;
+        const char* text;
+    } cases[] = {
+        {1234.5678, 6, "1234.57"}, {-0.0, 6, "0"},     {1e-7, 6, "1e-07"},
+        {210000, 15, "210000"},    {0.125, 2, "0.12"}, {123456789, 3, "1.23e+08"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(significantText(c.value, c.significant), c.text) << c.value;
+    }
+}

@@ -29,6 +29,7 @@ QApplication& application() {
         auto* made = new QApplication(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
         initialiseDesignerResources();
+        dropOffscreenSizeHintWarning();
         return made;
     }();
     return *app;
@@ -78,4 +79,6 @@ void Designer::start() {
 } // namespace zelm::ui::test
 
 // Fontconfig keeps its configuration for the life of the process; that is not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -8,14 +8,24 @@
 #include "ui/PictureWidget.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -246,6 +256,70 @@ TEST(DesignerWidgets, AGermanRunShowsGermanTextsAndDecimalCommas) {
         designer.actions.click(DesignerButton::Cancel);
     };
     designer.start();
+}
+
+// Answers the next modal file dialog: a file name in folder with the filter given (empty name:
+// the dialog is cancelled).
+void answerFileDialog(const QString& folder, const QString& name, int filter = 0) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        const QString chosen = dialog->nameFilters().value(filter);
+        dialog->selectNameFilter(chosen);
+        emit dialog->filterSelected(chosen);
+        dialog->setDirectory(folder);
+        dialog->selectFile(name);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+struct WorkFolder {
+    WorkFolder() { std::filesystem::create_directories(path); }
+    ~WorkFolder() { std::filesystem::remove_all(path); }
+    QString qt() const { return QString::fromStdString(path.string()); }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("zelm-ui-dialogs-" + std::to_string(getpid()));
+};
+
+TEST(DesignerWidgets, ThePartsSaveDialogGivesAStepFileOrNothing) {
+    application();
+    const WorkFolder folder;
+    answerFileDialog(folder.qt(), "");
+    EXPECT_EQ(askSaveFileName("Part2", ".step"), "");
+    answerFileDialog(folder.qt(), "gearbox shaft");
+    EXPECT_EQ(askSaveFileName("Part2", ".step"), (folder.path / "gearbox shaft.step").string());
+}
+
+TEST(DesignerWidgets, TheReportDialogSavesThePageOrAPdf) {
+    const WorkFolder folder;
+    Designer designer;
+    designer.display.whileShown = [&](frmShaft&) {
+        designer.actions.chooseTab(2);
+        QPushButton* report = designer.view.reportButton();
+        ASSERT_TRUE(report->isVisible());
+        EXPECT_EQ(report->text(), "Report");
+        answerFileDialog(folder.qt(), "shaft");
+        QTest::mouseClick(report, Qt::LeftButton);
+        answerFileDialog(folder.qt(), "shaft", 1);
+        QTest::mouseClick(report, Qt::LeftButton);
+        answerFileDialog(folder.qt(), "");
+        QTest::mouseClick(report, Qt::LeftButton);
+        designer.actions.click(DesignerButton::Cancel);
+    };
+    designer.start();
+    EXPECT_EQ(designer.messages.ids(), (std::vector<int16_t>{140, 140}));
+    std::ifstream html(folder.path / "shaft.html");
+    std::string start(15, '\0');
+    html.read(start.data(), 15);
+    EXPECT_EQ(start, "<!DOCTYPE html>");
+    std::ifstream pdf(folder.path / "shaft.pdf");
+    std::string magic(5, '\0');
+    pdf.read(magic.data(), 5);
+    EXPECT_EQ(magic, "%PDF-");
 }
 
 } // namespace

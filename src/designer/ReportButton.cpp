@@ -1,0 +1,68 @@
+// The designer's Report button: the calculation report of the shown results, saved as the HTML
+// page the command line writes or as a PDF printed by the view.
+#include "designer/DesignerCalculation.h"
+#include "designer/ShaftReport.h"
+#include "designer/frmShaft.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+namespace zelm {
+
+bool isPdfReportFile(const std::string& fileName) {
+    std::string extension = std::filesystem::path(fileName).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".pdf";
+}
+
+namespace {
+
+// Writes the page; false when the file cannot be written completely.
+bool writeHtmlFile(const std::string& fileName, const std::string& html) {
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    out << html;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+void frmShaft::btnReport_Click(const ReportFiles& files) {
+    if (!resultsComplete_) {
+        showMessage(kReportNotCalculatedTextId, MessageIcon::Information);
+        return;
+    }
+    std::string fileName;
+    std::string html;
+    trapped([&] {
+        fileName = files.askFileName();
+        if (fileName.empty()) {
+            return;
+        }
+        // The report is named after its file.
+        DesignerCalculation& calc = *calculation_;
+        html = designerReportHtml(context_.run, calc.state, calc.tables, context_.host, context_.texts.texts,
+                                  context_.locale, std::filesystem::path(fileName).stem().string());
+    });
+    if (html.empty()) {
+        return;
+    }
+    bool written = false;
+    try {
+        if (!isPdfReportFile(fileName)) {
+            written = writeHtmlFile(fileName, html);
+        } else if (files.writePdf) {
+            files.writePdf(html, fileName);
+            written = true;
+        }
+    } catch (const std::exception&) {
+        // The message below says that the file was not written.
+    }
+    showMessage(written ? kReportSavedTextId : kReportNotWrittenTextId,
+                written ? MessageIcon::Information : MessageIcon::Warning);
+}
+
+} // namespace zelm

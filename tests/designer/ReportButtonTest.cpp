@@ -1,0 +1,95 @@
+// The Report button: the report saved only from the results page of a calculation that completed,
+// as HTML or through the view's PDF printer, with a message saying whether it was saved.
+#include "DesignerFixture.h"
+
+#include "designer/ShaftReport.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace zelm::testing {
+namespace {
+
+class ReportButtonTest : public DesignerTest {
+protected:
+    ReportButtonTest() {
+        std::filesystem::create_directories(folder);
+        open();
+    }
+    ~ReportButtonTest() override { std::filesystem::remove_all(folder); }
+
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+    static std::string contents(const std::string& fileName) {
+        std::ifstream in(fileName, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Report clicked with the dialog answering answer; what the dialog was asked and printed.
+    void report(const std::string& answer) {
+        DesignerDriver(*window).report({[&] {
+                                            ++asked;
+                                            return answer;
+                                        },
+                                        [&](const std::string& html, const std::string& fileName) {
+                                            printed.emplace_back(html, fileName);
+                                            if (fileName.find("refused") != std::string::npos) {
+                                                throw std::runtime_error("cannot print there");
+                                            }
+                                        }});
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zelm-report-button-" + std::to_string(getpid()));
+    int asked = 0;
+    std::vector<std::pair<std::string, std::string>> printed;
+};
+
+TEST_F(ReportButtonTest, SavesTheReportOfTheShownResults) {
+    EXPECT_EQ(window->btnReport.caption, "Report");
+    report(file("on-design-page.html")); // the button is on the results page
+    EXPECT_EQ(asked, 0);
+    user().chooseTab(2);
+    messages.shown.clear();
+
+    report(file("report.html"));
+    const std::string html = contents(file("report.html"));
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << html.substr(0, 80);
+    EXPECT_NE(html.find("<p class=\"meta\">report &#183; "), std::string::npos);
+    report(file("Report.PDF"));
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].second, file("Report.PDF"));
+    EXPECT_NE(printed[0].first.find("<title>Calculation report - Report</title>"), std::string::npos);
+    report(""); // cancelled: nothing saved, nothing said
+    EXPECT_EQ(messages.shown,
+              (std::vector<std::pair<int16_t, MessageIcon>>{{kReportSavedTextId, MessageIcon::Information},
+                                                            {kReportSavedTextId, MessageIcon::Information}}));
+}
+
+TEST_F(ReportButtonTest, SaysWhenTheReportIsNotSaved) {
+    user().chooseTab(2);
+    messages.shown.clear();
+    report(file("no-such-folder/report.html"));
+    report(file("refused.pdf"));
+    // A view without a PDF printer saves no PDF.
+    user().saveReport(file("report.pdf"));
+    EXPECT_EQ(messages.ids(), (std::vector<int16_t>{kReportNotWrittenTextId, kReportNotWrittenTextId,
+                                                    kReportNotWrittenTextId}));
+    EXPECT_FALSE(std::filesystem::exists(file("report.pdf")));
+
+    // A shaft too long to tabulate has no complete results: the dialog is not asked.
+    user().chooseTab(1);
+    showSection(1);
+    typeSection(3, "2000 m");
+    user().chooseTab(2);
+    messages.shown.clear();
+    asked = 0;
+    report(file("late.html"));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(messages.ids(), (std::vector<int16_t>{kReportNotCalculatedTextId}));
+}
+
+} // namespace
+} // namespace zelm::testing
