@@ -49,6 +49,7 @@ std::optional<long long> integerWord(const ReplayLine& line, size_t index) {
     return index < line.words.size() ? parsePlainInteger(line.words[index]) : std::nullopt;
 }
 
+// A number word whose range LineCheck has already checked before the script runs.
 int16_t shortWord(const ReplayLine& line, size_t index) {
     return static_cast<int16_t>(*integerWord(line, index));
 }
