@@ -21,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace zelm::cli {
@@ -121,7 +122,8 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
         return toLocaleDecimal(percentText(value), locale);
     };
     auto millimetres = [&](double value) { return toLocaleDecimal(trimmedDecimalText(value, 3), locale); };
-    std::ostream& out = std::cout;
+    // Written whole once complete: a failure on the way leaves standard output empty.
+    std::ostringstream out;
 
     const StressPoint& p = c.strength.largest;
     out << "Static strength: " << verdictText(c.strength.verdict) << '\n'
@@ -180,6 +182,7 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
         << number(c.verification.momentResidual[0], 3) << " N·m about support 1; xz "
         << number(c.verification.forceResidual[1], 3) << " N, " << number(c.verification.momentResidual[1], 3)
         << " N·m\n";
+    std::cout << out.str();
 }
 
 // A design read, calculated and checked.
@@ -262,8 +265,8 @@ void runReport(const ReportOptions& options) {
 
 // The options check and report share.
 void addCheckOptions(CLI::App& command, CheckOptions& options) {
-    command.add_option("FILE", options.file, "Design file (the stored design text), or - for standard input")
-        ->required();
+    command.add_option("FILE", options.file, kDesignFileHelp)->required();
+    command.footer(std::string(kStressNote) + "\n" + kDesignTextFooter);
     command.add_option("--yield", options.yield, "Yield strength in N/mm² (else the database material's)");
     command.add_option("--tensile", options.tensile,
                        "Tensile strength in N/mm² (else the database material's)");

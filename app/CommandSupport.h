@@ -18,6 +18,18 @@
 
 namespace zelm::cli {
 
+// The help of a FILE argument that takes a design file, and the help pages' pointer to the
+// design text's description.
+inline constexpr const char* kDesignFileHelp =
+    "Design file (one design text: fields joined by #ER#, lengths in metres), or - for standard input";
+inline constexpr const char* kDesignTextFooter =
+    "The design text, field by field with an annotated example: docs/design-text.md";
+// What the stresses shown are: the help pages of calc, graph, check and report say it.
+inline constexpr const char* kStressNote =
+    "Shear stresses are the mean shear stress V/A over the full cross-section (the peak in a round\n"
+    "section is 4/3 of it). A cone counts with its mean diameter in areas, weights and stresses; a\n"
+    "groove or keyway section with its outer diameter.";
+
 // The whole content of a file, or of standard input for "-". A folder, a file that cannot be
 // opened or read throws CommandExit(kExitUnreadable, ...) naming the file; what names it in
 // messages ("design file", "script").

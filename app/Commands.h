@@ -4,8 +4,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zelm::cli {
 
@@ -22,6 +25,11 @@ public:
 private:
     int status_;
 };
+
+// The message for a first word that names no subcommand: the word (cut and escaped) and the
+// nearest subcommand by edit distance; empty when the word is one of names.
+std::optional<std::string> unknownCommandMessage(std::string_view word,
+                                                 const std::vector<std::string>& names);
 
 // Registers every subcommand group.
 void registerCommands(CLI::App& app);

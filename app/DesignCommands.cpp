@@ -51,6 +51,7 @@ void registerDesignCommands(CLI::App& app) {
         ->add_option("--standard", *standard, "Number of the material standard written in the prefix")
         ->check(CLI::Range(int{kFirstStandard}, int{kLastStandard}))
         ->capture_default_str();
+    defaultCommand->footer(kDesignTextFooter);
     defaultCommand->callback([standard] {
         RunState state;
         state.standardChoosen = static_cast<int16_t>(*standard);
@@ -62,7 +63,8 @@ void registerDesignCommands(CLI::App& app) {
     auto* normalize =
         app.add_subcommand("normalize", "Read a design text and print it as it is written back");
     auto normalizeFile = std::make_shared<std::string>();
-    normalize->add_option("FILE", *normalizeFile, "Design file, or - for standard input")->required();
+    normalize->add_option("FILE", *normalizeFile, kDesignFileHelp)->required();
+    normalize->footer(kDesignTextFooter);
     normalize->callback([normalizeFile] {
         RunState state = readDesignFile(*normalizeFile);
         printDesignText(state);
@@ -72,7 +74,8 @@ void registerDesignCommands(CLI::App& app) {
         "part-lists",
         "Print, as JSON, the feature names and variables that building the part from the template needs");
     auto partListsFile = std::make_shared<std::string>();
-    partLists->add_option("FILE", *partListsFile, "Design file, or - for standard input")->required();
+    partLists->add_option("FILE", *partListsFile, kDesignFileHelp)->required();
+    partLists->footer(kDesignTextFooter);
     partLists->callback([partListsFile] {
         RunState state = readDesignFile(*partListsFile);
         PartLists lists;

@@ -11,7 +11,10 @@
 #include "sketch/ShaftSketch.h"
 #include "support/EnvironmentLocale.h"
 #include "support/LocalisedTexts.h"
+#include "support/MessageText.h"
+#include "support/PlainNumber.h"
 #include "support/Settings.h"
+#include "support/ZelmError.h"
 
 #include <cmath>
 #include <fstream>
@@ -99,7 +102,13 @@ std::string textLine(const char* name, const std::string& value) {
     return std::string("text ") + name + (value.empty() ? "" : " " + value) + "\n";
 }
 
-void drawGraph(const std::string& file, int16_t kind, int16_t plane, std::optional<double> cursor,
+// Where the graph's cursor is dragged: a picture coordinate, or a position along the shaft in mm.
+struct CursorChoice {
+    std::optional<double> pictureX;
+    std::optional<double> millimetres;
+};
+
+void drawGraph(const std::string& file, int16_t kind, int16_t plane, const CursorChoice& cursor,
                const OutputChoice& output) {
     requireOneOutput(output);
     RunState run = readDesignFile(file);
@@ -124,11 +133,27 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, std::option
     // tension is shown), then the kind, then the cursor dragged to X.
     view.optPlane_Click(plane);
     view.optGraph_Click(kind);
-    if (cursor) {
-        view.pictCalRes_MouseDown(*cursor);
-        view.pictCalRes_MouseMove(*cursor);
-        view.pictCalRes_MouseUp(*cursor);
+    std::optional<double> cursorX = cursor.pictureX;
+    if (cursor.millimetres) {
+        const double length = shaftLengthMm(shaft);
+        if (!(*cursor.millimetres >= 0.0 && *cursor.millimetres <= length)) {
+            throw CommandExit(kExitUnreadable, "--cursor-mm: " + numberForMessage(*cursor.millimetres) +
+                                                   " mm lies beyond the shaft (0 to " +
+                                                   trimmedDecimalText(length, 3) + " mm)");
+        }
+        try {
+            cursorX = view.pictureXAt(*cursor.millimetres);
+        } catch (const ZelmError&) {
+            messages.shown.push_back(kGeneralErrorId);
+        }
     }
+    if (cursorX) {
+        view.pictCalRes_MouseDown(*cursorX);
+        view.pictCalRes_MouseMove(*cursorX);
+        view.pictCalRes_MouseUp(*cursorX);
+    }
+    // A failure anywhere above leaves no half-drawn output behind.
+    reportMessages(messages, texts);
 
     if (output.operations) {
         std::cout << pictureOperationsText(pictures.pictCalRes) << textLine("txtValue", view.txtValue)
@@ -147,7 +172,6 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, std::option
                                     value;
         writeSvgFile(output.svgFile, pictureSvg(pictures.pictCalRes, {caption}));
     }
-    reportMessages(messages, texts);
 }
 
 } // namespace
@@ -159,7 +183,8 @@ void registerDrawingCommands(CLI::App& app) {
     auto support = std::make_shared<int>(2);
     auto load = std::make_shared<int>(1);
     auto sketchOutput = std::make_shared<OutputChoice>();
-    sketch->add_option("FILE", *sketchFile, "Design file, or - for standard input")->required();
+    sketch->add_option("FILE", *sketchFile, kDesignFileHelp)->required();
+    sketch->footer(kDesignTextFooter);
     sketch->add_option("--section", *section, "Number of the section drawn in blue")
         ->check(CLI::Range(-32768, 32767))
         ->capture_default_str();
@@ -181,8 +206,10 @@ void registerDrawingCommands(CLI::App& app) {
     auto kind = std::make_shared<int>(0);
     auto plane = std::make_shared<int>(0);
     auto cursor = std::make_shared<double>(0.0);
+    auto cursorMillimetres = std::make_shared<double>(0.0);
     auto graphOutput = std::make_shared<OutputChoice>();
-    graph->add_option("FILE", *graphFile, "Design file, or - for standard input")->required();
+    graph->add_option("FILE", *graphFile, kDesignFileHelp)->required();
+    graph->footer(std::string(kStressNote) + "\n" + kDesignTextFooter);
     graph
         ->add_option("--kind", *kind,
                      "Graph kind: 0 shear force, 1 bending moment, 2 slope, 3 deflection, 4 bending stress, "
@@ -194,18 +221,27 @@ void registerDrawingCommands(CLI::App& app) {
         ->capture_default_str();
     auto* cursorOption = graph->add_option(
         "--cursor", *cursor,
-        "Drag the cursor to this picture coordinate (the picture is 5000 units wide, or half "
-        "the shaft length in mm from 14 m on)");
+        "Drag the cursor to this picture coordinate, as a mouse would (the picture is 5000 units wide, or "
+        "half the shaft length in mm from 14 m on); see --cursor-mm for a position along the shaft");
+    auto* cursorMillimetresOption =
+        graph
+            ->add_option("--cursor-mm", *cursorMillimetres,
+                         "Drag the cursor to this position along the shaft, in mm from its left end (placed "
+                         "where the cursor shows that millimetre)")
+            ->excludes(cursorOption);
     addOutputOptions(*graph, *graphOutput);
     graph->callback([=] {
-        std::optional<double> cursorX;
+        CursorChoice choice;
         if (cursorOption->count() > 0) {
             if (!std::isfinite(*cursor)) {
                 throw CommandExit(kExitUnreadable, "--cursor: a picture coordinate must be a finite number");
             }
-            cursorX = *cursor;
+            choice.pictureX = *cursor;
         }
-        drawGraph(*graphFile, static_cast<int16_t>(*kind), static_cast<int16_t>(*plane), cursorX,
+        if (cursorMillimetresOption->count() > 0) {
+            choice.millimetres = *cursorMillimetres;
+        }
+        drawGraph(*graphFile, static_cast<int16_t>(*kind), static_cast<int16_t>(*plane), choice,
                   *graphOutput);
     });
 }

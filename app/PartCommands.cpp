@@ -84,14 +84,15 @@ void registerPartCommands(CLI::App& app) {
     auto options = std::make_shared<BuildOptions>();
     auto* buildCommand = app.add_subcommand(
         "build", "Build the design in FILE as a 3D part: a STEP file holding the solid and the design");
-    buildCommand->add_option("FILE", options->design, "Design file, or - for standard input")->required();
+    buildCommand->add_option("FILE", options->design, kDesignFileHelp)->required();
     buildCommand->add_option("--step", options->step, "The STEP file to write")->required();
     buildCommand->add_option("--stl", options->stl, "Also write the solid as a binary STL mesh");
     buildCommand
         ->add_option("--deflection", options->deflection, "Largest distance of the mesh from the solid, mm")
         ->check(CLI::Range(0.001, 10.0))
         ->capture_default_str();
-    buildCommand->footer("Exit status 3 with the reason when the part cannot be built.");
+    buildCommand->footer(std::string("Exit status 3 with the reason when the part cannot be built.\n") +
+                         kDesignTextFooter);
     buildCommand->callback([options] { build(*options); });
 
     auto file = std::make_shared<std::string>();

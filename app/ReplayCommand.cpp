@@ -13,18 +13,22 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace zelm::cli {
 
 namespace {
 
 void replay(const ReplayOptions& options) {
+    // The transcript reaches standard output only when the whole script has run: a script that
+    // fails leaves it empty, and the message names the line.
+    std::ostringstream transcript;
     try {
         const SettingsReader& settings = productSettings();
         const LocaleSource& locale = userLocale();
         DesignerSession session(options, settings, locale);
-        PrintedMessages messages(std::cout);
-        PrintedHelpViewer viewer(std::cout);
+        PrintedMessages messages(transcript);
+        PrintedHelpViewer viewer(transcript);
         // Create builds real parts: the session's host keeps its documents in STEP files.
         PartStore partStore(settings);
         session.host.setDocumentFiles(&partStore);
@@ -33,14 +37,15 @@ void replay(const ReplayOptions& options) {
         ReplayScript script(
             options.script, session.takeLines(),
             {surface.sections, surface.supports, surface.loads, surface.resultsXY, surface.resultsXZ},
-            std::cout);
+            transcript);
         script.setHost(&session.host);
         DesignerRoot root({session.host, messages, locale, settings, viewer, surface.surface(), partStore,
                            events, script, script});
-        session.run(root, &script, std::cout, std::cerr, "zelm-shaft");
+        session.run(root, &script, transcript, std::cerr, "zelm-shaft");
     } catch (const ReplayError& error) {
         throw CommandExit(kExitUnreadable, error.what());
     }
+    std::cout << transcript.str();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     // Numbers in data never follow the C library's locale; the user's separator comes from the
@@ -18,6 +19,16 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     zelm::cli::registerCommands(app);
 
+    if (argc > 1 && argv[1][0] != '-') {
+        std::vector<std::string> names;
+        for (const CLI::App* command : app.get_subcommands({})) {
+            names.push_back(command->get_name());
+        }
+        if (const auto refusal = zelm::cli::unknownCommandMessage(argv[1], names)) {
+            std::cerr << "zelm-shaft: " << *refusal << '\n';
+            return zelm::cli::kExitUnreadable;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

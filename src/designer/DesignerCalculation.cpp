@@ -33,6 +33,13 @@ void DesignerCalculation::placeCursorOnOpening() {
     view.showResultsPageCursor();
 }
 
+void DesignerCalculation::clearShownResults() {
+    context.surface.pictCalRes.Cls();
+    view.txtValue.clear();
+    view.txtXCoordinate.clear();
+    view.plottedRange.reset();
+}
+
 void DesignerCalculation::drawSketch(double totalLengthMm, int16_t section, int16_t support, int16_t load) {
     sketch.drawShaft(context.run.shaftModel(), totalLengthMm, section, support, load);
 }

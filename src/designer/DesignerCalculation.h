@@ -26,6 +26,8 @@ struct DesignerCalculation {
 
     // The results page was opened: the cursor to the middle of the graph.
     void placeCursorOnOpening();
+    // A calculation that could not be completed: the graph picture cleared, no readout, no range.
+    void clearShownResults();
 
     // The sketch on the design page (and its grey copy behind the graph).
     void drawSketch(double totalLengthMm, int16_t section, int16_t support, int16_t load);

@@ -14,6 +14,12 @@ void frmShaft::displayResults() {
     });
 }
 
+void frmShaft::clearResultLists() {
+    for (ListControl* list : {&context_.surface.CVLResultsXYPlane, &context_.surface.CVLResultsXZPlane}) {
+        skipped([&] { list->clearList(); });
+    }
+}
+
 // A result in the document's units: forces as they are, slopes and deflections (mm in the
 // rows, m for the host) with the document's precision.
 std::string frmShaft::formattedResult(ZELMShafts& model, ResultRowKind kind, double value) {

@@ -282,7 +282,10 @@ void frmShaft::TabStrip_Click() {
         } else if (selectedTab_ == 2) {
             picCalculatedResultsVisible = true;
             btnCalculate_Click();
-            calculation_->placeCursorOnOpening();
+            // A calculation that failed has gone back to the design page.
+            if (selectedTab_ == 2) {
+                calculation_->placeCursorOnOpening();
+            }
         }
     });
 }
@@ -312,10 +315,15 @@ void frmShaft::btnCalculate_Click() {
             selectTab(1);
             showMessage(113, MessageIcon::Warning);
             break;
-        case CalculateOutcome::Calculated:
         case CalculateOutcome::ShaftTooLong:
         case CalculateOutcome::ResultsIncomplete:
-            // The failing step has shown its message; the window shows what was calculated.
+            // The failing step has shown its message, once. Nothing after it was computed: no
+            // graph, readout or result list shows a value, and the window goes back to the design.
+            calc.clearShownResults();
+            clearResultLists();
+            selectTab(1);
+            break;
+        case CalculateOutcome::Calculated:
             // The tables do not depend on the graph: resetting the view after them shows the same.
             calc.view.resetResultView();
             [[fallthrough]];

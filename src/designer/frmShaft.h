@@ -149,6 +149,8 @@ public:
     double acceptedDistance(int16_t section, std::optional<double> v, double current);
     int16_t CheckSupports();
     void displayResults();
+    // Both result lists emptied: after a calculation that could not be completed.
+    void clearResultLists();
 
     // ---- State ----
     int16_t loadStatus = 0;

@@ -23,7 +23,7 @@ inline void addReplayOptions(CLI::App& command, ReplayOptions& options, const st
         ->capture_default_str();
     command.add_option("--update", options.updateFile,
                        "Update mode: one selected part occurrence holds this file's design text, or is "
-                       "this STEP part built by ZELM Shaft");
+                       "this STEP part built by ZELM Shaft (design text: docs/design-text.md)");
     command.add_option("--update-assembly", options.updateAssembly,
                        "Update mode from a STEP assembly: the active document, with the part occurrence "
                        "--select NAME selected");

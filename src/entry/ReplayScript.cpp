@@ -9,6 +9,7 @@
 #include "entry/DesignerRoot.h"
 #include "host/DesignText.h"
 #include "support/InputText.h"
+#include "support/MessageText.h"
 #include "support/PlainNumber.h"
 
 #include <algorithm>
@@ -27,12 +28,16 @@ namespace zelm {
 
 namespace {
 
+// White space between and around a line's words: what the C locale's isspace takes, so that the
+// words read and the typed value cut from the line agree.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
+    const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
         return {};
     }
-    const auto last = text.find_last_not_of(" \t\r\n");
+    const auto last = text.find_last_not_of(kBlanks);
     return std::string(text.substr(first, last - first + 1));
 }
 
@@ -44,6 +49,7 @@ std::optional<long long> integerWord(const ReplayLine& line, size_t index) {
     return index < line.words.size() ? parsePlainInteger(line.words[index]) : std::nullopt;
 }
 
+// A number word whose range LineCheck has already checked before the script runs.
 int16_t shortWord(const ReplayLine& line, size_t index) {
     return static_cast<int16_t>(*integerWord(line, index));
 }
@@ -73,7 +79,7 @@ public:
                 return;
             }
         }
-        fail("'" + line_.words[index] + "' is not understood after '" + command() + "'");
+        fail(quotedForMessage(line_.words[index]) + " is not understood after '" + command() + "'");
     }
 
     // TAG VALUE of a list edit: the value of a choice or check-box row is an entry number.
@@ -313,15 +319,15 @@ std::vector<ReplayLine> parseReplayScript(const std::string& path, const std::st
         {
             size_t position = 0;
             for (int skip = 0; skip < 2 && position != std::string::npos; ++skip) {
-                position = text.find_first_not_of(" \t", position);
-                position = position == std::string::npos ? position : text.find_first_of(" \t", position);
+                position = text.find_first_not_of(kBlanks, position);
+                position = position == std::string::npos ? position : text.find_first_of(kBlanks, position);
             }
             line.rest = position == std::string::npos ? std::string() : trimmed(text.substr(position));
         }
         const LineCheck check(path, line);
         const ScriptCommand* command = ReplayCommands::find(line.words[0]);
         if (command == nullptr) {
-            check.fail("unknown command '" + line.words[0] + "'");
+            check.fail("unknown command " + quotedForMessage(line.words[0]));
         }
         if (check.arguments() < command->fewestArguments || check.arguments() > command->mostArguments) {
             check.fail("wrong number of arguments for '" + line.words[0] + "'");

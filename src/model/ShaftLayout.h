@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/ZELMShafts.h"
+#include "support/Arithmetic.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,8 +28,9 @@ public:
     // End (mm) of section i, 0 for i <= 0. Sections past the count are summed from their slots
     // as they stand (an item numbered beyond the last section is placed that way).
     double sectionEnd(int16_t i) const;
-    // Start (mm) of section i: the end of section i - 1.
-    double sectionStart(int16_t i) const { return sectionEnd(static_cast<int16_t>(i - 1)); }
+    // Start (mm) of section i: the end of section i - 1 (i - 1 below -32768 is an Overflow error,
+    // as on the platform).
+    double sectionStart(int16_t i) const { return sectionEnd(toInt16(i - 1LL)); }
 
     // Position (mm) of an item standing on section elementNumber at distance (m) from its left end.
     double itemPosition(int16_t elementNumber, double distance) const;

@@ -17,6 +17,21 @@ namespace {
     throw ZelmError(ErrorKind::InvalidValue, why);
 }
 
+// The name of entity number: "#" and the number. (Built by appending: GCC 12 warns falsely about
+// overlapping copies for a literal put in front of a temporary string.)
+std::string entityName(long number) {
+    std::string name(1, '#');
+    name += std::to_string(number);
+    return name;
+}
+
+// Appends a STEP string's encoded contents between apostrophes.
+void appendQuoted(std::string& out, const std::string& encoded) {
+    out += '\'';
+    out += encoded;
+    out += '\'';
+}
+
 // Reads one UTF-8 character at text[i]; i moves past it.
 char32_t nextCodePoint(std::string_view text, size_t& i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -320,14 +335,6 @@ bool namedAs(const StepEntity& entity, std::string_view type, std::string_view n
            decodeStepString(entity.arguments[0].text) == name;
 }
 
-// "#n", the reference to entity n. Appended rather than written as "#" + a temporary string, in
-// which GCC 12 at -O2 sees a false overlap (-Wrestrict).
-std::string entityReference(long number) {
-    std::string reference = "#";
-    reference += std::to_string(number);
-    return reference;
-}
-
 } // namespace
 
 std::string encodeStepString(std::string_view utf8, bool inHeader) {
@@ -453,24 +460,22 @@ std::string addPropertySet(const std::string& stepText, std::string_view product
     long next = highest + 1;
     std::string items;
     for (const auto& [name, value] : properties) {
-        added += entityReference(next) + "=DESCRIPTIVE_REPRESENTATION_ITEM('" + encodeStepString(name) +
-                 "','" + encodeStepString(value) + "');\n";
-        if (!items.empty()) {
-            items += ',';
-        }
-        items += entityReference(next++);
+        added += entityName(next) + "=DESCRIPTIVE_REPRESENTATION_ITEM('" + encodeStepString(name) + "','" +
+                 encodeStepString(value) + "');\n";
+        items += items.empty() ? "#" : ",#";
+        items += std::to_string(next++);
     }
     const long context = next++;
     const long representation = next++;
     const long propertyDefinition = next++;
     const long link = next++;
-    added += entityReference(context) + "=REPRESENTATION_CONTEXT('" + set + "','user defined attributes');\n";
-    added += entityReference(representation) + "=REPRESENTATION('" + set + "',(" + items + "),#" +
+    added += entityName(context) + "=REPRESENTATION_CONTEXT('" + set + "','user defined attributes');\n";
+    added += entityName(representation) + "=REPRESENTATION('" + set + "',(" + items + "),#" +
              std::to_string(context) + ");\n";
-    added += entityReference(propertyDefinition) + "=PROPERTY_DEFINITION('" + set +
+    added += entityName(propertyDefinition) + "=PROPERTY_DEFINITION('" + set +
              "','user defined attributes',#" + std::to_string(definition) + ");\n";
-    added += entityReference(link) + "=PROPERTY_DEFINITION_REPRESENTATION(#" +
-             std::to_string(propertyDefinition) + ",#" + std::to_string(representation) + ");\n";
+    added += entityName(link) + "=PROPERTY_DEFINITION_REPRESENTATION(#" + std::to_string(propertyDefinition) +
+             ",#" + std::to_string(representation) + ");\n";
 
     const size_t data = reader.findKeyword("DATA;", 0);
     const size_t end = reader.findKeyword("ENDSEC;", data);
@@ -520,14 +525,10 @@ std::string replaceNames(const std::string& stepText, const std::map<std::string
         size_t pos = i;
         const std::string contents = reader.stringAt(pos);
         if (!fileNameDone && i > fileNameAt) {
-            out += '\'';
-            out += encodeStepString(fileName, true);
-            out += '\'';
+            appendQuoted(out, encodeStepString(fileName, true));
             fileNameDone = true;
         } else if (const auto found = names.find(contents); found != names.end()) {
-            out += '\'';
-            out += encodeStepString(found->second);
-            out += '\'';
+            appendQuoted(out, encodeStepString(found->second));
         } else {
             out.append(stepText, i, pos - i);
         }

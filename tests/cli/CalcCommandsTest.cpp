@@ -14,6 +14,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -270,7 +271,6 @@ TEST(CalcCommand, RefusedAndUnreadableDesigns) {
         {"calc .", 2, ".: is a folder, not a design file"},
         {"calc -", 2, "standard input: the design text is empty", ""},
         {"calc -", 2, "", readFile(kGolden / "ZELM.conf")},
-        {"calc --tables default-shaft.txt", 2, ""},
         {"calc --at 121 default-shaft.txt", 2, "--at: 121 mm lies beyond the shaft (0 to 120 mm)"},
         {"calc --at 12.5x default-shaft.txt", 2, "is not a position in mm"},
         {"calc --at 1,,2 default-shaft.txt", 2, "\"\" is not a position in mm"},
@@ -330,6 +330,64 @@ TEST(CalcCommand, ALoadAtTheEndOfAShaftEndingAtHalfAMillimetre) {
     const double reactions = results["supports"][0]["reaction_xy_N"].get<double>() +
                              results["supports"][1]["reaction_xy_N"].get<double>();
     EXPECT_NEAR(reactions, 100 + results["shaft_weight_N"].get<double>(), 1e-9);
+}
+
+// The golden folder's settings under another locale.
+CliOptions underLocale(const std::string& locale) {
+    CliOptions options = inGoldenFolder(kGolden);
+    options.environment += " LC_ALL=" + locale;
+    return options;
+}
+
+TEST(CalcCommand, PositionsAreNeverAmbiguous) {
+    const CliRun point = runCli("calc --json --at 30,60 default-shaft.txt");
+    ASSERT_EQ(point.status, 0) << point.err;
+    const auto expected = nlohmann::json::parse(point.out)["points"];
+    ASSERT_EQ(expected.size(), 2u);
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        for (const char* at : {"--at '30;60'", "--at 30 --at 60", "--at 30 --at '60'"}) {
+            const CliRun run = zelm::clitest::runCli(std::string("calc --json ") + at + " default-shaft.txt",
+                                                     underLocale(locale));
+            ASSERT_EQ(run.status, 0) << locale << " " << at << ": " << run.err;
+            EXPECT_EQ(nlohmann::json::parse(run.out)["points"], expected) << locale << " " << at;
+        }
+    }
+    // Under a decimal-comma locale "125,5" could be one position or two: refused, saying how to write it.
+    const CliRun comma =
+        zelm::clitest::runCli("calc --at 12,5 default-shaft.txt", underLocale("de_DE.UTF-8"));
+    EXPECT_EQ(comma.status, 2);
+    EXPECT_NE(comma.err.find("\"12,5\" is ambiguous under a decimal-comma locale"), std::string::npos)
+        << comma.err;
+    EXPECT_NE(comma.err.find("--at '12.5;30'"), std::string::npos) << comma.err;
+    EXPECT_EQ(comma.out, "");
+
+    const CliRun huge = runCli("calc --at 1e308 default-shaft.txt");
+    EXPECT_EQ(huge.status, 2);
+    EXPECT_NE(huge.err.find("--at: 1e+308 mm lies beyond the shaft"), std::string::npos) << huge.err;
+    EXPECT_LT(huge.err.size(), 200u);
+}
+
+TEST(CalcCommand, TablesAreReadableWithoutJson) {
+    const CliRun run = runCli("calc --tables default-shaft.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto header = run.out.find("\nx (mm)\tM xy (N·m)");
+    ASSERT_NE(header, std::string::npos) << run.out;
+    const auto json = nlohmann::json::parse(runCli("calc --json --tables default-shaft.txt").out)["tables"];
+    // One line per millimetre after the header, the same values as the JSON's.
+    std::istringstream lines(run.out.substr(header + 1));
+    std::string line;
+    std::getline(lines, line);
+    std::size_t k = 0;
+    for (; std::getline(lines, line); ++k) {
+        std::istringstream cells(line);
+        std::string cell;
+        std::getline(cells, cell, '\t');
+        EXPECT_EQ(cell, std::to_string(k));
+        std::getline(cells, cell, '\t');
+        EXPECT_NEAR(std::stod(cell), json["moment_xy_Nm"][k].get<double>(),
+                    1e-9 * (1 + std::fabs(std::stod(cell))));
+    }
+    EXPECT_EQ(k, json["moment_xy_Nm"].size());
 }
 
 } // namespace

@@ -195,3 +195,23 @@ TEST(DesignCommands, MissingFileAndMissingArgument) {
     EXPECT_EQ(runCli("normalize .").status, 2) << "a folder is no design file";
     EXPECT_EQ(runCli("part-lists").status, 2);
 }
+
+TEST(DesignCommands, AnUnknownCommandNamesTheWordAndTheNearestCommand) {
+    const struct {
+        std::string word;
+        const char* message;
+    } cases[] = {
+        {"cal", "unknown command \"cal\"; did you mean \"calc\"?"},
+        {"normalise", "did you mean \"normalize\"?"},
+        {"grpah", "did you mean \"graph\"?"},
+        {std::string(5000, 'x'), "...\" (5000 characters); did you mean"},
+        {"\x1b[2J", "unknown command \"\\x1B[2J\""},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(quoted(c.word) + " default.txt");
+        EXPECT_EQ(run.status, 2) << c.word.substr(0, 20);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err.substr(0, 300);
+        EXPECT_LT(run.err.size(), 400u);
+        EXPECT_EQ(run.out, "");
+    }
+}

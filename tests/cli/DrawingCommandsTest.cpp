@@ -86,3 +86,28 @@ TEST(DrawingCommands, RefusedDesignsAndBadUsage) {
         EXPECT_EQ(run.out, "") << c.arguments;
     }
 }
+
+TEST(DrawingCommands, CursorByPositionAlongTheShaft) {
+    const CliRun run = runCli("graph default-shaft.txt --kind 1 --cursor-mm 60 --ops");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\ntext txtXCoordinate 60"), std::string::npos) << run.out;
+    // The same place as the picture coordinate the cursor shows 60 mm at.
+    const std::string dragged = run.out.substr(run.out.find("control lineDrag"));
+    const std::string x = dragged.substr(17, dragged.find(' ', 17) - 17);
+    const CliRun byPicture = runCli("graph default-shaft.txt --kind 1 --cursor " + x + " --ops");
+    ASSERT_EQ(byPicture.status, 0) << byPicture.err;
+    EXPECT_EQ(byPicture.out, run.out);
+
+    const CliRun beyond = runCli("graph default-shaft.txt --cursor-mm 121 --ops");
+    EXPECT_EQ(beyond.status, 2);
+    EXPECT_NE(beyond.err.find("--cursor-mm: 121 mm lies beyond the shaft (0 to 120 mm)"), std::string::npos)
+        << beyond.err;
+    EXPECT_EQ(runCli("graph default-shaft.txt --cursor 10 --cursor-mm 10 --ops").status, 2);
+}
+
+TEST(DrawingCommands, AGraphThatFailsWritesNothing) {
+    // A cursor far beyond the picture fails the readout: no picture reaches standard output.
+    const CliRun run = runCli("graph default-shaft.txt --cursor 1e308 --ops");
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(run.out, "");
+}

@@ -55,6 +55,14 @@ TEST(ReplayErrors, AMalformedLineEndsWithStatusTwoAndItsLineNumber) {
     EXPECT_EQ(replay("no-such-script.txt").status, 2);
 }
 
+TEST(ReplayErrors, AScriptThatFailsWritesNoTranscript) {
+    // The state is printed before line 2 fails: nothing of it reaches standard output.
+    const CliRun run = replay("-", "C", "print state\nsection 9\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("-:2:"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
 TEST(ReplayErrors, UnreadableInputsEndWithStatusTwo) {
     const struct {
         std::string arguments;

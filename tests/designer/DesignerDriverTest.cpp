@@ -11,8 +11,9 @@ protected:
     std::string design() {
         std::string snapshot = std::to_string(model().Count()) + "/" + std::to_string(model().LoadCount());
         for (int16_t i = 1; i <= model().Count(); ++i) {
+            snapshot += ' ';
             snapshot +=
-                " " + std::to_string(section(i).Diameter()) + ":" + std::to_string(section(i).SectionType());
+                std::to_string(section(i).Diameter()) + ":" + std::to_string(section(i).SectionType());
         }
         return snapshot;
     }

@@ -79,16 +79,19 @@ TEST_F(ReportButtonTest, SaysWhenTheReportIsNotSaved) {
                                                     kReportNotWrittenTextId}));
     EXPECT_FALSE(std::filesystem::exists(file("report.pdf")));
 
-    // A shaft too long to tabulate has no complete results: the dialog is not asked.
+    // A shaft too long to tabulate has no results: the calculation's message, once, and the
+    // window stays on the design page, where no report is asked for.
     user().chooseTab(1);
     showSection(1);
     typeSection(3, "2000 m");
+    messages.shown.clear();
     user().chooseTab(2);
+    EXPECT_EQ(messages.ids(), (std::vector<int16_t>{129}));
     messages.shown.clear();
     asked = 0;
     report(file("late.html"));
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(messages.ids(), (std::vector<int16_t>{kReportNotCalculatedTextId}));
+    EXPECT_FALSE(std::filesystem::exists(file("late.html")));
 }
 
 } // namespace

@@ -79,6 +79,17 @@ TEST(ShaftLayout, ItemsBeyondTheCountAndOverflowsFollowTheModel) {
     EXPECT_EQ(ShaftLayout(shaft).supportPosition(1), 110.0);
     shaft.Supports(1).setElementNumber(ZELMShafts::kSectionCapacity + 2);
     EXPECT_THROW(ShaftLayout(shaft).supportPosition(1), ZelmError);
+    // Section -32767 starts at 0 like every section before the first; one below, the section
+    // before it is beyond a 16-bit number.
+    shaft.Supports(1).setElementNumber(-32767);
+    EXPECT_EQ(ShaftLayout(shaft).supportPosition(1), 10.0);
+    shaft.Supports(1).setElementNumber(-32768);
+    try {
+        ShaftLayout(shaft).supportPosition(1);
+        ADD_FAILURE() << "section -32768 was placed";
+    } catch (const ZelmError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::Overflow);
+    }
 
     const ZELMShafts huge = shaftOf({1e306, 1e306}, {{2, 1e306}});
     const ShaftLayout layout(huge);

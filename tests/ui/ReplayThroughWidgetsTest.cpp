@@ -136,11 +136,10 @@ TEST(DesignerProgram, ReportSavesTheCommandLinesPageAndAPdf) {
     const CliRun headless = runCli("replay report.txt", options);
     ASSERT_EQ(headless.status, 0) << headless.err;
     EXPECT_EQ(undatedReport(readFile(folder / "widgets.html")), expected);
-    // The PDF is printed by the desktop program only. A shaft of 2 km is too long to tabulate (the
-    // general error); its report is refused.
+    // The PDF is printed by the desktop program only. A shaft of 2 km is too long to tabulate: the
+    // general error once, and the window stays on the design page, where no report is made.
     const std::string saved = "message 140 information\n";
-    const std::string tooLong = "message 129 information\nmessage 129 information\nmessage 129 information\n"
-                                "message 149 information\n";
+    const std::string tooLong = "message 129 information\n";
     EXPECT_EQ(widgets.out, saved + saved + tooLong);
     EXPECT_EQ(headless.out, saved + "message 141 warning\n" + tooLong);
     EXPECT_FALSE(std::filesystem::exists(folder / "late.html"));
