@@ -231,15 +231,6 @@ struct ReportOptions : CheckOptions {
     std::string html, csv;
 };
 
-void writeOutputFile(const std::string& file, const std::string& content) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content;
-    out.close();
-    if (!out) {
-        throw CommandExit(kExitUnreadable, file + ": the report cannot be written");
-    }
-}
-
 void runReport(const ReportOptions& options) {
     CheckedDesign d;
     checkDesign(options, d);
@@ -257,9 +248,9 @@ void runReport(const ReportOptions& options) {
     } catch (const ZelmError& error) {
         throw CommandExit(kExitRefused, std::string("the report cannot be made: ") + error.what());
     }
-    writeOutputFile(options.html, html);
+    writeOutputFile(options.html, html, "report");
     if (!options.csv.empty()) {
-        writeOutputFile(options.csv, csv);
+        writeOutputFile(options.csv, csv, "report");
     }
 }
 

@@ -21,6 +21,15 @@
 
 namespace zelm::cli {
 
+void writeOutputFile(const std::string& file, const std::string& content, const std::string& what) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.close();
+    if (!out) {
+        throw CommandExit(kExitUnreadable, file + ": the " + what + " cannot be written");
+    }
+}
+
 std::string readInputText(const std::string& pathOrDash, const std::string& what) {
     try {
         return zelm::readInputText(pathOrDash, what);

@@ -35,6 +35,10 @@ inline constexpr const char* kStressNote =
 // messages ("design file", "script").
 std::string readInputText(const std::string& pathOrDash, const std::string& what);
 
+// Writes content to file, replacing it; a file that cannot be written throws
+// CommandExit(kExitUnreadable, ...) naming the file and what it holds ("image", "report").
+void writeOutputFile(const std::string& file, const std::string& content, const std::string& what);
+
 // The installation's texts (settings → resource file) with the material names. A resource file
 // that cannot be read throws CommandExit(kExitRefused, ...): every text a command prints comes
 // from it.

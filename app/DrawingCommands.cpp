@@ -66,15 +66,6 @@ void requireOneOutput(const OutputChoice& output) {
     }
 }
 
-void writeSvgFile(const std::string& file, const std::string& svg) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << svg;
-    out.close();
-    if (!out) {
-        throw CommandExit(kExitUnreadable, file + ": the image cannot be written");
-    }
-}
-
 // Messages the results page showed while it drew (the calculation itself reported none).
 void reportMessages(const CollectedMessages& messages, const CommandTexts& texts) {
     if (!messages.shown.empty()) {
@@ -93,7 +84,7 @@ void drawSketch(const std::string& file, int16_t section, int16_t support, int16
     if (output.operations) {
         std::cout << pictureOperationsText(pictures.picShaft);
     } else {
-        writeSvgFile(output.svgFile, pictureSvg(pictures.picShaft));
+        writeOutputFile(output.svgFile, pictureSvg(pictures.picShaft), "image");
     }
 }
 
@@ -170,7 +161,7 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, const Curso
         const std::string caption = heading + "    " + texts.text(kPositionLabelTextId) + ": " +
                                     view.txtXCoordinate + "    " + texts.text(kValueLabelTextId) + ": " +
                                     value;
-        writeSvgFile(output.svgFile, pictureSvg(pictures.pictCalRes, {caption}));
+        writeOutputFile(output.svgFile, pictureSvg(pictures.pictCalRes, {caption}), "image");
     }
 }
 
