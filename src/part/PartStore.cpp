@@ -18,6 +18,7 @@
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
 #include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <StlAPI_Writer.hxx>
@@ -53,8 +54,10 @@ namespace {
 void quietKernel() {
     static const bool done = [] {
         Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+        STEPControl_Controller::Init();
         Interface_Static::SetCVal("write.step.schema", "AP214IS");
         Interface_Static::SetCVal("write.step.unit", "MM");
+        Interface_Static::SetIVal("write.surfacecurve.mode", 0);
         return true;
     }();
     (void)done;
@@ -329,6 +332,9 @@ std::optional<SolidMeasures> PartStore::measures(const std::string& documentName
             measures.box[5]);
     for (TopExp_Explorer explorer(*shape, TopAbs_SOLID); explorer.More(); explorer.Next()) {
         ++measures.solids;
+    }
+    for (TopExp_Explorer explorer(*shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+        ++measures.faces;
     }
     measures.valid = isOneValidSolid(*shape);
     return measures;

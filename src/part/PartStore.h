@@ -22,6 +22,7 @@ struct SolidMeasures {
     double area = 0.0;           // mm²
     std::array<double, 6> box{}; // xmin, ymin, zmin, xmax, ymax, zmax (a tight bounding box)
     int solids = 0;              // solids in the shape
+    int faces = 0;               // faces in the shape
     bool valid = false;          // the shape checker's verdict
 };
 

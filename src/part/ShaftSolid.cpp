@@ -4,24 +4,38 @@
 #include "host/PartBuilder.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
-#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepSweep_Revol.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeSegment.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace zelm {
@@ -88,16 +102,6 @@ std::vector<Point2> outline(const ShaftGeometry& geometry) {
         }
     }
     return points;
-}
-
-TopoDS_Shape revolvedShaft(const ShaftGeometry& geometry) {
-    BRepBuilderAPI_MakePolygon polygon;
-    for (const Point2& p : outline(geometry)) {
-        polygon.Add(gp_Pnt(p.x, p.y, 0.0));
-    }
-    polygon.Close();
-    const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), true).Face();
-    return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), 2.0 * kPi).Shape();
 }
 
 TopoDS_Edge segment(const gp_Pnt& a, const gp_Pnt& b) {
@@ -185,6 +189,248 @@ int solidCount(const TopoDS_Shape& shape) {
     return count;
 }
 
+// A cutter and the stretch of the axis it covers.
+struct Cutter {
+    TopoDS_Shape shape;
+    double from;
+    double to;
+};
+
+std::vector<Cutter> cutters(const ShaftGeometry& geometry) {
+    const double top = geometry.largestRadius() + 1.0;
+    std::vector<TopoDS_Shape> shapes;
+    for (const KeywayGeometry& keyway : geometry.keyways) {
+        shapes.push_back(keywayTool(keyway, top));
+    }
+    for (const LocknutGrooveGeometry& groove : geometry.locknutGrooves) {
+        shapes.push_back(locknutTool(geometry, groove, top));
+    }
+    std::vector<Cutter> result;
+    for (const TopoDS_Shape& shape : shapes) {
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box);
+        double xMin = 0.0;
+        double yMin = 0.0;
+        double zMin = 0.0;
+        double xMax = 0.0;
+        double yMax = 0.0;
+        double zMax = 0.0;
+        box.Get(xMin, yMin, zMin, xMax, yMax, zMax);
+        result.push_back({shape, xMin, xMax});
+    }
+    return result;
+}
+
+// Where the shaft is parted into pieces that are cut side by side, one piece per processor:
+// outline indices, each the lower point of a step of the outline (two points at one x) that no
+// cutter comes near. Each parting is the one that shares the cutters out most evenly, and is
+// left out when even that one misses an even share by more than half a piece's share.
+std::vector<size_t> partings(const std::vector<Point2>& points, const std::vector<Cutter>& tools) {
+    const size_t pieces = std::min<size_t>(std::max(1U, std::thread::hardware_concurrency()), tools.size());
+    const double clearance = 0.1;
+    std::vector<size_t> result;
+    size_t from = 1;
+    size_t cutBefore = 0;
+    for (size_t parting = 1; parting < pieces; ++parting) {
+        const double share = static_cast<double>(tools.size() * parting) / static_cast<double>(pieces);
+        size_t best = 0;
+        double bestMiss = 0.5 * static_cast<double>(tools.size()) / static_cast<double>(pieces);
+        size_t bestBefore = 0;
+        for (size_t i = from; i + 2 < points.size(); ++i) {
+            if (points[i].x != points[i + 1].x) {
+                continue;
+            }
+            const double x = points[i].x;
+            const bool clear = std::none_of(tools.begin(), tools.end(), [&](const Cutter& tool) {
+                return tool.from <= x + clearance && tool.to >= x - clearance;
+            });
+            const auto before = static_cast<size_t>(
+                std::count_if(tools.begin(), tools.end(), [&](const Cutter& tool) { return tool.to < x; }));
+            const double miss = std::abs(static_cast<double>(before) - share);
+            if (clear && before > cutBefore && before < tools.size() && miss <= bestMiss) {
+                best = points[i].y < points[i + 1].y ? i : i + 1;
+                bestMiss = miss;
+                bestBefore = before;
+            }
+        }
+        if (best == 0) {
+            break;
+        }
+        result.push_back(best);
+        from = best + 1;
+        cutBefore = bestBefore;
+    }
+    return result;
+}
+
+// A piece of the shaft revolved on its own, and the discs that part it from its neighbours
+// (null at the shaft's ends).
+struct Piece {
+    TopoDS_Shape solid;
+    TopoDS_Face leftDisc;
+    TopoDS_Face rightDisc;
+};
+
+// The outline revolved about the x axis as pieces side by side, parted at the given outline
+// indices: piece i runs from index bounds[i] to bounds[i + 1], closed along the axis and by a
+// disc at each parting.
+std::vector<Piece> revolvedPieces(const std::vector<Point2>& points, const std::vector<size_t>& parts) {
+    std::vector<size_t> bounds{0};
+    bounds.insert(bounds.end(), parts.begin(), parts.end());
+    bounds.push_back(points.size() - 1);
+    // The outline runs clockwise seen from +z: the faces look towards -z.
+    const gp_Pln plane(gp_Pnt(0, 0, 0), gp_Dir(0, 0, -1));
+    const gp_Ax1 axis(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0));
+    std::vector<Piece> pieces;
+    for (size_t piece = 0; piece + 1 < bounds.size(); ++piece) {
+        const size_t first = bounds[piece];
+        const size_t last = bounds[piece + 1];
+        std::vector<gp_Pnt> corners;
+        for (size_t i = first; i <= last; ++i) {
+            corners.emplace_back(points[i].x, points[i].y, 0.0);
+        }
+        if (last + 1 < points.size()) {
+            corners.emplace_back(points[last].x, 0.0, 0.0);
+        }
+        if (first > 0) {
+            corners.emplace_back(points[first].x, 0.0, 0.0);
+        }
+        std::vector<TopoDS_Vertex> vertices;
+        for (const gp_Pnt& corner : corners) {
+            vertices.push_back(BRepBuilderAPI_MakeVertex(corner).Vertex());
+        }
+        BRepBuilderAPI_MakeWire wire;
+        std::vector<TopoDS_Edge> edges;
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            edges.push_back(BRepBuilderAPI_MakeEdge(vertices[i], vertices[(i + 1) % vertices.size()]).Edge());
+            wire.Add(edges.back());
+        }
+        BRepSweep_Revol revolve(BRepBuilderAPI_MakeFace(plane, wire.Wire(), true).Face(), axis, 2.0 * kPi);
+        Piece result{revolve.Shape(), {}, {}};
+        if (last + 1 < points.size()) {
+            result.rightDisc = TopoDS::Face(revolve.Shape(edges[last - first]));
+        }
+        if (first > 0) {
+            result.leftDisc = TopoDS::Face(revolve.Shape(edges.back()));
+        }
+        pieces.push_back(result);
+    }
+    return pieces;
+}
+
+TopoDS_Shape cutPiece(const TopoDS_Shape& piece, const TopTools_ListOfShape& tools) {
+    if (tools.IsEmpty()) {
+        return piece;
+    }
+    TopTools_ListOfShape arguments;
+    arguments.Append(piece);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(arguments);
+    cut.SetTools(tools);
+    // One thread per piece; the kernel's own threads measured slower here.
+    cut.SetRunParallel(false);
+    cut.SetToFillHistory(false);
+    cut.Build();
+    if (!cut.IsDone() || cut.HasErrors()) {
+        throw PartBuildError(PartFailure::Modelling, "the keyways and locknut grooves could not be cut");
+    }
+    return cut.Shape();
+}
+
+// The circle that bounds a parting disc.
+TopoDS_Edge rim(const TopoDS_Face& disc) {
+    for (TopExp_Explorer edge(disc, TopAbs_EDGE); edge.More(); edge.Next()) {
+        const TopoDS_Edge& candidate = TopoDS::Edge(edge.Current());
+        if (!BRep_Tool::Degenerated(candidate) && !BRep_Tool::IsClosed(candidate, disc)) {
+            return TopoDS::Edge(candidate.Oriented(TopAbs_FORWARD));
+        }
+    }
+    throw PartBuildError(PartFailure::Modelling, "a parting disc has no rim");
+}
+
+bool holds(const TopoDS_Shape& shape, const TopoDS_Shape& face) {
+    for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+        if (explorer.Current().IsSame(face)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The cut pieces as one solid: the faces next to each parting take the left piece's rim, and
+// the discs are left out. Null when a piece is not one solid or a disc did not come through.
+TopoDS_Shape joined(std::vector<TopoDS_Shape> cut, const std::vector<Piece>& pieces) {
+    BRep_Builder builder;
+    std::vector<TopoDS_Shape> leftDiscs(cut.size());
+    for (size_t right = 1; right < cut.size(); ++right) {
+        const TopoDS_Face& leftDisc = pieces[right - 1].rightDisc;
+        const TopoDS_Face& rightDisc = pieces[right].leftDisc;
+        if (solidCount(cut[right - 1]) != 1 || !holds(cut[right - 1], leftDisc) ||
+            !holds(cut[right], rightDisc)) {
+            return {};
+        }
+        const TopoDS_Edge kept = rim(leftDisc);
+        const TopoDS_Edge replaced = rim(rightDisc);
+        TopTools_IndexedDataMapOfShapeListOfShape facesOfEdges;
+        TopExp::MapShapesAndAncestors(cut[right], TopAbs_EDGE, TopAbs_FACE, facesOfEdges);
+        for (const TopoDS_Shape& face : facesOfEdges.FindFromKey(replaced)) {
+            if (!face.IsSame(rightDisc)) {
+                double first = 0.0;
+                double last = 0.0;
+                const Handle(Geom2d_Curve) onFace =
+                    BRep_Tool::CurveOnSurface(replaced, TopoDS::Face(face), first, last);
+                builder.UpdateEdge(kept, onFace, TopoDS::Face(face), BRep_Tool::Tolerance(replaced));
+            }
+        }
+        BRepTools_ReShape reshape;
+        reshape.Replace(replaced, kept);
+        reshape.Replace(TopExp::FirstVertex(replaced), TopExp::FirstVertex(kept));
+        cut[right] = reshape.Apply(cut[right]);
+        leftDiscs[right] = reshape.Value(rightDisc);
+    }
+    if (solidCount(cut.back()) != 1) {
+        return {};
+    }
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (size_t piece = 0; piece < cut.size(); ++piece) {
+        for (TopExp_Explorer face(cut[piece], TopAbs_FACE); face.More(); face.Next()) {
+            if (!face.Current().IsSame(pieces[piece].rightDisc) && !face.Current().IsSame(leftDiscs[piece])) {
+                builder.Add(shell, face.Current());
+            }
+        }
+    }
+    shell.Closed(true);
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, shell);
+    return solid;
+}
+
+// The shaft modelled in pieces parted at the given outline indices, each piece cut by the
+// cutters over it on a thread of its own, joined again. Null when the pieces do not join.
+TopoDS_Shape cutInPieces(const std::vector<Point2>& points, const std::vector<Cutter>& tools,
+                         const std::vector<size_t>& parts) {
+    const std::vector<Piece> pieces = revolvedPieces(points, parts);
+    std::vector<TopTools_ListOfShape> toolsOf(pieces.size());
+    for (const Cutter& tool : tools) {
+        size_t piece = 0;
+        while (piece < parts.size() && points[parts[piece]].x < tool.from) {
+            ++piece;
+        }
+        toolsOf[piece].Append(tool.shape);
+    }
+    std::vector<std::future<TopoDS_Shape>> others;
+    for (size_t piece = 1; piece < pieces.size(); ++piece) {
+        others.push_back(std::async(std::launch::async, cutPiece, pieces[piece].solid, toolsOf[piece]));
+    }
+    std::vector<TopoDS_Shape> cut{cutPiece(pieces.front().solid, toolsOf.front())};
+    for (std::future<TopoDS_Shape>& other : others) {
+        cut.push_back(other.get());
+    }
+    return cut.size() == 1 ? cut.front() : joined(std::move(cut), pieces);
+}
+
 } // namespace
 
 bool isOneValidSolid(const TopoDS_Shape& shape) {
@@ -194,28 +440,12 @@ bool isOneValidSolid(const TopoDS_Shape& shape) {
 TopoDS_Shape buildShaftSolid(const ShaftGeometry& geometry) {
     TopoDS_Shape shaft;
     try {
-        shaft = revolvedShaft(geometry);
-        const double top = geometry.largestRadius() + 1.0;
-        TopTools_ListOfShape tools;
-        for (const KeywayGeometry& keyway : geometry.keyways) {
-            tools.Append(keywayTool(keyway, top));
-        }
-        for (const LocknutGrooveGeometry& groove : geometry.locknutGrooves) {
-            tools.Append(locknutTool(geometry, groove, top));
-        }
-        if (!tools.IsEmpty()) {
-            TopTools_ListOfShape arguments;
-            arguments.Append(shaft);
-            BRepAlgoAPI_Cut cut;
-            cut.SetArguments(arguments);
-            cut.SetTools(tools);
-            cut.SetRunParallel(false);
-            cut.Build();
-            if (!cut.IsDone() || cut.HasErrors()) {
-                throw PartBuildError(PartFailure::Modelling,
-                                     "the keyways and locknut grooves could not be cut");
-            }
-            shaft = cut.Shape();
+        const std::vector<Point2> points = outline(geometry);
+        const std::vector<Cutter> tools = cutters(geometry);
+        shaft = cutInPieces(points, tools, partings(points, tools));
+        if (shaft.IsNull()) {
+            // Modelled in one piece, the shaft shows what went wrong.
+            shaft = cutInPieces(points, tools, {});
         }
     } catch (const Standard_Failure& failure) {
         throw PartBuildError(PartFailure::Modelling,

@@ -1,5 +1,6 @@
-// The solid of a shaft: its sections and ring grooves revolved about the x axis in one piece,
-// then the keyways and locknut slots cut from it in one boolean operation, and the result checked.
+// The solid of a shaft: its sections and ring grooves revolved about the x axis, the keyways and
+// locknut slots cut from it, and the result checked. Where steps of the outline allow, the shaft
+// is revolved as pieces side by side that are cut on threads of their own and joined again.
 #pragma once
 
 #include "host/ShaftGeometry.h"

@@ -141,7 +141,9 @@ class DataReader {
 public:
     explicit DataReader(std::string_view text) : text_(text) {}
 
-    std::vector<StepEntity> entities() {
+    // The entities of the DATA section. With a typePrefix, only entities whose type starts with
+    // it get their arguments read; the others keep their number and type.
+    std::vector<StepEntity> entities(std::string_view typePrefix = {}) {
         std::vector<StepEntity> result;
         const size_t data = findKeyword("DATA;", 0);
         if (data == std::string_view::npos) {
@@ -171,10 +173,14 @@ public:
                     ++pos_;
                 }
                 entity.type = std::string(text_.substr(start, pos_ - start));
-                skipSpace();
-                entity.arguments = list();
-                skipSpace();
-                expect(';');
+                if (entity.type.rfind(typePrefix, 0) == 0) {
+                    skipSpace();
+                    entity.arguments = list();
+                    skipSpace();
+                    expect(';');
+                } else {
+                    skipStatement();
+                }
             }
             result.push_back(std::move(entity));
         }
@@ -420,7 +426,7 @@ std::string decodeStepString(std::string_view contents) {
 }
 
 int countProducts(std::string_view stepText) {
-    const auto entities = DataReader(stepText).entities();
+    const auto entities = DataReader(stepText).entities("PRODUCT");
     return static_cast<int>(std::count_if(entities.begin(), entities.end(),
                                           [](const StepEntity& e) { return e.type == "PRODUCT"; }));
 }
@@ -428,7 +434,7 @@ int countProducts(std::string_view stepText) {
 std::string addPropertySet(const std::string& stepText, std::string_view productName,
                            std::string_view setName, const CustomProperties& properties) {
     DataReader reader(stepText);
-    const auto entities = reader.entities();
+    const auto entities = reader.entities("PRODUCT");
     long product = 0;
     long highest = 0;
     for (const StepEntity& entity : entities) {

@@ -39,6 +39,45 @@ double frustumMantle(double length, double r1, double r2) {
     return kPi * (r1 + r2) * std::hypot(length, r2 - r1);
 }
 
+// The volume a keyway takes from its cylinder: across the width, the stadium's length times the
+// height between the slot's bottom and the cylinder.
+double removedBy(const KeywayGeometry& keyway) {
+    const double half = keyway.width / 2.0;
+    double removed = 0.0;
+    const int steps = 20000;
+    for (int i = 0; i < steps; ++i) {
+        const double z = -half + keyway.width * (i + 0.5) / steps;
+        const double height = std::sqrt(keyway.radius * keyway.radius - z * z) - keyway.bottom();
+        const double along = (keyway.length - keyway.width) + 2.0 * std::sqrt(half * half - z * z);
+        removed += height * along * keyway.width / steps;
+    }
+    return removed;
+}
+
+// The volume a locknut slot (run-out radius at least its depth) takes from its cylinder: over the
+// slot's top view, the height between the cylinder and the bottom, which is flat and then rises
+// on the run-out arc.
+double removedBy(const LocknutGrooveGeometry& groove) {
+    const double r = groove.runoutRadius;
+    const double flat = groove.length - groove.runoutLength();
+    double removed = 0.0;
+    const int steps = 400;
+    for (int i = 0; i < steps; ++i) {
+        const double z = -groove.width / 2.0 + groove.width * (i + 0.5) / steps;
+        const double top = std::sqrt(groove.radius * groove.radius - z * z);
+        for (int j = 0; j < steps; ++j) {
+            const double x = groove.length * (j + 0.5) / steps; // from the open end into the section
+            double bottom = groove.bottom();
+            if (x > flat) {
+                const double u = x - flat;
+                bottom = groove.bottom() + r - std::sqrt(r * r - u * u);
+            }
+            removed += std::max(0.0, top - bottom) * (groove.length / steps) * (groove.width / steps);
+        }
+    }
+    return removed;
+}
+
 class ShaftSolidTest : public ::testing::Test {
 protected:
     SolidMeasures build(const ShaftGeometry& geometry) {
@@ -72,50 +111,45 @@ TEST_F(ShaftSolidTest, RevolvedShaftsMatchClosedForms) {
 }
 
 TEST_F(ShaftSolidTest, KeywayRemovesItsDocumentedSlot) {
-    // A slot whose bottom lies above the axis: its removed volume is the stadium area times the
-    // height between the bottom and the cylinder, integrated across the width.
     ShaftGeometry geometry = sections({{60, 15, 15}});
     const KeywayGeometry keyway{"kw_1", 10, 28, 8, 5, 15};
     geometry.keyways.push_back(keyway);
     const SolidMeasures m = build(geometry);
     ASSERT_TRUE(m.valid);
-    // Height of material above the bottom at z: sqrt(r² - z²) - (r - depth).
-    const auto height = [&](double z) { return std::sqrt(15.0 * 15.0 - z * z) - keyway.bottom(); };
-    // Length of the stadium at z: straight part plus the two round ends.
-    const auto along = [&](double z) { return (28.0 - 8.0) + 2.0 * std::sqrt(16.0 - z * z); };
-    double removed = 0.0;
-    const int steps = 20000;
-    for (int i = 0; i < steps; ++i) {
-        const double z = -4.0 + 8.0 * (i + 0.5) / steps;
-        removed += height(z) * along(z) * 8.0 / steps;
-    }
-    EXPECT_NEAR(m.volume, kPi * 225 * 60 - removed, 1e-6 * kPi * 225 * 60);
+    EXPECT_NEAR(m.volume, kPi * 225 * 60 - removedBy(keyway), 1e-6 * kPi * 225 * 60);
     EXPECT_NEAR(m.box[4], 15.0, 1e-6); // the sides of the slot keep the top of the shaft
 }
 
 TEST_F(ShaftSolidTest, LocknutSlotRunsOutOnItsRadius) {
-    // A right-end slot on a cylinder, depth 2, run-out radius 2: its side view is a flat bottom of
-    // length - 2 and a quarter circle; across the width the cylinder's top is curved.
     ShaftGeometry geometry = sections({{30, 14, 14}});
-    geometry.locknutGrooves.push_back({"lockwayr_1", true, 30, 7, 5, 2, 2, 14});
+    const LocknutGrooveGeometry groove{"lockwayr_1", true, 30, 7, 5, 2, 2, 14};
+    geometry.locknutGrooves.push_back(groove);
     const SolidMeasures m = build(geometry);
     ASSERT_TRUE(m.valid);
-    double removed = 0.0;
-    const int steps = 400;
-    for (int i = 0; i < steps; ++i) {
-        const double z = -2.5 + 5.0 * (i + 0.5) / steps;
-        const double top = std::sqrt(196.0 - z * z);
-        for (int j = 0; j < steps; ++j) {
-            const double x = 7.0 * (j + 0.5) / steps; // from the open end into the section
-            double bottom = 12.0;
-            if (x > 5.0) {
-                const double u = x - 5.0;
-                bottom = 14.0 - std::sqrt(4.0 - u * u);
-            }
-            removed += std::max(0.0, top - bottom) * (7.0 / steps) * (5.0 / steps);
-        }
-    }
-    EXPECT_NEAR(m.volume, kPi * 196 * 30 - removed, 2e-5 * kPi * 196 * 30);
+    EXPECT_NEAR(m.volume, kPi * 196 * 30 - removedBy(groove), 2e-5 * kPi * 196 * 30);
+}
+
+// A shaft with steps clear of its features is cut in pieces side by side and joined again: the
+// joined solid has the closed-form volume and exactly the faces of a shaft modelled in one piece
+// (no disc left inside, no face split at a parting).
+TEST_F(ShaftSolidTest, ShaftCutInPiecesJoinsWithoutASeam) {
+    ShaftGeometry geometry = sections({{60, 15, 15}, {60, 12, 12}, {60, 15, 15}, {40, 10, 10}});
+    const KeywayGeometry left{"kw_1", 10, 28, 8, 5, 15};
+    const LocknutGrooveGeometry middle{"lockway_1", false, 60, 7, 5, 2, 2, 12};
+    const KeywayGeometry right{"kw_2", 130, 40, 8, 5, 15};
+    const KeywayGeometry end{"kw_3", 190, 20, 6, 3, 10};
+    geometry.keyways = {left, right, end};
+    geometry.locknutGrooves = {middle};
+    const SolidMeasures m = build(geometry);
+    ASSERT_TRUE(m.valid);
+    EXPECT_EQ(m.solids, 1);
+    const double shaft = kPi * (225 * 60 + 144 * 60 + 225 * 60 + 100 * 40);
+    EXPECT_NEAR(m.volume, shaft - removedBy(left) - removedBy(middle) - removedBy(right) - removedBy(end),
+                2e-5 * shaft);
+    // Two end discs, four mantles and three steps; five faces for each keyway; the locknut slot's
+    // bottom, sides and run-out, the larger neighbour's end showing at its open end, and the step
+    // face parted where the slot's open end lies in its plane.
+    EXPECT_EQ(m.faces, 2 + 4 + 3 + 3 * 5 + 4 + 2);
 }
 
 TEST_F(ShaftSolidTest, FeaturesThatCannotBeBuiltFailWithTheirNumber) {
