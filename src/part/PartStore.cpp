@@ -8,6 +8,7 @@
 #include "support/ZelmError.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <Bnd_Box.hxx>
@@ -32,10 +33,13 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 // OpenCASCADE keeps its translators' tables, its application object and its allocator pools for
 // the life of the process and never frees them; a leak checker is told so.
@@ -119,18 +123,18 @@ public:
 
     const Handle(XCAFDoc_ShapeTool) & shapes() const { return shapes_; }
 
-    // The STEP text of the document, product names as the labels name them.
-    std::string stepText(const std::string& besideFile) {
+    // The STEP text of the document, product names as the labels name them, written by way of
+    // the file temporary; fileLabel names the file in an error.
+    std::string stepText(const std::string& temporary, const std::string& fileLabel) {
         STEPCAFControl_Writer writer;
         writer.SetNameMode(true);
         if (!writer.Transfer(document_, STEPControl_AsIs)) {
             fileError("the part cannot be translated to STEP");
         }
-        const std::string temporary = besideFile + ".zelm-step";
         if (writer.Write(temporary.c_str()) != IFSelect_RetDone) {
             std::error_code error;
             std::filesystem::remove(temporary, error);
-            fileError("\"" + besideFile + "\" cannot be written");
+            fileError("\"" + fileLabel + "\" cannot be written");
         }
         std::string text = readWholeFile(temporary);
         std::filesystem::remove(temporary);
@@ -142,6 +146,36 @@ private:
     Handle(TDocStd_Document) document_;
     Handle(XCAFDoc_ShapeTool) shapes_;
 };
+
+// The STEP text of a part document holding solid, its product named placeholder(1), written by
+// way of the file temporary. Throws ZelmError, or Standard_Failure from the kernel.
+std::string partStepText(const TopoDS_Shape& solid, const std::string& temporary,
+                         const std::string& fileLabel) {
+    WritingDocument document;
+    const TDF_Label label = document.shapes()->AddShape(solid, false);
+    TDataStd_Name::Set(label, TCollection_ExtendedString(placeholder(1).c_str()));
+    return document.stepText(temporary, fileLabel);
+}
+
+// The STEP text of a part made while its solid is checked: from a copy of the solid (the two
+// threads share nothing), by way of a fresh file in the temporary folder. Empty when it cannot
+// be made now; saving the part then makes it again and reports why.
+std::string preparedStepText(const TopoDS_Shape& copy) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelm-shaft-XXXXXX").string();
+    const int descriptor = ::mkstemp(pattern.data());
+    if (descriptor < 0) {
+        return {};
+    }
+    ::close(descriptor);
+    try {
+        return partStepText(copy, pattern, pattern);
+    } catch (const ZelmError&) {
+    } catch (const Standard_Failure&) {
+    }
+    std::error_code error;
+    std::filesystem::remove(pattern, error);
+    return {};
+}
 
 TopoDS_Shape readStepShape(const std::string& fileName) {
     STEPControl_Reader reader;
@@ -177,12 +211,19 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 } // namespace
 
+// A document's solid, and the STEP text made of it when it was built (empty for a solid read
+// from a file, or when the text could not be made then).
+struct DocumentSolid {
+    TopoDS_Shape shape;
+    std::string stepText;
+};
+
 struct PartStore::Shapes {
-    std::map<std::string, TopoDS_Shape> byDocument;
+    std::map<std::string, DocumentSolid> byDocument;
 
     const TopoDS_Shape* find(const std::string& documentName) const {
         const auto found = byDocument.find(documentName);
-        return found == byDocument.end() ? nullptr : &found->second;
+        return found == byDocument.end() ? nullptr : &found->second.shape;
     }
 };
 
@@ -211,7 +252,12 @@ void PartStore::buildPart(std::string& text, std::vector<PartVariable>& partVari
 
 void PartStore::buildGeometry(const std::string& documentName, const ShaftGeometry& geometry) {
     checkShaftGeometry(geometry);
-    shapes_->byDocument[documentName] = buildShaftSolid(geometry);
+    const TopoDS_Shape solid = modelShaftSolid(geometry);
+    // The STEP text is made while the solid is checked, on a second core.
+    std::future<std::string> stepText =
+        std::async(std::launch::async, preparedStepText, BRepBuilderAPI_Copy(solid, false).Shape());
+    requireValidSolid(solid);
+    shapes_->byDocument[documentName] = {solid, stepText.get()};
 }
 
 std::string PartStore::extension(int32_t kind) const {
@@ -221,18 +267,17 @@ std::string PartStore::extension(int32_t kind) const {
 
 void PartStore::savePart(const std::string& documentName, const std::string& fileName,
                          const CustomProperties& properties) {
-    const TopoDS_Shape* shape = shapes_->find(documentName);
-    if (shape == nullptr) {
+    const auto found = shapes_->byDocument.find(documentName);
+    if (found == shapes_->byDocument.end()) {
         fileError("the part " + documentName + " has no solid to save");
     }
-    std::string text;
-    try {
-        WritingDocument document;
-        const TDF_Label label = document.shapes()->AddShape(*shape, false);
-        TDataStd_Name::Set(label, TCollection_ExtendedString(placeholder(1).c_str()));
-        text = document.stepText(fileName);
-    } catch (const Standard_Failure& failure) {
-        fileError(std::string("the part cannot be written: ") + failure.GetMessageString());
+    std::string text = found->second.stepText;
+    if (text.empty()) {
+        try {
+            text = partStepText(found->second.shape, fileName + ".zelm-step", fileName);
+        } catch (const Standard_Failure& failure) {
+            fileError(std::string("the part cannot be written: ") + failure.GetMessageString());
+        }
     }
     text = addPropertySet(text, placeholder(1), kCustomPropertySet, properties);
     const std::string name = baseName(fileName);
@@ -265,7 +310,7 @@ void PartStore::saveAssembly(const std::string& fileName, const std::vector<std:
             document.shapes()->AddComponent(assembly, part, TopLoc_Location());
         }
         document.shapes()->UpdateAssemblies();
-        text = document.stepText(fileName);
+        text = document.stepText(fileName + ".zelm-step", fileName);
     } catch (const Standard_Failure& failure) {
         fileError(std::string("the assembly cannot be written: ") + failure.GetMessageString());
     }
@@ -302,7 +347,7 @@ OpenedDocumentFile PartStore::open(const std::string& fileName) {
     OpenedDocumentFile opened = readStepDocumentInfo(fileName);
     if (opened.kind == kPartDocumentKind) {
         try {
-            shapes_->byDocument[fileName] = readStepShape(fileName);
+            shapes_->byDocument[fileName] = {readStepShape(fileName), {}};
         } catch (const Standard_Failure& failure) {
             fileError("\"" + fileName + "\" cannot be read: " + failure.GetMessageString());
         }

@@ -437,7 +437,7 @@ bool isOneValidSolid(const TopoDS_Shape& shape) {
     return !shape.IsNull() && solidCount(shape) == 1 && BRepCheck_Analyzer(shape).IsValid();
 }
 
-TopoDS_Shape buildShaftSolid(const ShaftGeometry& geometry) {
+TopoDS_Shape modelShaftSolid(const ShaftGeometry& geometry) {
     TopoDS_Shape shaft;
     try {
         const std::vector<Point2> points = outline(geometry);
@@ -456,12 +456,13 @@ TopoDS_Shape buildShaftSolid(const ShaftGeometry& geometry) {
         throw PartBuildError(PartFailure::InvalidSolid,
                              "the shaft falls apart into " + std::to_string(solidCount(shaft)) + " pieces");
     }
-    TopExp_Explorer solid(shaft, TopAbs_SOLID);
-    const TopoDS_Shape result = solid.Current();
-    if (!BRepCheck_Analyzer(result).IsValid()) {
+    return TopExp_Explorer(shaft, TopAbs_SOLID).Current();
+}
+
+void requireValidSolid(const TopoDS_Shape& solid) {
+    if (!BRepCheck_Analyzer(solid).IsValid()) {
         throw PartBuildError(PartFailure::InvalidSolid, "the shape checker refuses the shaft's solid");
     }
-    return result;
 }
 
 } // namespace zelm

@@ -9,10 +9,13 @@
 
 namespace zelm {
 
-// The checked solid of geometry (which must have passed checkShaftGeometry). Throws
-// PartBuildError: PartFailure::InvalidSolid when the checker refuses the result or it is not
-// exactly one solid, PartFailure::Modelling when the kernel fails.
-TopoDS_Shape buildShaftSolid(const ShaftGeometry& geometry);
+// The solid of geometry (which must have passed checkShaftGeometry), not yet checked by the
+// shape checker. Throws PartBuildError: PartFailure::InvalidSolid when the result is not exactly
+// one solid, PartFailure::Modelling when the kernel fails.
+TopoDS_Shape modelShaftSolid(const ShaftGeometry& geometry);
+
+// Throws PartBuildError(PartFailure::InvalidSolid) when the shape checker refuses solid.
+void requireValidSolid(const TopoDS_Shape& solid);
 
 // The shape checker's verdict: valid, and made of exactly one solid.
 bool isOneValidSolid(const TopoDS_Shape& shape);

@@ -94,6 +94,13 @@ TEST_F(StepFilesTest, PartReadsBackWithItsSolidAndProperties) {
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_NEAR(read.box[i], built.box[i], 1e-4) << i;
     }
+
+    // A part read from its file is translated again when it is saved.
+    const std::string copy = file("copy.step");
+    reader.savePart(path, copy, {{"ZELM_Parameters", "again"}});
+    PartStore again(settings);
+    EXPECT_EQ(again.open(copy).properties, (CustomProperties{{"ZELM_Parameters", "again"}}));
+    EXPECT_NEAR(again.measures(copy)->volume, built.volume, 1e-6 * built.volume);
 }
 
 TEST_F(StepFilesTest, AssemblyHoldsItsPartsAndShowsARebuiltOne) {
