@@ -90,7 +90,7 @@ void BM_LargestShaftBuildCheckStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestShaftBuildCheckStep)->Unit(benchmark::kMillisecond);
 
-// The same without the STEP file: what the modelling and the shape check take of it.
+// The same without saving: the modelling, the shape check and, alongside it, the STEP translation.
 void BM_LargestShaftBuildCheck(benchmark::State& state) {
     PartStore store(settings());
     const ShaftGeometry geometry = largestDesign(4, true);

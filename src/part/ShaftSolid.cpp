@@ -330,6 +330,9 @@ TopoDS_Shape cutPiece(const TopoDS_Shape& piece, const TopTools_ListOfShape& too
     // One thread per piece; the kernel's own threads measured slower here.
     cut.SetRunParallel(false);
     cut.SetToFillHistory(false);
+    // The piece and the cutters are built here, closed and facing outwards: the kernel's
+    // classification of every input for an inside-out solid is skipped.
+    cut.SetCheckInverted(false);
     cut.Build();
     if (!cut.IsDone() || cut.HasErrors()) {
         throw PartBuildError(PartFailure::Modelling, "the keyways and locknut grooves could not be cut");
