@@ -110,10 +110,15 @@ TEST(DesignCommands, PartListsOfTheDefaultShaft) {
     expectGolden(run.out, "part-lists-default.json");
 }
 
-TEST(DesignCommands, PartListsRefusesMoreThanFortyOneFeatures) {
+TEST(DesignCommands, PartListsRefusesMoreFeaturesThanTheShaftHolds) {
+    // 25 locknut grooves at left ends: refused on reading at the fifth, so the part never sees them.
     const CliRun run = runCli("part-lists too-many-features.txt");
-    EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("more than 41"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(
+        run.err.find("field 48: section 5 is one more than a shaft holds: at most 4 locknut grooves at a "
+                     "left section end"),
+        std::string::npos)
+        << run.err;
     EXPECT_EQ(run.out, "");
 }
 
