@@ -53,6 +53,18 @@ DEFAULT = zelm("default").strip()
 GEARBOX = open(os.path.join(SOURCE, "..", "cli", "replay", "stored-design.txt"), encoding="utf-8").read().strip()
 
 
+def box(shape):
+    b = shape.BoundBox
+    return (b.XMin, b.YMin, b.ZMin, b.XMax, b.YMax, b.ZMax)
+
+
+def unplaced(obj):
+    """The object's shape at the origin, as the STEP file has it."""
+    shape = obj.Shape.copy()
+    shape.Placement = FreeCAD.Placement()
+    return shape
+
+
 class Fixture(unittest.TestCase):
     def setUp(self):
         self.doc = FreeCAD.newDocument("ShaftTest")
@@ -63,12 +75,12 @@ class Fixture(unittest.TestCase):
 
     def assertSameShape(self, shape, expected):
         self.assertAlmostEqual(shape.Volume, expected.Volume, delta=1e-6 * expected.Volume)
-        for a, b in zip(shape.BoundBox.toTuple() if hasattr(shape.BoundBox, "toTuple") else
-                        (shape.BoundBox.XMin, shape.BoundBox.YMin, shape.BoundBox.ZMin,
-                         shape.BoundBox.XMax, shape.BoundBox.YMax, shape.BoundBox.ZMax),
-                        (expected.BoundBox.XMin, expected.BoundBox.YMin, expected.BoundBox.ZMin,
-                         expected.BoundBox.XMax, expected.BoundBox.YMax, expected.BoundBox.ZMax)):
+        for a, b in zip(box(shape), box(expected)):
             self.assertAlmostEqual(a, b, delta=1e-6)
+
+    def assertSamePlacement(self, placement, expected):
+        for a, b in zip(placement.toMatrix().A, expected.toMatrix().A):
+            self.assertAlmostEqual(a, b, delta=1e-12)
 
     def shaftObjects(self):
         return [o for o in self.doc.Objects if ZelmShaftObject.isShaft(o)]
@@ -107,7 +119,7 @@ class ShaftObjectTest(Fixture):
         self.assertTrue(ZelmShaftObject.isShaft(obj))
         self.assertEqual(obj.Design.encode("utf-8"), GEARBOX.encode("utf-8"))
         self.assertEqual(obj.CheckSpeed, 1450)
-        self.assertTrue(obj.Placement.isSame(placement, 1e-12))
+        self.assertSamePlacement(obj.Placement, placement)
         self.assertEqual(self.doc.getObject("ShaftLink").LinkedObject, obj)
         self.assertIn(obj, self.doc.getObject("Gearbox").Group)
         self.assertAlmostEqual(obj.Shape.Volume, volume, delta=1e-6 * volume)
@@ -133,11 +145,11 @@ class RemoteHostTest(Fixture):
         (obj,) = self.shaftObjects()
         self.assertEqual(result.created, [obj.Name])
         self.assertIn(obj, part.Group)
-        self.assertTrue(obj.Placement.isSame(placement, 1e-12))
+        self.assertSamePlacement(obj.Placement, placement)
         self.assertEqual(self.doc.UndoCount, undo + 1)
         # The stored design is the designer's, and the shape the one built from it.
         self.assertEqual(obj.Design, zelm("normalize", "-", input=obj.Design).strip())
-        self.assertSameShape(obj.Shape, builtShape(obj.Design, "created"))
+        self.assertSameShape(unplaced(obj), builtShape(obj.Design, "created"))
 
     def test_cancel_leaves_the_document_as_it_was(self):
         undo = self.doc.UndoCount
@@ -159,9 +171,8 @@ class RemoteHostTest(Fixture):
         self.assertEqual(result.updated, [obj.Name])
         self.assertNotEqual(obj.Design, GEARBOX)
         self.assertNotAlmostEqual(obj.Shape.Volume, volume, delta=1.0)
-        self.assertSameShape(obj.Shape.transformGeometry(obj.Placement.inverse().toMatrix()),
-                             builtShape(obj.Design, "updated"))
-        self.assertTrue(obj.Placement.isSame(placement, 1e-12))
+        self.assertSameShape(unplaced(obj), builtShape(obj.Design, "updated"))
+        self.assertSamePlacement(obj.Placement, placement)
         self.assertEqual(link.LinkedObject, obj)
         self.assertEqual(self.doc.UndoCount, undo + 1)
         # One undo step takes design and shape back together.
