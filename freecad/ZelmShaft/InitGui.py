@@ -1,4 +1,6 @@
-# The ZELM Shaft workbench: New shaft and Edit shaft.
+# The ZELM Shaft workbench: New shaft and Edit shaft. FreeCAD runs this file with names of its
+# own (Workbench, Gui, FreeCAD); a class body sees none of this file's imports, so the icon is set
+# after the class.
 
 import ZelmShaftObject
 
@@ -7,11 +9,11 @@ class ZelmShaftWorkbench(Workbench):  # noqa: F821 (FreeCAD's own class, there w
     MenuText = FreeCAD.Qt.translate("Workbench", "ZELM Shaft")  # noqa: F821
     ToolTip = FreeCAD.Qt.translate("Workbench",  # noqa: F821
                                    "Design, calculate and build stepped shafts on two bearings")
-    Icon = ZelmShaftObject.iconPath("ZelmShaft.svg")
 
     def Initialize(self):
         import FreeCADGui
         import ZelmShaftCommands  # noqa: F401 (registers the commands)
+        import ZelmShaftObject
         commands = ["ZelmShaft_New", "ZelmShaft_Edit"]
         self.appendToolbar("ZELM Shaft", commands)
         self.appendMenu("ZELM Shaft", commands)
@@ -21,4 +23,5 @@ class ZelmShaftWorkbench(Workbench):  # noqa: F821 (FreeCAD's own class, there w
         return "Gui::PythonWorkbench"
 
 
+ZelmShaftWorkbench.Icon = ZelmShaftObject.iconPath("ZelmShaft.svg")
 Gui.addWorkbench(ZelmShaftWorkbench())  # noqa: F821
