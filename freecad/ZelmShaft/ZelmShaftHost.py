@@ -170,8 +170,11 @@ class HostSession:
         command = designerCommand() if command is None else command
         ours, theirs = socket.socketpair()
         args = [part.replace("{fd}", str(theirs.fileno())) for part in command]
+        # The designer is a Qt 6 program: FreeCAD's Qt 5 plugin folders are not for it.
+        environment = {key: value for key, value in os.environ.items()
+                       if key not in ("QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH")}
         child = subprocess.Popen(args, pass_fds=(theirs.fileno(),), stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment)
         theirs.close()
         output = {child.stdout.fileno(): bytearray(), child.stderr.fileno(): bytearray()}
         received = bytearray()

@@ -4,6 +4,7 @@
 # killed half-way, a refusal of the add-on reaching the designer's messages).
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -109,6 +110,7 @@ class ShaftObjectTest(Fixture):
         link = self.doc.addObject("App::Link", "ShaftLink")
         link.LinkedObject = obj
         self.doc.recompute()
+        self.assertTrue(obj.isValid(), obj.getStatusString())
         volume = obj.Shape.Volume
         path = os.path.join(WORK, "saved.FCStd")
         self.doc.saveAs(path)
@@ -123,6 +125,18 @@ class ShaftObjectTest(Fixture):
         self.assertEqual(self.doc.getObject("ShaftLink").LinkedObject, obj)
         self.assertIn(obj, self.doc.getObject("Gearbox").Group)
         self.assertAlmostEqual(obj.Shape.Volume, volume, delta=1e-6 * volume)
+        # Without the add-on the document opens too, the shaft a plain shape from the file.
+        probe = os.path.join(WORK, "probe.py")
+        answer = os.path.join(WORK, "probe.txt")
+        with open(probe, "w", encoding="utf-8") as out:
+            out.write("import FreeCAD, os\n"
+                      "shaft = FreeCAD.openDocument({!r}).getObject('Shaft')\n"
+                      "open({!r}, 'w').write(repr(shaft.Shape.Volume))\n"
+                      "os._exit(0)\n".format(path, answer))
+        subprocess.run([shutil.which("freecadcmd") or shutil.which("FreeCADCmd"), probe],
+                       capture_output=True, timeout=120)
+        with open(answer, encoding="utf-8") as text:
+            self.assertAlmostEqual(float(text.read()), volume, delta=1e-6 * volume)
         # Reopened, it recomputes from its design as before.
         obj.touch()
         self.doc.recompute()
