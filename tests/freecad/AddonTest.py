@@ -165,6 +165,17 @@ class RemoteHostTest(Fixture):
         self.assertEqual(obj.Design, zelm("normalize", "-", input=obj.Design).strip())
         self.assertSameShape(unplaced(obj), builtShape(obj.Design, "created"))
 
+    @unittest.skipUnless(os.environ.get("ZELM_TEST_DESIGNER"), "the desktop program is not built")
+    def test_new_shaft_in_the_desktop_program(self):
+        # The window's widgets, offscreen, driven by the same script.
+        result = ZelmShaftHost.HostSession(self.doc, False, standard=1).run(
+            [os.environ["ZELM_TEST_DESIGNER"], "--remote-host", "{fd}", "--replay",
+             os.path.join(SOURCE, "create.txt")])
+        self.assertEqual(result.returncode, 0, result.errors)
+        (obj,) = self.shaftObjects()
+        self.assertEqual(result.created, [obj.Name])
+        self.assertSameShape(unplaced(obj), builtShape(obj.Design, "desktop"))
+
     def test_cancel_leaves_the_document_as_it_was(self):
         undo = self.doc.UndoCount
         result = self.run_designer(False, "cancel.txt")
