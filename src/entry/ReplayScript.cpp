@@ -11,6 +11,7 @@
 #include "support/InputText.h"
 #include "support/MessageText.h"
 #include "support/PlainNumber.h"
+#include "support/ZelmError.h"
 
 #include <algorithm>
 #include <array>
@@ -599,8 +600,20 @@ DesignerSession::DesignerSession(const ReplayOptions& options, const SettingsRea
         if (!options.updateFile.empty() && !updateFromStep_) {
             stored_ = trimmed(readInputText(options.updateFile, "design file"));
         }
+        if (options.remoteHost >= 0) {
+            remote_.emplace(options.remoteHost, locale);
+        }
     } catch (const InputError& error) {
         throw ReplayError(error.what());
+    } catch (const ZelmError& error) {
+        throw ReplayError(error.what());
+    }
+}
+
+void DesignerSession::setDocumentFiles(DocumentFiles* files) {
+    host.setDocumentFiles(files);
+    if (remote_) {
+        remote_->setDocumentFiles(files);
     }
 }
 
@@ -678,9 +691,9 @@ CadDocument DesignerSession::openAssemblyFile(const std::string& path) {
 
 void DesignerSession::run(DesignerRoot& root, ReplayScript* script, std::ostream& out, std::ostream& errors,
                           const std::string& program) {
-    const bool update = prepareHost();
+    const bool update = remote_ ? remote_->start().update : prepareHost();
     clsTrunnix& component = root.component();
-    int16_t standard = static_cast<int16_t>(options_.standard);
+    int16_t standard = remote_ ? remote_->start().standard : static_cast<int16_t>(options_.standard);
     try {
         if (update) {
             component.UpdateShaft(standard);
