@@ -4,6 +4,7 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "host/DesignText.h"
+#include "support/MessageText.h"
 
 #include <cstdint>
 
@@ -31,8 +32,8 @@ int16_t standardOf(std::string_view text, const std::string& sourceName) {
         return *standard;
     }
     const std::string_view first = text.substr(0, text.find(fieldSeparator));
-    unreadable(sourceName, "field 1: \"" + std::string(first) +
-                               "\" is not a design text prefix (ZELMSH and the number of the standard)");
+    unreadable(sourceName, "field 1: " + quotedForMessage(first) +
+                               " is not a design text prefix (ZELMSH and the number of the standard)");
 }
 
 } // namespace
