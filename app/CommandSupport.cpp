@@ -23,11 +23,7 @@ namespace zelm::cli {
 
 void writeOutputFiles(const std::vector<std::pair<std::string, std::string>>& files) {
     try {
-        OutputFiles outputs;
-        for (const auto& [file, content] : files) {
-            outputs.add(file, content);
-        }
-        outputs.commit();
+        zelm::writeOutputFiles(files);
     } catch (const ZelmError& error) {
         throw CommandExit(kExitUnreadable, error.what());
     }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -147,9 +148,10 @@ class DataReader {
 public:
     explicit DataReader(std::string_view text) : text_(text) {}
 
-    // The entities of the DATA section. With a typePrefix, only entities whose type starts with
-    // it get their arguments read; the others keep their number and type.
-    std::vector<StepEntity> entities(std::string_view typePrefix = {}) {
+    // The entities of the DATA section. Those whose type wanted accepts get their arguments
+    // read; the others keep their number and type, or are left out unless keepOthers.
+    std::vector<StepEntity> entities(const std::function<bool(std::string_view)>& wanted,
+                                     bool keepOthers = true) {
         std::vector<StepEntity> result;
         entity_ = 0;
         const size_t data = findKeyword("DATA;", 0);
@@ -173,7 +175,7 @@ public:
             skipSpace();
             expect('=');
             skipSpace();
-            if (text_[pos_] == '(') {
+            if (pos_ < text_.size() && text_[pos_] == '(') {
                 skipStatement();
             } else {
                 const size_t start = pos_;
@@ -181,17 +183,24 @@ public:
                        (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
                     ++pos_;
                 }
-                entity.type = std::string(text_.substr(start, pos_ - start));
-                if (entity.type.rfind(typePrefix, 0) == 0) {
+                const std::string_view type = text_.substr(start, pos_ - start);
+                if (wanted(type)) {
+                    entity.type = std::string(type);
                     skipSpace();
                     entity.arguments = list();
                     skipSpace();
                     expect(';');
                 } else {
                     skipStatement();
+                    if (!keepOthers) {
+                        continue;
+                    }
+                    entity.type = std::string(type);
                 }
             }
-            result.push_back(std::move(entity));
+            if (!entity.type.empty() || keepOthers) {
+                result.push_back(std::move(entity));
+            }
         }
         return result;
     }
@@ -383,6 +392,11 @@ bool refersTo(const StepEntity& entity, long id) {
     });
 }
 
+// The entities of a product and its definitions.
+bool isProductEntity(std::string_view type) {
+    return type.substr(0, 7) == "PRODUCT";
+}
+
 bool namedAs(const StepEntity& entity, std::string_view type, std::string_view name) {
     return entity.type == type && !entity.arguments.empty() &&
            entity.arguments[0].kind == StepValue::Kind::String &&
@@ -482,7 +496,7 @@ std::string decodeStepString(std::string_view contents) {
 }
 
 int countProducts(std::string_view stepText) {
-    const auto entities = DataReader(stepText).entities("PRODUCT");
+    const auto entities = DataReader(stepText).entities(isProductEntity);
     return static_cast<int>(std::count_if(entities.begin(), entities.end(),
                                           [](const StepEntity& e) { return e.type == "PRODUCT"; }));
 }
@@ -490,7 +504,7 @@ int countProducts(std::string_view stepText) {
 std::string addPropertySet(const std::string& stepText, std::string_view productName,
                            std::string_view setName, const CustomProperties& properties) {
     DataReader reader(stepText);
-    const auto entities = reader.entities("PRODUCT");
+    const auto entities = reader.entities(isProductEntity);
     long product = 0;
     long highest = 0;
     for (const StepEntity& entity : entities) {
@@ -548,7 +562,13 @@ std::string addPropertySet(const std::string& stepText, std::string_view product
 
 CustomProperties readPropertySet(std::string_view stepText, std::string_view setName) {
     CustomProperties result;
-    const auto entities = DataReader(stepText).entities();
+    // Only the entities of property sets are kept: a part's geometry is skipped over.
+    const auto entities = DataReader(stepText).entities(
+        [](std::string_view type) {
+            return type == "PROPERTY_DEFINITION_REPRESENTATION" || type == "PROPERTY_DEFINITION" ||
+                   type == "REPRESENTATION" || type == "DESCRIPTIVE_REPRESENTATION_ITEM";
+        },
+        false);
     const EntityIndex index(entities);
     for (const StepEntity& link : entities) {
         if (link.type != "PROPERTY_DEFINITION_REPRESENTATION" || link.arguments.size() < 2) {

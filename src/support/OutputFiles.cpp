@@ -266,6 +266,14 @@ void writeOutputFile(const std::string& file, std::string_view content) {
     files.commit();
 }
 
+void writeOutputFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+    OutputFiles outputs;
+    for (const auto& [file, content] : files) {
+        outputs.add(file, content);
+    }
+    outputs.commit();
+}
+
 ScratchFile::ScratchFile() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(error);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zelm {
@@ -46,6 +47,8 @@ private:
 
 // One output file, written as above.
 void writeOutputFile(const std::string& file, std::string_view content);
+// The outputs of one command (file and content), written together as above.
+void writeOutputFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
 // A scratch file for a library that writes only to a named file: a fresh "zelm-shaft-XXXXXX" in
 // the temporary folder, unlinked at once where the system lets the file be reopened by its

@@ -42,11 +42,7 @@ std::vector<std::string> names(const std::filesystem::path& folder) {
 // The message of the ZelmError(Output) that writing the files throws; empty when none.
 std::string failure(const std::vector<std::pair<std::string, std::string>>& files) {
     try {
-        OutputFiles outputs;
-        for (const auto& [file, content] : files) {
-            outputs.add(file, content);
-        }
-        outputs.commit();
+        writeOutputFiles(files);
     } catch (const ZelmError& error) {
         EXPECT_EQ(error.kind(), ErrorKind::Output);
         return error.what();
