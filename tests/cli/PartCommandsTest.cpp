@@ -121,7 +121,7 @@ TEST(PartCommandsTest, ReadDesignPrintsOnlyADesignAndNamesWhatItRefuses) {
              return text;
          }(),
          2, "entity #9 refers to an entity numbered #99999999999999999999, outside 1 to 999999999999"},
-        {"ISO-10303-21;\nDATA;\n#1=CARTESIAN_POINT('',(" + std::string(30000, '(') + std::string(30000, ')') +
+        {"ISO-10303-21;\nDATA;\n#1=REPRESENTATION('',(" + std::string(30000, '(') + std::string(30000, ')') +
              "));\nENDSEC;\n",
          2, "entity #1 nests lists deeper than 64 levels"},
     };
