@@ -248,10 +248,11 @@ void runReport(const ReportOptions& options) {
     } catch (const ZelmError& error) {
         throw CommandExit(kExitRefused, std::string("the report cannot be made: ") + error.what());
     }
-    writeOutputFile(options.html, html, "report");
+    std::vector<std::pair<std::string, std::string>> outputs{{options.html, html}};
     if (!options.csv.empty()) {
-        writeOutputFile(options.csv, csv, "report");
+        outputs.emplace_back(options.csv, csv);
     }
+    writeOutputFiles(outputs);
 }
 
 // The options check and report share.

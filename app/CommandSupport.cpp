@@ -7,13 +7,13 @@
 #include "support/Arithmetic.h"
 #include "support/EnvironmentLocale.h"
 #include "support/InputText.h"
+#include "support/OutputFiles.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -21,12 +21,11 @@
 
 namespace zelm::cli {
 
-void writeOutputFile(const std::string& file, const std::string& content, const std::string& what) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content;
-    out.close();
-    if (!out) {
-        throw CommandExit(kExitUnreadable, file + ": the " + what + " cannot be written");
+void writeOutputFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+    try {
+        zelm::writeOutputFiles(files);
+    } catch (const ZelmError& error) {
+        throw CommandExit(kExitUnreadable, error.what());
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelm::cli {
@@ -35,9 +36,9 @@ inline constexpr const char* kStressNote =
 // messages ("design file", "script").
 std::string readInputText(const std::string& pathOrDash, const std::string& what);
 
-// Writes content to file, replacing it; a file that cannot be written throws
-// CommandExit(kExitUnreadable, ...) naming the file and what it holds ("image", "report").
-void writeOutputFile(const std::string& file, const std::string& content, const std::string& what);
+// Writes the outputs of a command (file and content), all of them or none (support/OutputFiles.h);
+// a file that cannot be written throws CommandExit(kExitUnreadable, ...) naming it and the reason.
+void writeOutputFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
 // The installation's texts (settings → resource file) with the material names. A resource file
 // that cannot be read throws CommandExit(kExitRefused, ...): every text a command prints comes

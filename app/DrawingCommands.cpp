@@ -84,7 +84,7 @@ void drawSketch(const std::string& file, int16_t section, int16_t support, int16
     if (output.operations) {
         std::cout << pictureOperationsText(pictures.picShaft);
     } else {
-        writeOutputFile(output.svgFile, pictureSvg(pictures.picShaft), "image");
+        writeOutputFiles({{output.svgFile, pictureSvg(pictures.picShaft)}});
     }
 }
 
@@ -161,7 +161,7 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, const Curso
         const std::string caption = heading + "    " + texts.text(kPositionLabelTextId) + ": " +
                                     view.txtXCoordinate + "    " + texts.text(kValueLabelTextId) + ": " +
                                     value;
-        writeOutputFile(output.svgFile, pictureSvg(pictures.pictCalRes, {caption}), "image");
+        writeOutputFiles({{output.svgFile, pictureSvg(pictures.pictCalRes, {caption})}});
     }
 }
 

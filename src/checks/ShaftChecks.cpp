@@ -116,14 +116,20 @@ StrengthCheck checkStrength(const ZELMShafts& shaft, const CalculationState& sta
         check.points.push_back(p);
     }
     const double largest = check.largest.reduced;
+    // A stress so small beside the strength that their quotient overflows counts as no stress:
+    // the factor is absent, never infinite.
+    const auto safety = [&](double strength) -> std::optional<double> {
+        const double factor = strength / largest;
+        return largest > 0.0 && std::isfinite(factor) ? std::optional<double>(factor) : std::nullopt;
+    };
     bool exceeded = false;
-    if (settings.yieldStrength && largest > 0.0) {
-        check.safetyYield = *settings.yieldStrength / largest;
-        exceeded = exceeded || *check.safetyYield <= 1.0;
+    if (settings.yieldStrength) {
+        check.safetyYield = safety(*settings.yieldStrength);
+        exceeded = exceeded || (check.safetyYield && *check.safetyYield <= 1.0);
     }
-    if (settings.tensileStrength && largest > 0.0) {
-        check.safetyTensile = *settings.tensileStrength / largest;
-        exceeded = exceeded || *check.safetyTensile <= 1.0;
+    if (settings.tensileStrength) {
+        check.safetyTensile = safety(*settings.tensileStrength);
+        exceeded = exceeded || (check.safetyTensile && *check.safetyTensile <= 1.0);
     }
     if (settings.yieldStrength || settings.tensileStrength) {
         check.verdict = exceeded ? Verdict::Exceeded : Verdict::Ok;

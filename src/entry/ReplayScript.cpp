@@ -4,6 +4,7 @@
 
 #include "designer/DesignerCalculation.h"
 #include "designer/DesignerDriver.h"
+#include "designer/PartCreation.h"
 #include "designer/frmShaft.h"
 #include "designer/frmShaftMaterial.h"
 #include "entry/DesignerRoot.h"
@@ -554,6 +555,13 @@ bool isStepFile(const std::string& path) {
     if (path == "-") {
         return false;
     }
+    // A pipe or a device could keep the reader waiting for ever: only a file is read.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        throw ReplayError(path + " is not a regular file");
+    }
     std::ifstream file(path, std::ios::binary);
     std::string start(13, '\0');
     file.read(start.data(), static_cast<std::streamsize>(start.size()));
@@ -658,6 +666,9 @@ bool DesignerSession::prepareHost() {
                 host.setCustomProperty(part, "ZELM_Parameters", *stored_);
             }
         }
+        if (options_.selection.empty()) {
+            requireStoredDesign(part, options_.updateFile.empty() ? partFile : options_.updateFile);
+        }
         host.activate(active);
         const SelectedItem occurrence{partOccurrenceType, partFile, part};
         std::vector<SelectedItem> selection{occurrence};
@@ -671,6 +682,33 @@ bool DesignerSession::prepareHost() {
         host.setSelection(active, selection);
     }
     return update;
+}
+
+// The designer reads a stored design it cannot take as no design at all and closes, or opens the
+// default shaft, without a word, as a CAD host's command would; the session says why first.
+void DesignerSession::requireStoredDesign(CadDocument part, const std::string& name) {
+    const std::string property(kDesignParametersProperty);
+    const auto& properties = host.document(part).customProperties;
+    const auto stored = std::count_if(properties.begin(), properties.end(),
+                                      [&](const auto& entry) { return entry.first == property; });
+    if (stored != 1) {
+        throw ReplayError(name + (stored == 0 ? " holds no stored design (no property \"" + property + "\")"
+                                              : " holds " + std::to_string(stored) + " properties \"" +
+                                                    property + "\"; which is the design cannot be told"));
+    }
+    const std::string text = host.readCustomProperty(part, property);
+    RunState scratch;
+    scratch.standardChoosen = static_cast<int16_t>(options_.standard);
+    const ParameterTextResult result = parseParameterText(text, scratch);
+    if (result.failed()) {
+        throw ReplayError(name + ": the stored design cannot be read: field " +
+                          std::to_string(result.failedField) + ": " + result.message);
+    }
+    if (result.outcome == ParameterTextOutcome::Unchanged) {
+        throw ReplayError(name + (text.empty() ? ": the stored design is empty"
+                                               : ": the stored design " + quotedForMessage(text) +
+                                                     " is not a design text (no \"#ER#\" field separator)"));
+    }
 }
 
 CadDocument DesignerSession::openFile(const std::string& path) {

@@ -178,6 +178,7 @@ private:
     bool prepareHost();
     CadDocument openFile(const std::string& path);
     CadDocument openAssemblyFile(const std::string& path);
+    void requireStoredDesign(CadDocument part, const std::string& name);
 
     ReplayOptions options_;
     std::optional<RemoteHost> remote_;

@@ -476,8 +476,8 @@ int16_t standardOf(std::string_view text, const std::string& sourceName) {
         return *standard;
     }
     const std::string_view first = text.substr(0, text.find(fieldSeparator));
-    unreadable(sourceName, "field 1: \"" + std::string(first) +
-                               "\" is not a design text prefix (ZELMSH and the number of the standard)");
+    unreadable(sourceName, "field 1: " + quotedForMessage(first) +
+                               " is not a design text prefix (ZELMSH and the number of the standard)");
 }
 
 } // namespace

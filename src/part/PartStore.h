@@ -7,12 +7,14 @@
 #include "host/DocumentFiles.h"
 #include "host/PartBuilder.h"
 #include "model/ShaftGeometry.h"
+#include "support/OutputFiles.h"
 #include "support/Settings.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zelm {
 
@@ -70,12 +72,25 @@ public:
                   double deflection = kStlDeflection) const;
     // Whether saved parts get an STL file next to them.
     void setStlNextToParts(bool enabled) { stlNextToParts_ = enabled; }
+    // Where saved documents and meshes go: into outputs, written when the caller commits them
+    // (so that a command's files are written all or none), or, with nullptr, each at once.
+    void collectOutputs(OutputFiles* outputs) { outputs_ = outputs; }
+    // Opens the part last saved as fileName, as any reader of the file sees it, from the text
+    // written (which is on the disk only once the outputs are committed). Throws ZelmError.
+    void openSaved(const std::string& fileName);
+    // Why the last part file could not be written (the host's save reports only that it failed);
+    // empty when none failed.
+    const std::string& saveFailure() const { return saveFailure_; }
 
 private:
     struct Shapes;
+    void writeOutput(const std::string& fileName, const std::string& content) const;
     const SettingsReader& settings_;
     std::unique_ptr<Shapes> shapes_;
     bool stlNextToParts_ = false;
+    OutputFiles* outputs_ = nullptr;
+    std::string saveFailure_;
+    std::pair<std::string, std::string> lastSaved_; // the file name and the text of the last part saved
 };
 
 // Reads the custom properties and the kind of a STEP file without loading its shapes. Throws

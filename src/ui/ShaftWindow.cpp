@@ -351,7 +351,7 @@ void ShaftWindow::applyFonts() {
 
 void ShaftWindow::saveReport() {
     act([this](DesignerActions&) {
-        DesignerDriver(*window_).report({[this] { return askReportFileName(); }, writeReportPdf});
+        DesignerDriver(*window_).report({[this] { return askReportFileName(); }, reportPdf});
     });
 }
 

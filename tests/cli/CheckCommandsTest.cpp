@@ -58,6 +58,11 @@ TEST(CheckCommand, RefusesBadOptions) {
         {"check --bearing1 ball default-shaft.txt", "not a bearing type"},
         {"check --yield -5 default-shaft.txt", "must be a number above 0"},
         {"check --speed 0 default-shaft.txt", "must be a number above 0"},
+        // Numbers are decimal, and an option given is never ignored.
+        {"check --yield '' default-shaft.txt", "--yield: \"\" is not a decimal number"},
+        {"check --tensile 0x10 default-shaft.txt", "--tensile: \"0x10\" is not a decimal number"},
+        {"check --speed 1e5x default-shaft.txt", "--speed: \"1e5x\" is not a decimal number"},
+        {"report --yield inf --html x.html default-shaft.txt", "--yield: \"inf\" is not a decimal number"},
         {"check missing.txt", "cannot be opened"},
     };
     for (const auto& c : cases) {
