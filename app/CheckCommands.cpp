@@ -35,6 +35,7 @@ struct CheckOptions {
     bool json = false;
     std::optional<double> yield, tensile, speed;
     std::string bearing1 = "deep-groove-ball", bearing2 = "deep-groove-ball";
+    ElasticLineMethod method = ElasticLineMethod::Millimetre;
 };
 
 BearingType bearingOption(const std::string& name, const char* option) {
@@ -205,7 +206,7 @@ void checkDesign(const CheckOptions& options, CheckedDesign& d) {
     d.settings.tensileStrength = options.tensile;
     d.settings.speedRpm = options.speed;
     d.run = readDesignFile(options.file);
-    calculateDesign(d.run, d.state, d.tables, d.texts);
+    calculateDesign(d.run, d.state, d.tables, d.texts, options.method);
     takeMaterialStrengths(d.run, d.settings);
     try {
         d.checks = runShaftChecks(d.run.shaftModel(), d.state, d.tables, d.run.modElasShaft,
@@ -269,6 +270,7 @@ void addCheckOptions(CLI::App& command, CheckOptions& options) {
         ->capture_default_str();
     command.add_option("--bearing2", options.bearing2, "Bearing type at support 2")->capture_default_str();
     command.add_option("--speed", options.speed, "Operating speed in rpm, compared with the critical speed");
+    addMethodOption(command, options.method);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/LocalisedTexts.h"
 #include "support/MessageSink.h"
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -73,7 +74,11 @@ double shaftLengthMm(const ZELMShafts& shaft);
 // shaft without exactly two supports, supports or loads beyond the shaft or out of order, and a
 // calculation whose results are incomplete. Returns the total length in mm.
 double calculateDesign(RunState& run, CalculationState& state, ResultTables& tables,
-                       const CommandTexts& texts);
+                       const CommandTexts& texts, ElasticLineMethod method = ElasticLineMethod::Millimetre);
+
+// The --method option of calc, graph, check and report: which elastic line the slopes and
+// deflections come from, "millimetre" (the default) or "exact".
+void addMethodOption(CLI::App& command, ElasticLineMethod& method);
 
 // Prints a JSON result, indented. A number that is not finite (which JSON would show as null)
 // never reaches the output: the design is refused instead.

@@ -4,7 +4,7 @@
 // eigenvalue of a finite-element model of cubic beam elements with consistent masses.
 #pragma once
 
-#include "checks/ElasticLine.h"
+#include "calc/ElasticLine.h"
 
 namespace zelm {
 
