@@ -148,11 +148,12 @@ void addMethodOption(CLI::App& command, ElasticLineMethod& method) {
         names.emplace(methodName(m), m);
     }
     command
-        .add_option("--method", method,
-                    "Elastic line of the slopes and deflections: millimetre (the default: the trapezoidal rule "
-                    "at 1 mm steps, positions rounded to whole millimetres, cones at their mean diameter) or "
-                    "exact (the exact elastic line: positions as they are, cones with their true taper and "
-                    "their stresses at the diameter at x)")
+        .add_option(
+            "--method", method,
+            "Elastic line of the slopes and deflections: millimetre (the default: the trapezoidal rule "
+            "at 1 mm steps, positions rounded to whole millimetres, cones at their mean diameter) or "
+            "exact (the exact elastic line: positions as they are, cones with their true taper and "
+            "their stresses at the diameter at x)")
         ->transform(CLI::CheckedTransformer(names))
         ->default_str(methodName(ElasticLineMethod::Millimetre));
 }

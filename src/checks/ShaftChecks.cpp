@@ -108,9 +108,10 @@ StrengthCheck checkStrength(const ZELMShafts& shaft, const CalculationState& sta
     for (const auto& [x, side] : positions) {
         StressPoint p;
         p.x = x;
-        p.bending =
-            std::hypot(bendingStressAt(inputs, x, Plane::XY, side), bendingStressAt(inputs, x, Plane::XZ, side));
-        p.shear = std::hypot(shearStressAt(inputs, x, Plane::XY, side), shearStressAt(inputs, x, Plane::XZ, side));
+        p.bending = std::hypot(bendingStressAt(inputs, x, Plane::XY, side),
+                               bendingStressAt(inputs, x, Plane::XZ, side));
+        p.shear =
+            std::hypot(shearStressAt(inputs, x, Plane::XY, side), shearStressAt(inputs, x, Plane::XZ, side));
         p.torsional = torsionalStressAt(inputs, x, side);
         p.axial = axialStressAt(inputs, x, side);
         p.reduced = checkedResult(reducedStress(p.bending, p.axial, p.torsional, p.shear));

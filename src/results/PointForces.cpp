@@ -56,7 +56,8 @@ Resisting resistingAt(const PointForceInputs& inputs, double x, Side side) {
         return {s.area, s.modulus, s.polarModulus};
     }
     const double along = std::clamp((x - (s.end - s.length)) / s.length, 0.0, 1.0);
-    const SectionProperties p = sectionProperties(s.startDiameter + (s.endDiameter - s.startDiameter) * along);
+    const SectionProperties p =
+        sectionProperties(s.startDiameter + (s.endDiameter - s.startDiameter) * along);
     return {p.area, p.modulus, p.polarModulus};
 }
 

@@ -41,14 +41,14 @@ enum class Side : int16_t { AtPoint, Left, Right };
 // throwing functions below work on it; building the result tables takes it once for all points.
 struct PointForceInputs {
     struct Section {
-        double end = 0.0;          // e_i, mm (calculation state)
-        double length = 0.0;       // L_i, mm (model)
+        double end = 0.0;           // e_i, mm (calculation state)
+        double length = 0.0;        // L_i, mm (model)
         double startDiameter = 0.0; // mm at its left end (model)
         double endDiameter = 0.0;   // mm at its right end; a cylinder's equals startDiameter
-        double area = 0.0;         // pi*d^2/4, mm^2, d the effective diameter (model)
-        double modulus = 0.0;      // axial section modulus, mm^3 (calculation state)
-        double polarModulus = 0.0; // polar section modulus, mm^3 (calculation state)
-        double weightPerMm = 0.0;  // N/mm (calculation state)
+        double area = 0.0;          // pi*d^2/4, mm^2, d the effective diameter (model)
+        double modulus = 0.0;       // axial section modulus, mm^3 (calculation state)
+        double polarModulus = 0.0;  // polar section modulus, mm^3 (calculation state)
+        double weightPerMm = 0.0;   // N/mm (calculation state)
     };
     struct Support {
         double position = 0.0; // mm

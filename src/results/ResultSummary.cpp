@@ -127,7 +127,8 @@ LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& 
     in.localDiameters = in.localDiameters || tables.method == ElasticLineMethod::Exact;
     LargestValues e;
     for (const auto& [x, side] : scanPoints(in, lengthMm)) {
-        const double mxy = bendingMomentAt(in, x, Plane::XY, side), mxz = bendingMomentAt(in, x, Plane::XZ, side);
+        const double mxy = bendingMomentAt(in, x, Plane::XY, side),
+                     mxz = bendingMomentAt(in, x, Plane::XZ, side);
         e.moment.consider(std::hypot(mxy, mxz), x);
         e.bendingStress.consider(
             std::hypot(bendingStressAt(in, x, Plane::XY, side), bendingStressAt(in, x, Plane::XZ, side)), x);

@@ -190,10 +190,13 @@ void integrateToTheEnd(const PointForceInputs& inputs, const CalculationState& s
     for (int plane = 0; plane < 2; ++plane) {
         const double moment = bendingMomentAt(inputs, x, plane == 0 ? Plane::XY : Plane::XZ);
         const auto p = static_cast<std::size_t>(plane);
-        tables.end.slope[p] = checkedResult(
-            lastSlope[plane] + checkedDivide(1000.0 * (lastMoment[plane] + moment) * h, 2.0 * modElasShaft * inertia));
+        tables.end.slope[p] =
+            checkedResult(lastSlope[plane] + checkedDivide(1000.0 * (lastMoment[plane] + moment) * h,
+                                                           2.0 * modElasShaft * inertia));
         tables.end.deflection[p] =
-            supported ? 0.0 : checkedResult(lastDeflection[plane] + (lastSlope[plane] + tables.end.slope[p]) * h / 2.0);
+            supported
+                ? 0.0
+                : checkedResult(lastDeflection[plane] + (lastSlope[plane] + tables.end.slope[p]) * h / 2.0);
     }
 }
 
@@ -250,7 +253,8 @@ double tableValueAt(const ResultTables& tables, const std::vector<double>& table
 double deflectionUnderLoad(const ResultTables& tables, const CalculationState& state, int16_t load,
                            Plane plane) {
     if (tables.exactLine) {
-        return checkedResult(tables.exactLine->deflection(element(state.loadPosition, load), plane == Plane::XY ? 0 : 1));
+        return checkedResult(
+            tables.exactLine->deflection(element(state.loadPosition, load), plane == Plane::XY ? 0 : 1));
     }
     return entry(plane == Plane::XY ? tables.deflectionXY : tables.deflectionXZ,
                  tables.itemEntry(element(state.loadPosition, load)));
@@ -458,8 +462,8 @@ CalculateOutcome calculateWork(RunState& run, CalculationState& state, ResultTab
         applyZeroMaterialDefaults(run);
         mod2SupportsCalculation(shaft, run.modElasShaft, run.spMassShaft, state).run();
     }
-    switch (buildResultTables(shaft, state, run.modElasShaft, tables, messages, TableEvaluation::Sweep, method,
-                              run.spMassShaft)) {
+    switch (buildResultTables(shaft, state, run.modElasShaft, tables, messages, TableEvaluation::Sweep,
+                              method, run.spMassShaft)) {
     case TableBuild::ShaftTooLong:
         return CalculateOutcome::ShaftTooLong;
     case TableBuild::Failed:

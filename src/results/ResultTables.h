@@ -109,7 +109,8 @@ enum class TableBuild {
 TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, double modElasShaft,
                              ResultTables& tables, MessageSink& messages,
                              TableEvaluation evaluation = TableEvaluation::Sweep,
-                             ElasticLineMethod method = ElasticLineMethod::Millimetre, double spMassShaft = 0.0);
+                             ElasticLineMethod method = ElasticLineMethod::Millimetre,
+                             double spMassShaft = 0.0);
 
 // How the Calculate command's work ended.
 enum class CalculateOutcome {

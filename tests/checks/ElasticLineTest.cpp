@@ -1,6 +1,6 @@
 // The exact elastic line against textbook beams, and the critical speed against the closed form
 // of a uniform shaft and an independent finite-element model of a stepped one.
-#include "checks/ElasticLine.h"
+#include "calc/ElasticLine.h"
 #include "calc/TestShafts.h"
 #include "checks/CriticalSpeed.h"
 #include "support/Arithmetic.h"
