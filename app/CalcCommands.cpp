@@ -95,12 +95,12 @@ struct CalcOptions {
 
 void writeJson(const CalcOptions& options, const CalculationSummary& summary, const ResultTables& tables) {
     Json out;
-    out["method"] = methodName(summary.method);
     out["total_length_mm"] = summary.lengthMm;
     out["shaft_weight_N"] = summary.shaftWeight;
     out["material"] = {{"E_N_per_mm2", summary.modElasShaft},
                        {"G_N_per_mm2", summary.modRigidity},
                        {"density_kg_per_m3", summary.spMassShaft}};
+    out["method"] = methodName(summary.method);
     Json supports = Json::array();
     for (const SupportResult& s : summary.supports) {
         supports.push_back({{"position_mm", s.positionMm},

@@ -258,7 +258,7 @@ void runReport(const ReportOptions& options) {
 // The options check and report share.
 void addCheckOptions(CLI::App& command, CheckOptions& options) {
     command.add_option("FILE", options.file, kDesignFileHelp)->required();
-    command.footer(std::string(kStressNote) + "\n" + kDesignTextFooter);
+    command.footer(std::string(kStressNote) + "\n" + kDeviationNote + "\n" + kDesignTextFooter);
     command.add_option("--yield", options.yield, "Yield strength in N/mm² (else the database material's)");
     command.add_option("--tensile", options.tensile,
                        "Tensile strength in N/mm² (else the database material's)");

@@ -28,8 +28,14 @@ inline constexpr const char* kDesignTextFooter =
 // What the stresses shown are: the help pages of calc, graph, check and report say it.
 inline constexpr const char* kStressNote =
     "Shear stresses are the mean shear stress V/A over the full cross-section (the peak in a round\n"
-    "section is 4/3 of it). A cone counts with its mean diameter in areas, weights and stresses; a\n"
-    "groove or keyway section with its outer diameter.";
+    "section is 4/3 of it). A cone counts with its mean diameter in areas, weights and stresses (its\n"
+    "stresses at the diameter at x with --method exact and in the strength check); a groove or\n"
+    "keyway section with its outer diameter.";
+// How the verification's deviations are signed: the help pages of check and report say it.
+inline constexpr const char* kDeviationNote =
+    "Verification deviations are 100*(program - exact)/|exact| in %: positive when the program's\n"
+    "value lies above the exact one, so on a negative quantity (a downward deflection, a negative\n"
+    "slope) a positive deviation means smaller in magnitude.";
 
 // The whole content of a file, or of standard input for "-". A folder, a file that cannot be
 // opened or read throws CommandExit(kExitUnreadable, ...) naming the file; what names it in
