@@ -250,6 +250,13 @@ double tableValueAt(const ResultTables& tables, const std::vector<double>& table
     return entry(table, k);
 }
 
+PointForceInputs pointInputs(const ZELMShafts& shaft, const CalculationState& state,
+                             const ResultTables& tables) {
+    PointForceInputs inputs = PointForceInputs::capture(shaft, state);
+    inputs.localDiameters = tables.method == ElasticLineMethod::Exact;
+    return inputs;
+}
+
 double deflectionUnderLoad(const ResultTables& tables, const CalculationState& state, int16_t load,
                            Plane plane) {
     if (tables.exactLine) {

@@ -31,6 +31,8 @@ enum class ElasticLineMethod : int16_t {
 // "millimetre" and "exact", the names the command line and the settings use.
 const char* methodName(ElasticLineMethod method);
 std::optional<ElasticLineMethod> methodNamed(const std::string& name);
+// The setting that names the designer's method ("Calculation/Method").
+inline constexpr const char* kMethodSetting = "Calculation/Method";
 
 // Nine tables indexed 0..N, N the last whole millimetre within the shaft (its length rounded
 // down); entry k holds the value at x = k mm. Entries that no step wrote are 0.
@@ -76,6 +78,11 @@ struct ResultTables {
 // (itemEntry). Throws ZelmError(IndexOutOfRange) for a position without an entry (before 0,
 // beyond the shaft, no tables yet).
 double tableValueAt(const ResultTables& tables, const std::vector<double>& table, double x);
+
+// What the point evaluations read for results of these tables' method: with the exact method a
+// cone's stresses at its diameter at x (PointForceInputs::localDiameters).
+PointForceInputs pointInputs(const ZELMShafts& shaft, const CalculationState& state,
+                             const ResultTables& tables);
 
 // Deflection (mm) under load j (1-based) in one plane, as the result lists show it: the
 // deflection table at the load's entry (ResultTables::itemEntry), with the exact method the
