@@ -114,7 +114,7 @@ Json checksJson(const ShaftChecks& c, const CheckSettings& settings) {
     return out;
 }
 
-void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
+void printChecks(const ShaftChecks& c, const CheckSettings& settings, ElasticLineMethod method) {
     const LocaleSource& locale = userLocale();
     auto number = [&](double value, int significant = 6) {
         return toLocaleDecimal(significantText(value, significant), locale);
@@ -125,6 +125,9 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
     auto millimetres = [&](double value) { return toLocaleDecimal(trimmedDecimalText(value, 3), locale); };
     // Written whole once complete: a failure on the way leaves standard output empty.
     std::ostringstream out;
+    if (method == ElasticLineMethod::Exact) {
+        out << "Slopes and deflections: the exact elastic line (--method exact)\n\n";
+    }
 
     const StressPoint& p = c.strength.largest;
     out << "Static strength: " << verdictText(c.strength.verdict) << '\n'
@@ -222,9 +225,11 @@ void runCheck(const CheckOptions& options) {
     const ShaftChecks& checks = d.checks;
     const CheckSettings& settings = d.settings;
     if (options.json) {
-        printJson(checksJson(checks, settings));
+        Json out = checksJson(checks, settings);
+        out["method"] = methodName(d.tables.method);
+        printJson(out);
     } else {
-        printChecks(checks, settings);
+        printChecks(checks, settings, d.tables.method);
     }
 }
 
