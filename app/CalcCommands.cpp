@@ -90,6 +90,7 @@ struct CalcOptions {
     bool json = false;
     bool tables = false;
     std::vector<std::string> at;
+    ElasticLineMethod method = ElasticLineMethod::Millimetre;
 };
 
 void writeJson(const CalcOptions& options, const CalculationSummary& summary, const ResultTables& tables) {
@@ -99,6 +100,7 @@ void writeJson(const CalcOptions& options, const CalculationSummary& summary, co
     out["material"] = {{"E_N_per_mm2", summary.modElasShaft},
                        {"G_N_per_mm2", summary.modRigidity},
                        {"density_kg_per_m3", summary.spMassShaft}};
+    out["method"] = methodName(summary.method);
     Json supports = Json::array();
     for (const SupportResult& s : summary.supports) {
         supports.push_back({{"position_mm", s.positionMm},
@@ -165,6 +167,9 @@ void writeReport(std::ostream& out, const CalculationSummary& summary, const Com
     const std::string mm = texts.text(95), stress = texts.text(96), newton = texts.text(97),
                       rad = texts.text(98), newtonMetre = texts.text(99);
     constexpr std::size_t kLabel = 26, kValue = 22;
+    if (summary.method == ElasticLineMethod::Exact) {
+        out << "Slopes and deflections: the exact elastic line (--method exact)\n";
+    }
     out << "Shaft " << reportMillimetres(summary.lengthMm) << ' ' << mm << ", weight "
         << reportNumber(summary.shaftWeight) << ' ' << newton << '\n';
     out << "Material: E " << reportNumber(summary.modElasShaft, 15) << ' ' << stress << ", G "
@@ -238,7 +243,7 @@ void runCalc(const CalcOptions& options) {
     const CommandTexts texts;
     CalculationState state;
     ResultTables tables;
-    const double length = calculateDesign(run, state, tables, texts);
+    const double length = calculateDesign(run, state, tables, texts, options.method);
     for (double x : atPositions) {
         if (x < 0.0 || x > length + lengthMargin(length)) {
             throw CommandExit(kExitUnreadable, "--at: " + numberForMessage(x) +
@@ -279,6 +284,7 @@ void registerCalcCommands(CLI::App& app) {
                  "docs/calc-json.schema.json.\n" +
                  kDesignTextFooter);
     calc->add_option("FILE", options->file, kDesignFileHelp)->required();
+    addMethodOption(*calc, options->method);
     calc->add_flag("--json", options->json, "Print the results as one JSON object");
     calc->add_flag("--tables", options->tables,
                    "Add the nine per-millimetre tables of moment, slope and deflection (after the report, "

@@ -35,6 +35,7 @@ struct CheckOptions {
     bool json = false;
     std::optional<double> yield, tensile, speed;
     std::string bearing1 = "deep-groove-ball", bearing2 = "deep-groove-ball";
+    ElasticLineMethod method = ElasticLineMethod::Millimetre;
 };
 
 BearingType bearingOption(const std::string& name, const char* option) {
@@ -113,7 +114,7 @@ Json checksJson(const ShaftChecks& c, const CheckSettings& settings) {
     return out;
 }
 
-void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
+void printChecks(const ShaftChecks& c, const CheckSettings& settings, ElasticLineMethod method) {
     const LocaleSource& locale = userLocale();
     auto number = [&](double value, int significant = 6) {
         return toLocaleDecimal(significantText(value, significant), locale);
@@ -124,6 +125,9 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
     auto millimetres = [&](double value) { return toLocaleDecimal(trimmedDecimalText(value, 3), locale); };
     // Written whole once complete: a failure on the way leaves standard output empty.
     std::ostringstream out;
+    if (method == ElasticLineMethod::Exact) {
+        out << "Slopes and deflections: the exact elastic line (--method exact)\n\n";
+    }
 
     const StressPoint& p = c.strength.largest;
     out << "Static strength: " << verdictText(c.strength.verdict) << '\n'
@@ -205,7 +209,7 @@ void checkDesign(const CheckOptions& options, CheckedDesign& d) {
     d.settings.tensileStrength = options.tensile;
     d.settings.speedRpm = options.speed;
     d.run = readDesignFile(options.file);
-    calculateDesign(d.run, d.state, d.tables, d.texts);
+    calculateDesign(d.run, d.state, d.tables, d.texts, options.method);
     takeMaterialStrengths(d.run, d.settings);
     try {
         d.checks = runShaftChecks(d.run.shaftModel(), d.state, d.tables, d.run.modElasShaft,
@@ -221,9 +225,11 @@ void runCheck(const CheckOptions& options) {
     const ShaftChecks& checks = d.checks;
     const CheckSettings& settings = d.settings;
     if (options.json) {
-        printJson(checksJson(checks, settings));
+        Json out = checksJson(checks, settings);
+        out["method"] = methodName(d.tables.method);
+        printJson(out);
     } else {
-        printChecks(checks, settings);
+        printChecks(checks, settings, d.tables.method);
     }
 }
 
@@ -258,7 +264,7 @@ void runReport(const ReportOptions& options) {
 // The options check and report share.
 void addCheckOptions(CLI::App& command, CheckOptions& options) {
     command.add_option("FILE", options.file, kDesignFileHelp)->required();
-    command.footer(std::string(kStressNote) + "\n" + kDesignTextFooter);
+    command.footer(std::string(kStressNote) + "\n" + kDeviationNote + "\n" + kDesignTextFooter);
     command.add_option("--yield", options.yield, "Yield strength in N/mm² (else the database material's)");
     command.add_option("--tensile", options.tensile,
                        "Tensile strength in N/mm² (else the database material's)");
@@ -270,6 +276,7 @@ void addCheckOptions(CLI::App& command, CheckOptions& options) {
         ->capture_default_str();
     command.add_option("--bearing2", options.bearing2, "Bearing type at support 2")->capture_default_str();
     command.add_option("--speed", options.speed, "Operating speed in rpm, compared with the critical speed");
+    addMethodOption(command, options.method);
 }
 
 } // namespace

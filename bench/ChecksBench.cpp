@@ -2,7 +2,7 @@
 // exact second method alone, all four checks, and the whole report.
 #include "BenchShafts.h"
 #include "calc/CalculationState.h"
-#include "checks/ElasticLine.h"
+#include "calc/ElasticLine.h"
 #include "checks/ShaftChecks.h"
 #include "designer/ShaftReport.h"
 #include "host/EmbeddedHost.h"

@@ -254,7 +254,7 @@ std::string ResultView::plainDecimalText(double value) const {
 
 std::optional<std::string> ResultView::readoutAt(double x) {
     CadHost& host = context_.host;
-    const auto inputs = [&] { return PointForceInputs::capture(shaft(), context_.calculation); };
+    const auto inputs = [&] { return pointInputs(shaft(), context_.calculation, context_.tables); };
     switch (kind()) {
     case GraphKind::Force:
         return host.formatUnit(UnitType::Force, forceValue(inputs(), selectedPlane(), x));
@@ -440,7 +440,7 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
 
 void ResultView::plotForce() {
     plot({4.0, true, true, ScaleTaken::WidthAndHeight, false}, [&](double length) {
-        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
         const int16_t plane = selectedPlane();
         return pointSamples(length, 15.0, [&](double x) { return forceValue(inputs, plane, x); });
     });
@@ -448,7 +448,7 @@ void ResultView::plotForce() {
 
 void ResultView::plotMoment() {
     plot({2.0, false, false, ScaleTaken::Width, false}, [&](double length) {
-        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
         const int16_t plane = graphPlane;
         return pointSamples(length, 10.0, [&](double x) { return momentValue(inputs, plane, x); });
     });
@@ -466,14 +466,14 @@ void ResultView::plotDeflection() {
 
 void ResultView::plotTorsion() {
     plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, [&](double length) {
-        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
         return pointSamples(length, 10.0, [&](double x) { return torsionalStressAt(inputs, x); });
     });
 }
 
 void ResultView::plotTension() {
     plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, [&](double length) {
-        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
         return pointSamples(length, 10.0, [&](double x) { return axialStressAt(inputs, x); });
     });
 }

@@ -292,7 +292,7 @@ void HtmlWriter::results() {
     out_ += "</table>\n<p>Shaft weight " + number(c_.calculation.shaftWeight) + " " + text(kNewtonTextId) +
             ".</p>\n</section>\n";
 
-    const LargestValues largest = largestValues(PointForceInputs::capture(shaft, c_.calculation), c_.tables,
+    const LargestValues largest = largestValues(pointInputs(shaft, c_.calculation, c_.tables), c_.tables,
                                                 ShaftLayout(shaft).totalLength());
     out_ += "<section id=\"largest\">\n<h2>" + text(kReportLargestValuesTextId) + "</h2>\n<table>\n";
     row({"", text(83), text(kPositionTextId)}, true);
@@ -379,7 +379,9 @@ void HtmlWriter::settings() {
     row({"Bearing types", std::string(bearingSlopeLimit(c_.settings.bearings[0]).name) + ", " +
                               bearingSlopeLimit(c_.settings.bearings[1]).name});
     row({"Operating speed", c_.settings.speedRpm ? number(*c_.settings.speedRpm) + " rpm" : "not given"});
-    row({"Tables", "moment, slope and deflection at every whole millimetre"});
+    row({"Tables", c_.tables.method == ElasticLineMethod::Exact
+                       ? "moment, slope and deflection at every whole millimetre, from the exact elastic line"
+                       : "moment, slope and deflection at every whole millimetre"});
     row({"Strength scan", std::to_string(c_.checks.strength.points.size()) +
                               " positions: every millimetre and both sides of every jump"});
     out_ += "</table>\n</section>\n";

@@ -19,7 +19,9 @@
 namespace zelm {
 
 frmShaft::frmShaft(DesignerContext& context)
-    : context_(context), calculation_(std::make_unique<DesignerCalculation>(context)) {
+    : context_(context), calculation_(std::make_unique<DesignerCalculation>(context)),
+      method_(methodNamed(context.settings.readProductSetting(kMethodSetting))
+                  .value_or(ElasticLineMethod::Millimetre)) {
     btnAddSupport.visible = false;
     btnRemoveSupport.visible = false;
     context_.surface.CVLShaftParameters.cellChanged = [this](RowHandle row) { sectionCellChanged(row); };
@@ -303,8 +305,8 @@ void frmShaft::btnCalculate_Click() {
         // calculation of the product. The window adds its messages, its graph and its pages.
         DesignerCalculation& calc = *calculation_;
         resultsComplete_ = false;
-        const CalculateOutcome outcome =
-            calculateWork(context_.run, calc.state, calc.tables, context_.messages);
+        const CalculateOutcome outcome = calculateWork(
+            context_.run, calc.state, calc.tables, context_.messages, MaterialDefaults::Designer, method_);
         resultsComplete_ = outcome == CalculateOutcome::Calculated;
         switch (outcome) {
         case CalculateOutcome::TorqueUnbalanced:

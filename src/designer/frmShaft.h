@@ -15,6 +15,7 @@
 #include "host/CadHost.h"
 #include "host/PartBuilder.h"
 #include "model/RunState.h"
+#include "results/ResultTables.h"
 #include "sketch/PictureBox.h"
 #include "support/LocaleSource.h"
 #include "support/LocalisedTexts.h"
@@ -85,6 +86,11 @@ public:
 
     // ---- Commands ----
     void btnCalculate_Click();
+    // The elastic line Calculate takes slopes and deflections from: the setting
+    // "Calculation/Method" ("millimetre", the default, or "exact") when the window is made, then
+    // the user's choice, kept for every later Calculate of the window.
+    ElasticLineMethod elasticLineMethod() const { return method_; }
+    void setElasticLineMethod(ElasticLineMethod method) { method_ = method; }
     void btnCancel_Click();
     void btnHelp_Click();
     // Create: hides the window, builds the part (a new one, or in update mode the selected
@@ -239,6 +245,7 @@ private:
     bool loaded_ = false;
     bool visible_ = false;
     bool resultsComplete_ = false; // the last calculation ran through and filled the tables
+    ElasticLineMethod method_ = ElasticLineMethod::Millimetre;
     int16_t selectedTab_ = 1;
 };
 

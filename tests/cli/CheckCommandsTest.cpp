@@ -50,6 +50,31 @@ TEST(CheckCommand, WithoutStrengthValuesStrengthIsNotChecked) {
     EXPECT_EQ(nlohmann::json::parse(r.out)["strength"]["verdict"], "not checked");
 }
 
+TEST(CheckCommand, TheExactMethodEverywhere) {
+    // With --method exact the product's slopes and deflections are the exact line's: the
+    // verification finds them equal, and calc and graph run on the same line.
+    const CliRun checked = run("check --json --method exact gearbox-shaft.txt");
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    const auto checks = nlohmann::json::parse(checked.out);
+    EXPECT_EQ(checks["method"], "exact");
+    int compared = 0;
+    for (const auto& d : checks["verification"]["deviations"]) {
+        const std::string quantity = d["quantity"];
+        if (quantity.rfind("reaction", 0) != 0 && !d["deviation_percent"].is_null()) {
+            EXPECT_LT(std::fabs(d["deviation_percent"].get<double>()), 1e-6) << quantity;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 8);
+    const CliRun calc = run("calc --json --method exact gearbox-shaft.txt");
+    ASSERT_EQ(calc.status, 0) << calc.err;
+    const auto results = nlohmann::json::parse(calc.out);
+    EXPECT_EQ(results["method"], "exact");
+    EXPECT_EQ(nlohmann::json::parse(run("calc --json gearbox-shaft.txt").out)["method"], "millimetre");
+    const CliRun graph = run("graph --method exact --kind 3 --cursor-mm 400 --ops gearbox-shaft.txt");
+    EXPECT_EQ(graph.status, 0) << graph.err;
+}
+
 TEST(CheckCommand, RefusesBadOptions) {
     struct Case {
         const char* arguments;
@@ -64,6 +89,7 @@ TEST(CheckCommand, RefusesBadOptions) {
         {"check --speed 1e5x default-shaft.txt", "--speed: \"1e5x\" is not a decimal number"},
         {"report --yield inf --html x.html default-shaft.txt", "--yield: \"inf\" is not a decimal number"},
         {"check missing.txt", "cannot be opened"},
+        {"check --method exakt default-shaft.txt", "--method"},
     };
     for (const auto& c : cases) {
         const CliRun r = run(c.arguments);

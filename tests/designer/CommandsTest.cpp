@@ -51,6 +51,19 @@ TEST_F(CommandsTest, CalculateGoesToTheResultsPageAndPlacesTheCursor) {
     EXPECT_TRUE(window->picDesignParameterVisible);
 }
 
+TEST_F(CommandsTest, CalculateTakesTheMethodOfTheSettingThenTheUsersChoice) {
+    settings.set(kMethodSetting, "exact");
+    open();
+    EXPECT_EQ(window->elasticLineMethod(), ElasticLineMethod::Exact);
+    window->btnCalculate_Click();
+    EXPECT_EQ(window->calculation().tables.method, ElasticLineMethod::Exact);
+    EXPECT_TRUE(window->calculation().tables.exactLine);
+    window->setElasticLineMethod(ElasticLineMethod::Millimetre);
+    window->btnCalculate_Click();
+    EXPECT_EQ(window->calculation().tables.method, ElasticLineMethod::Millimetre);
+    EXPECT_FALSE(window->calculation().tables.exactLine);
+}
+
 TEST_F(CommandsTest, GraphOptionsFollowTheUsersChoice) {
     open();
     window->btnCalculate_Click();
