@@ -260,8 +260,12 @@ void runReport(const ReportOptions& options) {
         const std::string name = options.file == "-"
                                      ? std::string("standard input")
                                      : std::filesystem::path(options.file).filename().string();
-        html = shaftReportHtml(ReportContext{d.run, d.state, d.tables, d.checks, d.settings, host,
-                                             d.texts.texts(), userLocale(), name, reportDateNow()});
+        // The sign-off sections need the check settings; without them the page is the designer's,
+        // which says how to add them.
+        const bool signOff = !options.settings.empty() || options.defaultRadius.has_value();
+        html = shaftReportHtml(ReportContext{
+            d.run, d.state, d.tables, d.checks, d.settings, host, d.texts.texts(), userLocale(), name,
+            reportDateNow(), signOff ? &d.signOff.fatigue : nullptr, signOff ? &d.signOff.lives : nullptr});
         if (!options.csv.empty()) {
             csv = shaftReportCsv(d.tables, d.checks.strength);
         }

@@ -10,6 +10,7 @@
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
@@ -84,8 +85,8 @@ CheckSettingsRecord readCheckSettings(const std::string& path, const std::option
     return record;
 }
 
-SignOff runSignOffChecks(RunState& run, const CalculationState& state,
-                         const CheckSettingsRecord& record, const std::optional<double>& speed) {
+SignOff runSignOffChecks(RunState& run, const CalculationState& state, const CheckSettingsRecord& record,
+                         const std::optional<double>& speed) {
     SignOff out;
     const ZELMShafts& shaft = run.shaftModel();
     const PointForceInputs inputs = PointForceInputs::capture(shaft, state);
@@ -161,6 +162,7 @@ Json fatigueJson(const FatigueCheck& c) {
             row["K2"] = r.bending.K2;
             row["KF_sigma"] = r.bending.KF;
             row["KF_tau"] = r.torsion.KF;
+            row["KV"] = r.KV;
             row["K_sigma_zd"] = r.tension.K;
             row["K_sigma"] = r.bending.K;
             row["K_tau"] = r.torsion.K;
@@ -338,10 +340,15 @@ void printSignOff(std::ostream& out, const SignOff& signOff) {
         out << "  smallest S_F " << num(n.result.SF, 3) << " at " << mm(n.xSF) << " mm (" << n.site.feature
             << ")\n";
     }
-    out << "  symbols: a alpha, n support number, b beta, s sigma, t tau; stresses and limits in N/mm²; K1B "
-        << (f.notches.empty() || !f.notches.front().result.checked ? std::string("-")
-                                                                   : num(f.notches.front().result.K1B))
-        << "\n\n";
+    const auto firstChecked = std::find_if(f.notches.begin(), f.notches.end(),
+                                           [](const NotchCheck& n) { return n.result.checked; });
+    out << "  symbols: a alpha, n support number, b beta, s sigma, t tau; stresses and limits in N/mm²";
+    if (firstChecked != f.notches.end()) {
+        out << "; K1B " << num(firstChecked->result.K1B) << ", K1S " << num(firstChecked->result.K1S)
+            << ", sigma_B(d) " << num(firstChecked->result.sigmaBd) << ", sigma_S(d) "
+            << num(firstChecked->result.sigmaSd);
+    }
+    out << "\n\n";
 
     const BearingLifeCheck& b = signOff.lives;
     out << "Bearing rating life (ISO 281): " << verdictText(b.verdict) << '\n'
@@ -365,12 +372,12 @@ void printSignOff(std::ostream& out, const SignOff& signOff) {
         out << "\n    X " << num(l.X) << ", Y " << num(l.Y) << (l.e ? ", e " + num(*l.e) : std::string())
             << (l.f0FaC0 ? ", f0*Fa/C0 " + num(*l.f0FaC0) : std::string()) << ", P " << num(l.P, 5)
             << " N, p " << num(l.p) << "\n    L10 " << num(l.L10, 5) << " million revolutions"
-            << (l.L10h ? ", " + num(*l.L10h, 5) + " h" : std::string()) << "; a1 " << num(l.a1);
+            << (l.L10h ? ", " + num(*l.L10h, 7) + " h" : std::string()) << "; a1 " << num(l.a1);
         if (l.aISO) {
             out << ", nu1 " << opt(l.nu1) << " mm²/s, kappa " << opt(l.kappa) << ", a_ISO " << num(*l.aISO);
         }
         out << "; Lnm " << num(l.Lnm, 5) << " million revolutions"
-            << (l.Lnmh ? ", " + num(*l.Lnmh, 5) + " h" : std::string()) << ": " << verdictText(l.verdict)
+            << (l.Lnmh ? ", " + num(*l.Lnmh, 7) + " h" : std::string()) << ": " << verdictText(l.verdict)
             << '\n';
         for (const std::string& note : l.notes) {
             out << "    note: " << note << '\n';

@@ -362,6 +362,7 @@ Result assess(const Notch& notch, const Material& material, const Stresses& s, L
     }
 
     const double KV = notch.kv > 0.0 ? notch.kv : 1.0;
+    result.KV = KV;
     zd.K2 = 1.0;
     b.K2 = t.K2 = k2(notch.d);
     for (LoadingFactors* f : {&zd, &b, &t}) {

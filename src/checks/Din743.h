@@ -114,6 +114,7 @@ struct Result {
     double K1B = 1.0, K1S = 1.0;
     double sigmaBd = 0.0, sigmaSd = 0.0; // strengths at the notch's size, N/mm^2
     double dBK = 0.0;                    // reference diameter of an experimental beta, mm
+    double KV = 1.0;                     // surface treatment factor taken
     double phi = 0.0;                    // shoulder/groove stress-gradient term
     LoadingFactors tension, bending, torsion;
     double sigmaMv = 0.0, tauMv = 0.0; // equivalent mean stresses

@@ -242,4 +242,20 @@ TEST(ReportCommand, WritesEveryBlockAsWellFormedHtmlAndTheTablesAsCsv) {
     EXPECT_EQ(row, tables["moment_xy_Nm"].size());
 }
 
+// With the check settings the report adds the notch table and the bearing lives, well-formed.
+TEST(ReportCommand, AddsTheSignOffChecksWithTheSettings) {
+    const auto html = uniqueWorkFile(".html");
+    const CliRun r = run("report --settings gearbox-checks.json --default-radius 1.6 --html " +
+                         quoted(html.string()) + " gearbox-shaft.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string page = readFile(html);
+    const std::vector<std::string> ids = parseHtml(page);
+    for (const char* block : {"fatigue", "fatigue-verdict", "bearing-lives", "bearing-lives-verdict"}) {
+        EXPECT_NE(std::find(ids.begin(), ids.end(), block), ids.end()) << block;
+    }
+    for (const char* part : {"press fit at support 1", "keyway kw_1", "6208", "DIN 743 (2012)"}) {
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+    }
+}
+
 } // namespace
