@@ -3,7 +3,7 @@
 // allows (25 sections, four ring grooves, four keyways, four locknut grooves at each end); the
 // STL mesh; and the growth of the build with the number of cut features.
 #include "host/PartLists.h"
-#include "host/ShaftGeometry.h"
+#include "model/ShaftGeometry.h"
 #include "model/ZELMShafts.h"
 #include "part/PartStore.h"
 #include "support/Settings.h"

@@ -3,7 +3,7 @@
 
 #include "host/DesignText.h"
 #include "host/PartLists.h"
-#include "host/ShaftGeometry.h"
+#include "host/ShaftGeometryCheck.h"
 #include "host/ShaftTemplate.h"
 #include "support/ZelmError.h"
 

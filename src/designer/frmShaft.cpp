@@ -514,14 +514,14 @@ void frmShaft::showSectionTypePicture(int16_t section) {
 
 void frmShaft::enableSectionButtons() {
     const int16_t count = context_.run.shaftModel().Count();
-    btnAddBefore.enabled = count != 25;
-    btnAddAfter.enabled = count != 25;
+    btnAddBefore.enabled = count != ZELMShafts::kSectionCapacity;
+    btnAddAfter.enabled = count != ZELMShafts::kSectionCapacity;
     btnDelete.enabled = count >= 2;
 }
 
 void frmShaft::enableLoadButtons() {
     const int16_t count = context_.run.shaftModel().LoadCount();
-    if (count > 14) {
+    if (count >= ZELMShafts::kLoadCapacity) {
         btnAddLoad.enabled = false;
     } else {
         btnAddLoad.enabled = true;

@@ -75,4 +75,13 @@ ParameterTextResult parseParameterText(std::string_view text, RunState& state,
 // The designer's form: on failure loadStatus becomes 2, otherwise it is left alone.
 void parseParameterText(std::string_view text, RunState& state, int16_t& loadStatus);
 
+// A design given as a whole (a design file, the text a front end hands over), read into a fresh
+// run state: the shaft model, the material values, and standardChoosen taken from the text's
+// "ZELMSH<n>" prefix, white space around the text ignored. The text must read completely and
+// strictly (ValueReading::Strict, and the section rules); an empty text, a wrong prefix, too few
+// fields, a bad number or boolean, a value the model refuses, counts or features beyond the
+// capacities or fields left over after the material values throw
+// ZelmError(ErrorKind::InvalidValue) whose message starts with sourceName and names the field.
+RunState readDesignTextStrictly(std::string_view text, const std::string& sourceName);
+
 } // namespace zelm

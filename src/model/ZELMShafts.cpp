@@ -229,7 +229,7 @@ int16_t ZELMShafts::RemoveSection(int16_t cSection) {
 }
 
 int16_t ZELMShafts::AddSupport() {
-    if (supportCount_ > 3) {
+    if (supportCount_ >= kSupportCapacity) {
         return -2;
     }
     const auto slot = static_cast<int16_t>(supportCount_ + 1);
@@ -260,7 +260,7 @@ int16_t ZELMShafts::RemoveSupport(int16_t cindex) {
 }
 
 int16_t ZELMShafts::AddLoad() {
-    if (loadCount_ > 14) {
+    if (loadCount_ >= kLoadCapacity) {
         return -2;
     }
     const auto slot = static_cast<int16_t>(loadCount_ + 1);

@@ -6,7 +6,7 @@
 
 #include "host/DocumentFiles.h"
 #include "host/PartBuilder.h"
-#include "host/ShaftGeometry.h"
+#include "model/ShaftGeometry.h"
 #include "support/Settings.h"
 
 #include <array>

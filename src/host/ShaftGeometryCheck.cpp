@@ -1,5 +1,5 @@
 // The fit rules of the shaft's features.
-#include "host/ShaftGeometry.h"
+#include "host/ShaftGeometryCheck.h"
 
 #include "host/PartBuilder.h"
 
@@ -57,22 +57,6 @@ void requireBelowDiameter(const std::string& feature, const char* dimension, dou
 }
 
 } // namespace
-
-double LocknutGrooveGeometry::runoutLength() const {
-    if (runoutRadius >= depth) {
-        const double rise = runoutRadius - depth;
-        return std::sqrt(runoutRadius * runoutRadius - rise * rise);
-    }
-    return runoutRadius;
-}
-
-double ShaftGeometry::largestRadius() const {
-    double largest = 0.0;
-    for (const SectionGeometry& section : sections) {
-        largest = std::max({largest, section.startRadius, section.endRadius});
-    }
-    return largest;
-}
 
 void checkShaftGeometry(const ShaftGeometry& geometry) {
     if (geometry.sections.empty()) {
