@@ -1,10 +1,7 @@
 #include "CheckCommandsSignOff.h"
 
-#include "CheckCommandsNotches.h"
 #include "CommandSupport.h"
 #include "Commands.h"
-#include "host/PartLists.h"
-#include "results/PointForces.h"
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
 #include "support/PlainNumber.h"
@@ -83,23 +80,6 @@ CheckSettingsRecord readCheckSettings(const std::string& path, const std::option
         record.defaultRadius = defaultRadius;
     }
     return record;
-}
-
-SignOff runSignOffChecks(RunState& run, const CalculationState& state, const CheckSettingsRecord& record,
-                         const std::optional<double>& speed) {
-    SignOff out;
-    const ZELMShafts& shaft = run.shaftModel();
-    const PointForceInputs inputs = PointForceInputs::capture(shaft, state);
-    const PartDesign design = partDesign(shaft);
-    std::vector<double> supports;
-    for (const auto& s : inputs.supports) {
-        supports.push_back(s.position);
-    }
-    const std::vector<NotchSite> sites = gatherNotches(design.geometry, supports, record);
-    out.fatigue = checkFatigue(inputs, sites, fatigueMaterial(run, record), record,
-                               2.0 * design.geometry.largestRadius());
-    out.lives = checkBearingLives(inputs, record, speed);
-    return out;
 }
 
 Json fatigueJson(const FatigueCheck& c) {

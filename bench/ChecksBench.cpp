@@ -2,14 +2,13 @@
 // exact second method alone, all four checks, the sign-off checks (DIN 743 at every notch and
 // ISO 281 at both bearings) and the whole report.
 #include "BenchShafts.h"
-#include "CheckCommandsNotches.h"
 #include "calc/CalculationState.h"
 #include "checks/ElasticLine.h"
 #include "checks/ShaftChecks.h"
 #include "checks/SignOffChecks.h"
 #include "designer/ShaftReport.h"
 #include "host/EmbeddedHost.h"
-#include "host/PartLists.h"
+#include "model/ShaftGeometry.h"
 #include "results/ResultTables.h"
 #include "support/LocaleSource.h"
 #include "support/Settings.h"
@@ -130,7 +129,7 @@ void SignOffChecksLineShaft14m(benchmark::State& benchState) {
     for (auto _ : benchState) {
         const PointForceInputs inputs = PointForceInputs::capture(model, state);
         const PartDesign design = partDesign(model);
-        const std::vector<NotchSite> sites = cli::gatherNotches(
+        const std::vector<NotchSite> sites = gatherNotches(
             design.geometry, {inputs.supports[0].position, inputs.supports[1].position}, record);
         const FatigueCheck fatigue =
             checkFatigue(inputs, sites, material, record, 2.0 * design.geometry.largestRadius());

@@ -1,13 +1,14 @@
 // The two checks a shaft is signed off with: fatigue and static strength by DIN 743 at every
-// notch, and the rating life of both bearings by ISO 281. The notches come in as sites (where,
-// what kind, its dimensions); the stresses come from the calculation; the settings from the
-// check settings record.
+// notch, and the rating life of both bearings by ISO 281. The notches are gathered from the
+// shaft's typed geometry as sites (where, what kind, its dimensions); the stresses come from the
+// calculation; the settings from the check settings record.
 #pragma once
 
 #include "checks/BearingLife.h"
 #include "checks/CheckSettingsRecord.h"
 #include "checks/Din743.h"
 #include "model/RunState.h"
+#include "model/ShaftGeometry.h"
 #include "results/PointForces.h"
 
 #include <array>
@@ -35,6 +36,15 @@ struct NotchSite {
     std::string notChecked;
     std::vector<std::string> notes;
 };
+
+// The notches of the shaft in order along it: every section's plain surface, every shoulder (a
+// diameter step; "fillet radius unknown" without a radius from the record), ring groove (as a
+// retaining-ring groove), keyway (one feather key) and locknut groove (its thread as a sharp
+// groove of the slot's depth, marked), and the bearing seats the record marks as press fits.
+// supportPositions are the two supports' x (mm).
+std::vector<NotchSite> gatherNotches(const ShaftGeometry& geometry,
+                                     const std::vector<double>& supportPositions,
+                                     const CheckSettingsRecord& record);
 
 // The material the fatigue check starts from and where its values come from.
 struct FatigueMaterial {
@@ -92,5 +102,13 @@ struct BearingLifeCheck {
 // takes the sum of the axial forces. speed overrides the record's when given.
 BearingLifeCheck checkBearingLives(const PointForceInputs& inputs, const CheckSettingsRecord& record,
                                    std::optional<double> speed);
+
+struct SignOff {
+    FatigueCheck fatigue;
+    BearingLifeCheck lives;
+};
+// Both sign-off checks of a calculated design. speed (the command line's) wins over the record's.
+SignOff runSignOffChecks(RunState& run, const CalculationState& state, const CheckSettingsRecord& record,
+                         const std::optional<double>& speed);
 
 } // namespace zelm
