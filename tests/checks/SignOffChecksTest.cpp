@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -124,6 +125,58 @@ TEST(SignOffChecks, BearingLoadsFromTheReactions) {
     EXPECT_NEAR(*s1.life.L10h, std::pow(30000.0 / s1.life.P, 3.0) * 1e6 / 60000.0, 1e-6);
     EXPECT_FALSE(check.supports[1].life.checked); // no bearing data for support 2
     EXPECT_EQ(check.verdict, Verdict::NotChecked);
+}
+
+// Every feature of a shaft becomes its notch: a shoulder at the smaller side (not checked without a
+// radius), a cone's local diameter, a ring groove's depth, a locknut slot as a marked sharp groove,
+// a keyway, and a press-fit seat only where the record says so.
+TEST(SignOffChecks, GatheringFindsEveryFeature) {
+    ShaftGeometry g;
+    g.sections = {
+        {"s1", 0.0, 100.0, 20.0, 20.0}, {"s2", 100.0, 100.0, 25.0, 30.0}, {"s3", 200.0, 50.0, 20.0, 20.0}};
+    g.ringGrooves = {{"rw_1", 230.0, 1.6, 18.5, 20.0}};
+    g.keyways = {{"kw_1", 10.0, 50.0, 12.0, 5.0, 20.0}};
+    g.locknutGrooves = {{"lockway_1", false, 200.0, 10.0, 6.0, 3.0, 1.0, 20.0}};
+    CheckSettingsRecord record;
+    record.filletRadii[1] = 1.5;
+    record.pressFit = {false, true};
+    const std::vector<NotchSite> sites = gatherNotches(g, {50.0, 240.0}, record);
+    auto find = [&](const std::string& feature) {
+        const auto it = std::find_if(sites.begin(), sites.end(),
+                                     [&](const NotchSite& s) { return s.feature == feature; });
+        EXPECT_NE(it, sites.end()) << feature;
+        return it == sites.end() ? NotchSite{} : *it;
+    };
+    const NotchSite first = find("shoulder after section 1");
+    EXPECT_DOUBLE_EQ(first.dFrom, 40.0);
+    EXPECT_DOUBLE_EQ(first.D, 50.0);
+    EXPECT_DOUBLE_EQ(first.r, 1.5);
+    EXPECT_EQ(first.section, 1);
+    const NotchSite second = find("shoulder after section 2"); // the cone's end, 60 mm, onto 40 mm
+    EXPECT_DOUBLE_EQ(second.dFrom, 40.0);
+    EXPECT_DOUBLE_EQ(second.D, 60.0);
+    EXPECT_EQ(second.section, 3);
+    EXPECT_EQ(second.notChecked, "fillet radius unknown");
+    const NotchSite cone = find("section 2");
+    EXPECT_DOUBLE_EQ(cone.dFrom, 50.0);
+    EXPECT_DOUBLE_EQ(cone.dTo, 60.0);
+    const NotchSite groove = find("ring groove rw_1");
+    EXPECT_EQ(groove.kind, din743::NotchKind::RetainingRingGroove);
+    EXPECT_DOUBLE_EQ(groove.t, 1.5);
+    EXPECT_DOUBLE_EQ(groove.m, 1.6);
+    const NotchSite slot = find("locknut groove lockway_1");
+    EXPECT_EQ(slot.kind, din743::NotchKind::SharpGroove);
+    EXPECT_DOUBLE_EQ(slot.t, 3.0);
+    EXPECT_DOUBLE_EQ(slot.dFrom, 34.0);
+    EXPECT_FALSE(slot.model.empty());
+    EXPECT_EQ(find("keyway kw_1").kind, din743::NotchKind::FeatherKey);
+    const NotchSite fit = find("press fit at support 2");
+    EXPECT_EQ(fit.section, 3);
+    EXPECT_EQ(std::count_if(sites.begin(), sites.end(),
+                            [](const NotchSite& s) { return s.kind == din743::NotchKind::PressFit; }),
+              1);
+    EXPECT_TRUE(std::is_sorted(sites.begin(), sites.end(),
+                               [](const NotchSite& a, const NotchSite& b) { return a.from < b.from; }));
 }
 
 } // namespace
