@@ -1,5 +1,7 @@
 // The check subcommand: strength, critical speed, bearing slopes and the verification against the
-// exact elastic line, as text or JSON.
+// exact elastic line, fatigue by DIN 743 at every notch and the bearings' rating life by ISO 281,
+// as text or JSON.
+#include "CheckCommandsSignOff.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
@@ -34,7 +36,9 @@ struct CheckOptions {
     std::string file;
     bool json = false;
     std::optional<double> yield, tensile, speed;
-    std::string bearing1 = "deep-groove-ball", bearing2 = "deep-groove-ball";
+    std::optional<std::string> bearing1, bearing2;
+    std::string settings;
+    std::optional<double> defaultRadius;
     ElasticLineMethod method = ElasticLineMethod::Millimetre;
 };
 
@@ -114,7 +118,8 @@ Json checksJson(const ShaftChecks& c, const CheckSettings& settings) {
     return out;
 }
 
-void printChecks(const ShaftChecks& c, const CheckSettings& settings, ElasticLineMethod method) {
+void printChecks(const ShaftChecks& c, const CheckSettings& settings, ElasticLineMethod method,
+                 const SignOff& signOff) {
     const LocaleSource& locale = userLocale();
     auto number = [&](double value, int significant = 6) {
         return toLocaleDecimal(significantText(value, significant), locale);
@@ -185,7 +190,8 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings, ElasticLin
     out << "  equilibrium residuals: xy " << number(c.verification.forceResidual[0], 3) << " N, "
         << number(c.verification.momentResidual[0], 3) << " N·m about support 1; xz "
         << number(c.verification.forceResidual[1], 3) << " N, " << number(c.verification.momentResidual[1], 3)
-        << " N·m\n";
+        << " N·m\n\n";
+    printSignOff(out, signOff);
     std::cout << out.str();
 }
 
@@ -197,23 +203,35 @@ struct CheckedDesign {
     ResultTables tables;
     CheckSettings settings;
     ShaftChecks checks;
+    CheckSettingsRecord record;
+    SignOff signOff;
 };
 
 void checkDesign(const CheckOptions& options, CheckedDesign& d) {
     requirePositive(options.yield, "--yield", "a yield strength (N/mm²)");
     requirePositive(options.tensile, "--tensile", "a tensile strength (N/mm²)");
     requirePositive(options.speed, "--speed", "an operating speed (rpm)");
-    d.settings.bearings = {bearingOption(options.bearing1, "--bearing1"),
-                           bearingOption(options.bearing2, "--bearing2")};
+    d.record = readCheckSettings(options.settings, options.defaultRadius);
+    // A bearing type on the command line wins over the settings' bearing, which wins over the
+    // default.
+    auto bearingType = [&](const std::optional<std::string>& option, const char* name, std::size_t j) {
+        if (option) {
+            return bearingOption(*option, name);
+        }
+        return d.record.bearings[j] ? d.record.bearings[j]->bearing.type : BearingType::DeepGrooveBall;
+    };
+    d.settings.bearings = {bearingType(options.bearing1, "--bearing1", 0),
+                           bearingType(options.bearing2, "--bearing2", 1)};
     d.settings.yieldStrength = options.yield;
     d.settings.tensileStrength = options.tensile;
-    d.settings.speedRpm = options.speed;
+    d.settings.speedRpm = options.speed ? options.speed : d.record.speed;
     d.run = readDesignFile(options.file);
     calculateDesign(d.run, d.state, d.tables, d.texts, options.method);
     takeMaterialStrengths(d.run, d.settings);
     try {
         d.checks = runShaftChecks(d.run.shaftModel(), d.state, d.tables, d.run.modElasShaft,
                                   d.run.spMassShaft, d.settings);
+        d.signOff = runSignOffChecks(d.run, d.state, d.record, d.settings.speedRpm);
     } catch (const ZelmError& error) {
         throw CommandExit(kExitRefused, std::string("the checks cannot be computed: ") + error.what());
     }
@@ -227,9 +245,11 @@ void runCheck(const CheckOptions& options) {
     if (options.json) {
         Json out = checksJson(checks, settings);
         out["method"] = methodName(d.tables.method);
+        out["fatigue"] = fatigueJson(d.signOff.fatigue);
+        out["bearings"] = bearingLivesJson(d.signOff.lives);
         printJson(out);
     } else {
-        printChecks(checks, settings, d.tables.method);
+        printChecks(checks, settings, d.tables.method, d.signOff);
     }
 }
 
@@ -246,8 +266,12 @@ void runReport(const ReportOptions& options) {
         const std::string name = options.file == "-"
                                      ? std::string("standard input")
                                      : std::filesystem::path(options.file).filename().string();
-        html = shaftReportHtml(ReportContext{d.run, d.state, d.tables, d.checks, d.settings, host,
-                                             d.texts.texts(), userLocale(), name, reportDateNow()});
+        // The sign-off sections need the check settings; without them the page is the designer's,
+        // which says how to add them.
+        const bool signOff = !options.settings.empty() || options.defaultRadius.has_value();
+        html = shaftReportHtml(ReportContext{
+            d.run, d.state, d.tables, d.checks, d.settings, host, d.texts.texts(), userLocale(), name,
+            reportDateNow(), signOff ? &d.signOff.fatigue : nullptr, signOff ? &d.signOff.lives : nullptr});
         if (!options.csv.empty()) {
             csv = shaftReportCsv(d.tables, d.checks.strength);
         }
@@ -272,10 +296,24 @@ void addCheckOptions(CLI::App& command, CheckOptions& options) {
     for (const auto& row : bearingSlopeLimits()) {
         types += std::string(types.empty() ? "" : ", ") + row.key;
     }
-    command.add_option("--bearing1", options.bearing1, "Bearing type at support 1: " + types)
-        ->capture_default_str();
-    command.add_option("--bearing2", options.bearing2, "Bearing type at support 2")->capture_default_str();
-    command.add_option("--speed", options.speed, "Operating speed in rpm, compared with the critical speed");
+    command.add_option("--bearing1", options.bearing1,
+                       "Bearing type at support 1: " + types +
+                           " (default: the check settings' bearing, else "
+                           "deep-groove-ball)");
+    command.add_option("--bearing2", options.bearing2, "Bearing type at support 2");
+    command.add_option(
+        "--speed", options.speed,
+        "Operating speed in rpm, compared with the critical speed and taken for the bearing lives "
+        "(else the check settings' speed)");
+    command.add_option(
+        "--settings", options.settings,
+        "The check settings (JSON: fillet radii, roughness, treatment, press fits, material class "
+        "and strengths, torsion kind, peak factor, S_min, bearings, speed, required life; see "
+        "docs/checks.md)");
+    command.add_option(
+        "--default-radius", options.defaultRadius,
+        "Fillet radius in mm for every shoulder the check settings give none (else such a shoulder "
+        "is not checked)");
     addMethodOption(command, options.method);
 }
 
