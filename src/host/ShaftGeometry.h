@@ -23,6 +23,10 @@ inline constexpr int16_t TooManyFeatures = 9;   // more features or variables th
 inline constexpr int16_t Host = 10;             // the host refused a step of the build
 } // namespace PartFailure
 
+// Two positions or radii closer than this (mm) are the same point: sums of millimetre values
+// differ in their last bits. An absolute figure, so that a long shaft keeps its small features.
+inline constexpr double kGeometryTolerance = 1e-6;
+
 struct SectionGeometry {
     std::string name;
     double start = 0.0;

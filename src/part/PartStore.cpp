@@ -10,7 +10,6 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepGProp.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -22,7 +21,6 @@
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
-#include <StlAPI_Writer.hxx>
 #include <TDF_Label.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
@@ -391,22 +389,7 @@ void PartStore::writeStl(const std::string& documentName, const std::string& fil
     if (shape == nullptr) {
         fileError("the part " + documentName + " has no solid to mesh");
     }
-    try {
-        BRepMesh_IncrementalMesh mesh(*shape, deflection, false, 0.5, true);
-        StlAPI_Writer writer;
-        writer.ASCIIMode() = false;
-        const std::string temporary = fileName + ".zelm-part";
-        if (!writer.Write(*shape, temporary.c_str())) {
-            std::error_code error;
-            std::filesystem::remove(temporary, error);
-            fileError("\"" + fileName + "\" cannot be written");
-        }
-        std::filesystem::rename(temporary, fileName);
-    } catch (const Standard_Failure& failure) {
-        fileError(std::string("the mesh cannot be written: ") + failure.GetMessageString());
-    } catch (const std::filesystem::filesystem_error&) {
-        fileError("\"" + fileName + "\" cannot be written");
-    }
+    replaceFile(fileName, stlMesh(*shape, deflection));
 }
 
 } // namespace zelm
