@@ -4,6 +4,7 @@
 #include "host/CadHost.h"
 #include "host/ShaftTemplate.h"
 #include "part/ShaftSolid.h"
+#include "part/SolidMesh.h"
 #include "part/StepText.h"
 #include "support/ZelmError.h"
 

@@ -7,7 +7,6 @@
 #include "host/DocumentFiles.h"
 #include "host/PartBuilder.h"
 #include "host/ShaftGeometry.h"
-#include "part/SolidMesh.h"
 #include "support/Settings.h"
 
 #include <array>
@@ -31,6 +30,10 @@ struct SolidMeasures {
 inline constexpr std::string_view kCustomPropertySet = "Custom";
 // The property of an assembly's STEP file that lists its part files, one per line.
 inline constexpr std::string_view kOccurrencesProperty = "ZELM_Occurrences";
+
+// The least linear deflection of the STL mesh, mm (a large part's mesh is coarser: see
+// part/SolidMesh.h).
+inline constexpr double kStlDeflection = 0.05;
 
 class PartStore : public PartBuilder, public DocumentFiles {
 public:

@@ -194,7 +194,8 @@ Beyond beyond(const std::vector<Point2>& points, double end, bool towardsRight, 
 // slot's own section, except beyond the open end where the outline stands clear below the
 // slot's bottom: there it reaches a little further (up to max(1 mm, width), at most half the
 // clear stretch) so that no face of it lies in the end face's plane.
-TopoDS_Shape locknutTool(const std::vector<Point2>& points, const LocknutGrooveGeometry& groove, double top) {
+TopoDS_Shape locknutTool(const ShaftGeometry& geometry, const std::vector<Point2>& points,
+                         const LocknutGrooveGeometry& groove, double top) {
     const double direction = groove.atRightEnd ? -1.0 : 1.0;
     const double z = -groove.width / 2.0;
     const auto at = [&](double along, double y) { return gp_Pnt(groove.end + direction * along, y, z); };
@@ -208,6 +209,14 @@ TopoDS_Shape locknutTool(const std::vector<Point2>& points, const LocknutGrooveG
     }
     const double bottom = slot.bottom();
     const double r = slot.runoutRadius;
+    // The length of the slot's section, from the open end to the other.
+    double farEnd = std::numeric_limits<double>::infinity();
+    for (const SectionGeometry& section : geometry.sections) {
+        if (std::abs((groove.atRightEnd ? section.end() : section.start) - groove.end) <=
+            kGeometryTolerance) {
+            farEnd = section.length;
+        }
+    }
     const double run = std::min(slot.runoutLength(), slot.length);
     // A flat bottom shorter than kSmallestStep is left out: the run-out starts at the open end.
     const double flat = slot.length - run < kSmallestStep ? 0.0 : slot.length - run;
@@ -215,13 +224,26 @@ TopoDS_Shape locknutTool(const std::vector<Point2>& points, const LocknutGrooveG
     const double outside =
         clear >= 2.0 * kSmallestStep ? std::min(std::max(1.0, slot.width), clear / 2.0) : 0.0;
 
-    // The arc from the bottom (angle -90 degrees about its centre) up to the surface or to its top.
-    const double endAngle = r >= slot.depth ? std::atan2(slot.depth - r, run) : 0.0;
+    // The arc from the bottom (angle -90 degrees about its centre) up to the surface or to its
+    // top. A run-out that reaches the surface goes on above it (by half the depth, or as far as
+    // half the room to the section's other end allows), so that it crosses the surface instead of
+    // ending on it: ended there, it would touch the surface at the top line only.
+    double endAngle = 0.0;
+    if (r >= slot.depth) {
+        endAngle = std::asin(std::min(1.0, (1.5 * slot.depth - r) / r));
+        const double room = std::max(0.0, farEnd - (flat + run)) / 2.0;
+        if (endAngle > 0.0 && r - run > room) {
+            endAngle = 0.0;
+        }
+        if (endAngle <= 0.0 && r * std::cos(endAngle) - run > room) {
+            endAngle = -std::acos(std::min(1.0, (run + room) / r));
+        }
+    }
     const double middleAngle = (-kPi / 2.0 + endAngle) / 2.0;
     const gp_Pnt arcStart = at(flat, bottom);
     const gp_Pnt arcMiddle = at(flat + r * std::cos(middleAngle), bottom + r + r * std::sin(middleAngle));
-    const gp_Pnt arcEnd = at(flat + run, r >= slot.depth ? slot.radius : bottom + r);
-    const double closed = flat + run;
+    const double closed = flat + (r >= slot.depth ? r * std::cos(endAngle) : run);
+    const gp_Pnt arcEnd = at(closed, bottom + r + r * std::sin(endAngle));
 
     BRepBuilderAPI_MakeWire wire;
     if (flat + outside > 0.0) {
@@ -257,7 +279,7 @@ std::vector<Cutter> cutters(const ShaftGeometry& geometry, const std::vector<Poi
         shapes.push_back(keywayTool(keyway, top));
     }
     for (const LocknutGrooveGeometry& groove : geometry.locknutGrooves) {
-        shapes.push_back(locknutTool(points, groove, top));
+        shapes.push_back(locknutTool(geometry, points, groove, top));
     }
     std::vector<Cutter> result;
     for (const TopoDS_Shape& shape : shapes) {

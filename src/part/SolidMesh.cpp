@@ -192,7 +192,7 @@ std::string binaryStl(const Mesh& mesh) {
 
 } // namespace
 
-std::string stlMesh(const TopoDS_Shape& solid, double deflection) {
+std::string stlMesh(const TopoDS_Shape& solid, double deflection, std::uint32_t maxTriangles) {
     try {
         Bnd_Box box;
         BRepBndLib::Add(solid, box);
@@ -212,9 +212,9 @@ std::string stlMesh(const TopoDS_Shape& solid, double deflection) {
                 BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
             triangles += triangulation.IsNull() ? 0 : static_cast<size_t>(triangulation->NbTriangles());
         }
-        if (triangles > kMaxStlTriangles) {
+        if (triangles > maxTriangles) {
             meshError("it would have " + std::to_string(triangles) + " triangles, more than " +
-                      std::to_string(kMaxStlTriangles) + " (a larger deflection gives fewer)");
+                      std::to_string(maxTriangles) + " (a larger deflection gives fewer)");
         }
         MeshJoiner joiner(solid);
         for (TopExp_Explorer face(solid, TopAbs_FACE); face.More(); face.Next()) {

@@ -10,9 +10,8 @@
 
 namespace zelm {
 
-// The least linear deflection of a mesh, mm, and the one relative to the part's size (the
-// diagonal of its bounding box) that takes over on a large part: 1/10000 of the size.
-inline constexpr double kStlDeflection = 0.05;
+// The linear deflection relative to the part's size (the diagonal of its bounding box) that
+// takes over from the one asked for on a large part: 1/10000 of the size.
 inline constexpr double kRelativeStlDeflection = 1e-4;
 // Angular deflection, radians: no triangle edge turns further than this about a curved face.
 inline constexpr double kStlAngularDeflection = 0.5;
@@ -21,8 +20,8 @@ inline constexpr std::uint32_t kMaxStlTriangles = 2'000'000;
 
 // The binary STL file of solid's mesh, at the linear deflection max(deflection,
 // kRelativeStlDeflection × size). Throws ZelmError when the mesh would have more than
-// kMaxStlTriangles triangles, when it does not close, or when the kernel fails or runs out of
-// memory.
-std::string stlMesh(const TopoDS_Shape& solid, double deflection = kStlDeflection);
+// maxTriangles triangles, when it does not close, or when the kernel fails or runs out of memory.
+std::string stlMesh(const TopoDS_Shape& solid, double deflection,
+                    std::uint32_t maxTriangles = kMaxStlTriangles);
 
 } // namespace zelm
