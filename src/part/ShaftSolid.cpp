@@ -273,7 +273,9 @@ struct Cutter {
 };
 
 std::vector<Cutter> cutters(const ShaftGeometry& geometry, const std::vector<Point2>& points) {
-    const double top = geometry.largestRadius() + 1.0;
+    // Above everything a cutter cuts, a locknut slot's run-out included (up to half its depth
+    // above the surface).
+    const double top = 1.5 * geometry.largestRadius() + 1.0;
     std::vector<TopoDS_Shape> shapes;
     for (const KeywayGeometry& keyway : geometry.keyways) {
         shapes.push_back(keywayTool(keyway, top));

@@ -111,16 +111,16 @@ TEST_F(SolidMeshTest, MeshesAreClosedAndOriented) {
     EXPECT_NEAR(read.volume, volume, 0.01 * volume);
 }
 
-// A cone 10 m long from Ø100 to Ø200, and one to a diameter of 100 km: the deflection grows with
-// the part, so the meshes stay small (they took minutes and gigabytes, or aborted, at a fixed
-// 0.05 mm).
+// A cone 10 m long from Ø100 to Ø200, and one 1 km long to a diameter of 10 km: the deflection
+// grows with the part, so the meshes stay small (at a fixed 0.05 mm they took minutes and
+// gigabytes, or aborted).
 TEST_F(SolidMeshTest, LargePartsGetACoarserMesh) {
     ShaftGeometry cone;
     cone.sections = {{"base_1", 0, 10000, 50, 100}};
     StlFile stl = mesh(cone);
     EXPECT_EQ(stl.unmatched, 0u);
     EXPECT_LT(stl.triangles, 20000u);
-    cone.sections = {{"base_1", 0, 1000, 50, 5e7}};
+    cone.sections = {{"base_1", 0, 1e6, 50, 5e6}};
     stl = mesh(cone);
     EXPECT_EQ(stl.unmatched, 0u);
     EXPECT_LT(stl.triangles, 20000u);

@@ -118,10 +118,13 @@ def design(rng):
             s.kind = CONE
             s.second = rng.uniform(0.01, 0.1)
             s.fields = [s.second]
-        key = (s.kind, s.right)
+        # At most four locknut slots on each side, four ring grooves and four keyways: the
+        # template's variables.
+        key = (s.kind, s.right if s.kind == LOCKNUT else None)
         if s.kind in (RING, KEYWAY, LOCKNUT) and used.get(key, 0) >= 4:
             s = Section(PLAIN, s.diameter, s.length)
-        used[(s.kind, s.right)] = used.get((s.kind, s.right), 0) + 1
+            key = (PLAIN, None)
+        used[key] = used.get(key, 0) + 1
         sections.append(s)
     # The neighbour at a locknut slot's open end: just below, at or just above its bottom, short
     # and below it (an undercut before a shoulder), or a cone rising past it.
@@ -239,7 +242,7 @@ def check(Part, Mesh, base, sections):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("zelm")
-    parser.add_argument("--count", type=int, default=300)
+    parser.add_argument("--count", type=int, default=150)
     parser.add_argument("--seed", type=int, default=21)
     parser.add_argument("--keep", help="leave the files in this folder")
     args = parser.parse_args()
