@@ -84,6 +84,15 @@ protected:
         store.buildGeometry("Part", geometry);
         return *store.measures("Part");
     }
+    // Each case builds one valid solid of its volume, to the accuracy of removedBy.
+    template <size_t N> void expectValidWithVolume(const SolidCase (&cases)[N]) {
+        for (const SolidCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const SolidMeasures m = build(c.geometry);
+            EXPECT_TRUE(m.valid);
+            EXPECT_NEAR(m.volume, c.volume, 2e-5 * c.volume);
+        }
+    }
     MapSettingsReader settings;
     PartStore store{settings};
 };
@@ -168,12 +177,7 @@ TEST_F(ShaftSolidTest, LocknutCutterStaysInItsSection) {
         {"cone rising past the bottom", cone, frustumVolume(10, 20, 11) + kPi * 225 * 20 - removedBy(left),
          0},
     };
-    for (const SolidCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SolidMeasures m = build(c.geometry);
-        EXPECT_TRUE(m.valid);
-        EXPECT_NEAR(m.volume, c.volume, 2e-5 * c.volume);
-    }
+    expectValidWithVolume(cases);
 }
 
 // Slots without a flat bottom (the run-out exactly as long as the slot) or with a flat of 1e-6 mm,
@@ -201,12 +205,7 @@ TEST_F(ShaftSolidTest, DegenerateButValidDesignsBuild) {
         {"sections 15 nm apart", sections({{20, 15, 15}, {10, 15.000000015, 15.000000015}}), kPi * 225 * 30,
          0},
     };
-    for (const SolidCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SolidMeasures m = build(c.geometry);
-        EXPECT_TRUE(m.valid);
-        EXPECT_NEAR(m.volume, c.volume, 2e-5 * c.volume);
-    }
+    expectValidWithVolume(cases);
 }
 
 // On a shaft 100 km long a collar 0.05 mm wide stays a collar, and a keyway 0.05 mm beyond its
