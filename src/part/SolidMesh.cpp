@@ -18,10 +18,10 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <new>
 #include <utility>
 #include <vector>
@@ -138,19 +138,26 @@ private:
 
 // Every edge of the mesh is run along once in each direction by the triangles.
 bool closedAndOriented(const Mesh& mesh) {
-    std::map<std::pair<int, int>, int> runs;
+    const auto key = [](int from, int to) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32U) |
+               static_cast<std::uint32_t>(to);
+    };
+    std::vector<std::uint64_t> runs;
+    runs.reserve(3 * mesh.triangles.size());
     for (const std::array<int, 3>& triangle : mesh.triangles) {
         for (size_t i = 0; i < 3; ++i) {
-            ++runs[{triangle[i], triangle[(i + 1) % 3]}];
+            runs.push_back(key(triangle[i], triangle[(i + 1) % 3]));
         }
     }
-    for (const auto& [edge, count] : runs) {
-        const auto back = runs.find({edge.second, edge.first});
-        if (count != 1 || back == runs.end() || back->second != 1) {
-            return false;
-        }
+    std::sort(runs.begin(), runs.end());
+    if (std::adjacent_find(runs.begin(), runs.end()) != runs.end()) {
+        return false;
     }
-    return true;
+    return std::all_of(runs.begin(), runs.end(), [&](std::uint64_t run) {
+        const auto from = static_cast<int>(run >> 32U);
+        const auto to = static_cast<int>(run & 0xFFFFFFFFU);
+        return std::binary_search(runs.begin(), runs.end(), key(to, from));
+    });
 }
 
 void put(std::string& bytes, float value) {
