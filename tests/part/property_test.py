@@ -175,11 +175,14 @@ def build(zelm, folder, index, text):
     base = os.path.join(folder, "d%03d" % index)
     with open(base + ".txt", "w") as f:
         f.write(text + "\n")
-    run = subprocess.run(
-        [zelm, "build", base + ".txt", "--step", base + ".step", "--stl", base + ".stl"],
-        capture_output=True,
-        text=True,
-    )
+    try:
+        run = subprocess.run(
+            [zelm, "build", base + ".txt", "--step", base + ".step", "--stl", base + ".stl"],
+            capture_output=True,
+            text=True,
+        )
+    except OSError as error:
+        return -1, str(error)
     return run.returncode, (run.stdout + run.stderr).strip()
 
 
