@@ -7,7 +7,7 @@ stands just below, at or just above its bottom, is short or a cone, a run-out as
 or a flat bottom of a nanometre, grooves and keyways a micrometre from a section end. Each is
 built with `zelm-shaft build --step --stl`; FreeCAD (an independent reader) then checks that the
 STEP file holds one valid solid whose volume lies within the closed-form bounds, that every
-section without a cut of its own (next to one with a keyway or locknut slot) has exactly the
+section without a cut of its own (up to two sections from a keyway or locknut slot) has exactly the
 volume of its closed form, and that the STL mesh is closed and oriented.
 
 Usage: property_test.py ZELM_SHAFT [--count N] [--seed S] [--keep DIR]
@@ -222,7 +222,8 @@ def check(Part, Mesh, base, sections):
         low += volume - s.removed
         high += volume
         end = start + s.length * 1000
-        neighbours = [sections[k] for k in (i - 1, i + 1) if 0 <= k < len(sections)]
+        # Two sections on each side: a cutter that reaches past a short neighbour notches the next.
+        neighbours = [sections[k] for k in (i - 2, i - 1, i + 1, i + 2) if 0 <= k < len(sections)]
         if exact and any(n.kind in (KEYWAY, LOCKNUT) for n in neighbours):
             box = Part.makeBox(end - start, 2 * largest, 2 * largest, FreeCAD.Vector(start, -largest, -largest))
             slab = shape.common(box).Volume
