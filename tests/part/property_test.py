@@ -261,15 +261,17 @@ def main():
     designs = [design(rng) for _ in range(args.count)]
     folder = args.keep or tempfile.mkdtemp(prefix="zelm-property-")
     os.makedirs(folder, exist_ok=True)
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        built = list(pool.map(lambda d: build(args.zelm, folder, d[0], d[1][0]), enumerate(designs)))
     failures = 0
-    for index, ((text, sections), (status, output)) in enumerate(zip(designs, built)):
-        base = os.path.join(folder, "d%03d" % index)
-        problems = ["build: exit %d: %s" % (status, output)] if status != 0 else check(Part, Mesh, base, sections)
-        if problems:
-            failures += 1
-            print("design %d (%s.txt): %s" % (index, base, "; ".join(problems)))
+    # Each part is checked as soon as it is built, while the next ones are being built.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        builds = [pool.submit(build, args.zelm, folder, index, text) for index, (text, _) in enumerate(designs)]
+        for index, ((text, sections), built) in enumerate(zip(designs, builds)):
+            status, output = built.result()
+            base = os.path.join(folder, "d%03d" % index)
+            problems = ["build: exit %d: %s" % (status, output)] if status != 0 else check(Part, Mesh, base, sections)
+            if problems:
+                failures += 1
+                print("design %d (%s.txt): %s" % (index, base, "; ".join(problems)), flush=True)
     print("%d of %d random designs built and passed every check" % (len(designs) - failures, len(designs)))
     if not args.keep:
         for name in os.listdir(folder):
