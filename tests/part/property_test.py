@@ -273,7 +273,9 @@ def main():
                 failures += 1
                 print("design %d (%s.txt): %s" % (index, base, "; ".join(problems)), flush=True)
     print("%d of %d random designs built and passed every check" % (len(designs) - failures, len(designs)))
-    if not args.keep:
+    if failures:
+        print("the designs and their files are kept in " + folder)
+    elif not args.keep:
         for name in os.listdir(folder):
             os.remove(os.path.join(folder, name))
         os.rmdir(folder)
