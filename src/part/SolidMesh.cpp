@@ -208,7 +208,7 @@ std::string stlMesh(const TopoDS_Shape& solid, double deflection, std::uint32_t 
         }
         const double size = std::sqrt(box.SquareExtent());
         const double linear = std::max(deflection, kRelativeStlDeflection * size);
-        BRepMesh_IncrementalMesh mesher(solid, linear, false, kStlAngularDeflection, false);
+        BRepMesh_IncrementalMesh mesher(solid, linear, false, kStlAngularDeflection, true);
         if (!mesher.IsDone()) {
             meshError("the kernel could not mesh the solid");
         }
