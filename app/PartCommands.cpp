@@ -129,7 +129,8 @@ void registerPartCommands(CLI::App& app) {
     buildCommand->add_option("--stl", options->stl, "Also write the solid as a binary STL mesh")
         ->each([options](const std::string&) { options->stlGiven = true; });
     buildCommand
-        ->add_option("--deflection", options->deflection, "Largest distance of the mesh from the solid, mm")
+        ->add_option("--deflection", options->deflection,
+                     "Largest distance of the mesh from the solid, mm (at least 1/10000 of the part's size)")
         ->check(CLI::Range(0.001, 10.0))
         ->capture_default_str();
     buildCommand->footer(std::string("Exit status 3 with the reason when the part cannot be built.\n") +

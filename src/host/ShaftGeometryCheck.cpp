@@ -10,10 +10,6 @@ namespace zelm {
 
 namespace {
 
-// Positions are sums of millimetre values: a feature that ends exactly at its section's end may
-// differ from it in the last bits.
-constexpr double kTolerance = 1e-9;
-
 [[noreturn]] void doesNotFit(const std::string& feature, const std::string& why) {
     throw PartBuildError(PartFailure::FeatureDoesNotFit, "feature " + feature + ": " + why);
 }
@@ -24,9 +20,8 @@ bool positive(double value) {
 
 // The section holding [from, to], or nullptr.
 const SectionGeometry* sectionHolding(const ShaftGeometry& geometry, double from, double to) {
-    const double slack = kTolerance * std::max(1.0, geometry.totalLength());
     for (const SectionGeometry& section : geometry.sections) {
-        if (from >= section.start - slack && to <= section.end() + slack) {
+        if (from >= section.start - kGeometryTolerance && to <= section.end() + kGeometryTolerance) {
             return &section;
         }
     }
@@ -106,12 +101,11 @@ void checkShaftGeometry(const ShaftGeometry& geometry) {
         const double from = std::min(groove.end, groove.closedEnd());
         const double to = std::max(groove.end, groove.closedEnd());
         const SectionGeometry& section = inOneSection(geometry, groove.name, from, to);
-        const double slack = kTolerance * std::max(1.0, geometry.totalLength());
         const double sectionEnd = groove.atRightEnd ? section.end() : section.start;
-        if (std::abs(sectionEnd - groove.end) > slack) {
+        if (std::abs(sectionEnd - groove.end) > kGeometryTolerance) {
             doesNotFit(groove.name, "it does not open at an end of section " + section.name);
         }
-        if (groove.runoutLength() > groove.length) {
+        if (groove.runoutLength() > groove.length + kGeometryTolerance) {
             doesNotFit(groove.name, "it is shorter than the run-out of its bottom");
         }
         requireBelowDiameter(groove.name, "the depth", groove.depth, groove.radius);

@@ -12,6 +12,10 @@
 
 namespace zelm {
 
+// Two positions or radii closer than this (mm) are the same point: sums of millimetre values
+// differ in their last bits. An absolute figure, so that a long shaft keeps its small features.
+inline constexpr double kGeometryTolerance = 1e-6;
+
 struct SectionGeometry {
     std::string name;
     double start = 0.0;

@@ -4,6 +4,7 @@
 #include "host/CadHost.h"
 #include "host/ShaftTemplate.h"
 #include "part/ShaftSolid.h"
+#include "part/SolidMesh.h"
 #include "part/StepText.h"
 #include "support/OutputFiles.h"
 #include "support/ZelmError.h"
@@ -11,7 +12,6 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepGProp.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -23,7 +23,6 @@
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
-#include <StlAPI_Writer.hxx>
 #include <TDF_Label.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
@@ -416,20 +415,7 @@ void PartStore::writeStl(const std::string& documentName, const std::string& fil
     if (shape == nullptr) {
         fileError("the part " + documentName + " has no solid to mesh");
     }
-    std::string mesh;
-    try {
-        BRepMesh_IncrementalMesh meshing(*shape, deflection, false, 0.5, true);
-        StlAPI_Writer writer;
-        writer.ASCIIMode() = false;
-        const ScratchFile scratch;
-        if (!writer.Write(*shape, scratch.path().c_str())) {
-            fileError("the STL writer failed on the scratch file " + scratch.path());
-        }
-        mesh = scratch.contents();
-    } catch (const Standard_Failure& failure) {
-        fileError(std::string("the mesh cannot be written: ") + failure.GetMessageString());
-    }
-    writeOutput(fileName, mesh);
+    writeOutput(fileName, stlMesh(*shape, deflection));
 }
 
 void PartStore::openSaved(const std::string& fileName) {

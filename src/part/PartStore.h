@@ -33,7 +33,8 @@ inline constexpr std::string_view kCustomPropertySet = "Custom";
 // The property of an assembly's STEP file that lists its part files, one per line.
 inline constexpr std::string_view kOccurrencesProperty = "ZELM_Occurrences";
 
-// Linear deflection of the STL mesh, mm.
+// The least linear deflection of the STL mesh, mm (a large part's mesh is coarser: see
+// part/SolidMesh.h).
 inline constexpr double kStlDeflection = 0.05;
 
 class PartStore : public PartBuilder, public DocumentFiles {
@@ -67,7 +68,7 @@ public:
 
     // Measures of a document's solid; empty when the document has none.
     std::optional<SolidMeasures> measures(const std::string& documentName) const;
-    // Writes the document's solid as a binary STL mesh. Throws ZelmError.
+    // Writes the document's solid as a closed binary STL mesh (see stlMesh). Throws ZelmError.
     void writeStl(const std::string& documentName, const std::string& fileName,
                   double deflection = kStlDeflection) const;
     // Whether saved parts get an STL file next to them.
