@@ -549,23 +549,6 @@ void ResultView::showResultsPageCursor() {
     });
 }
 
-void ResultView::placeCursorAt(double position) {
-    trapped([&] {
-        const double length = totalLength();
-        if (!(position >= 0 && position <= length)) {
-            throw ZelmError(ErrorKind::InvalidValue, "the position is not on the shaft");
-        }
-        cursorX = roundHalfEven(position);
-        const double X = pictureXAt(cursorX);
-        setLine(kLineDrag, [&](LineControl& line) {
-            line.x1 = line.x2 = X;
-            line.visible = true;
-        });
-        setLine(kShadowLineDrag, [](LineControl& line) { line.visible = false; });
-        showReadoutsOrNone();
-    });
-}
-
 void ResultView::pictCalRes_MouseDown(double X) {
     trapped([&] {
         const double u = positionAt(X);

@@ -97,10 +97,6 @@ public:
     // The results page was opened: both lines to the middle of the picture, cursorX to the
     // position there, and both readouts at that position.
     void showResultsPageCursor();
-    // The position typed into txtXCoordinate (mm): the cursor line there and both readouts at
-    // the whole millimetre. A position off the shaft is refused with a ZelmError, shown as the
-    // general error.
-    void placeCursorAt(double position);
     // The mouse on the graph. A press on the shaft (or up to a millimetre left of it) places the
     // cursor and shows both readouts there; dragging moves it, clamped to the shaft's ends; a
     // press off the shaft empties the readouts. Whenever the readouts show, the value is the one
