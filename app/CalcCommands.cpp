@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "DesignInput.h"
 #include "calc/CalculationState.h"
+#include "results/LinearRange.h"
 #include "results/ResultSummary.h"
 #include "results/ResultTables.h"
 #include "support/Arithmetic.h"
@@ -264,6 +265,11 @@ void runCalc(const CalcOptions& options) {
         // Written whole once complete: a failure on the way leaves standard output empty.
         std::ostringstream report;
         writeReport(report, summary, texts);
+        const std::string warning = linearTheoryWarning(tables, texts.text(kLinearTheoryWarningTextId),
+                                                        userLocale().decimalSeparator());
+        if (!warning.empty()) {
+            report << '\n' << warning << '\n';
+        }
         if (options.tables) {
             writeTables(report, tables);
         }

@@ -4,6 +4,7 @@
 #include "checks/CheckText.h"
 #include "designer/ResultView.h"
 #include "model/ShaftLayout.h"
+#include "results/LinearRange.h"
 #include "results/PointForces.h"
 #include "results/ResultSummary.h"
 #include "sketch/PictureRecorder.h"
@@ -286,7 +287,13 @@ void HtmlWriter::pictures() {
 
 void HtmlWriter::results() {
     const ZELMShafts& shaft = c_.run.shaftModel();
-    out_ += "<section id=\"results\">\n<h2>" + text(kReportResultsTextId) + "</h2>\n<table>\n";
+    out_ += "<section id=\"results\">\n<h2>" + text(kReportResultsTextId) + "</h2>\n";
+    const std::string warning = linearTheoryWarning(c_.tables, c_.texts.text(kLinearTheoryWarningTextId),
+                                                    c_.locale.decimalSeparator());
+    if (!warning.empty()) {
+        out_ += "<p class=\"exceeded\">" + escapeXml(warning) + "</p>\n";
+    }
+    out_ += "<table>\n";
     row({text(90), text(81), text(82)}, true);
     const int16_t unitOf[3] = {kNewtonTextId, kRadianTextId, kMillimetreTextId};
     for (const ResultRow& r : resultRows(shaft, c_.calculation, c_.tables)) {

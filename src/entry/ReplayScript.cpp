@@ -182,6 +182,9 @@ struct ReplayCommands {
              [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::Create); }},
             {"cancel", 0, 0, "", "", noCheck,
              [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::Cancel); }},
+            {"undo", 0, 0, "undo | redo", "take the last design edit back, or do it again", noCheck,
+             [](ReplayScript& s, const ReplayLine&) { s.actions_->undo(); }},
+            {"redo", 0, 0, "", "", noCheck, [](ReplayScript& s, const ReplayLine&) { s.actions_->redo(); }},
             {"help", 0, 0, "", "", noCheck,
              [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::Help); }},
             {"support-cell", 2, 1000, "support-cell TAG VALUE",
@@ -293,7 +296,8 @@ std::string replayScriptHelp() {
            R"(The design page's controls (sections, supports, loads, material) do nothing while the results
 page is shown, as the graph and the cursor do on the design page. Numbers are typed in the
 user's locale; lengths may carry a unit ("2 mm", "0.002 m").
-Output: "message ID ICON" for every message box, the print results, "help TOPIC" and
+Output: "message ID ICON" for every message box, "question ID accepted" for every question
+(a script accepts them all), the print results, "help TOPIC" and
 "help closed" for the help viewer, and "closed" when the window closes. "print documents" (what the
 host did to its documents) also runs after the window has closed, e.g. after a Create.)";
 }
@@ -520,6 +524,11 @@ void ReplayScript::runHostLines() {
 
 void PrintedMessages::showMessage(int16_t textId, MessageIcon icon, int16_t) {
     out_ << "message " << textId << ' ' << iconName(icon) << '\n';
+}
+
+bool PrintedMessages::confirm(int16_t textId, int16_t, int16_t, int16_t) {
+    out_ << "question " << textId << " accepted\n";
+    return true;
 }
 
 HelpWindowHandle PrintedHelpViewer::showTopic(const std::string& helpFile, int32_t topic) {

@@ -118,11 +118,13 @@ private:
     const EmbeddedHost* host_ = nullptr;
 };
 
-// Message boxes as lines "message ID ICON".
+// Message boxes as lines "message ID ICON", questions as "question ID accepted": a script
+// accepts every question.
 class PrintedMessages : public MessageSink {
 public:
     explicit PrintedMessages(std::ostream& out) : out_(out) {}
     void showMessage(int16_t textId, MessageIcon icon, int16_t titleId) override;
+    bool confirm(int16_t textId, int16_t acceptId, int16_t rejectId, int16_t titleId) override;
 
 private:
     std::ostream& out_;

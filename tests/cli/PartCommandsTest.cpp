@@ -214,13 +214,13 @@ TEST(PartCommandsTest, CreatePlacesThePartAndUpdateRebuildsIt) {
 
 TEST(PartCommandsTest, CancelledSaveWritesNothing) {
     const auto create = uniqueWorkFile(".txt");
-    writeFile(create, "create\nprint documents\n");
+    writeFile(create, "create\nprint documents\ncancel\n");
     const CliRun run = cli("replay --save-cancel " + quoted(create.string()));
     ASSERT_EQ(run.status, 0) << run.err;
-    // The window closes all the same; the part is closed unsaved.
-    EXPECT_EQ(run.out.rfind("closed\n", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("saveDocument Part2 cancelled\ndocument closeDocument Part2\n"),
-              std::string::npos);
+    // The part is closed unsaved and the window comes back with the design: Cancel closes it.
+    EXPECT_NE(run.out.find("saveDocument Part2 cancelled\ndocument closeDocument Part2\nclosed\n"),
+              std::string::npos)
+        << run.out;
 }
 
 } // namespace

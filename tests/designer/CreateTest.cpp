@@ -61,7 +61,8 @@ TEST_F(CreateTest, CancelledSaveClosesThePartAndPlacesNothing) {
     EXPECT_TRUE(did("saveDocument Part2 cancelled"));
     EXPECT_TRUE(did("closeDocument Part2"));
     EXPECT_FALSE(placedAnything());
-    EXPECT_FALSE(window->loaded()); // unloaded all the same
+    EXPECT_TRUE(window->loaded()); // back to the design: nothing was saved
+    EXPECT_TRUE(window->visible());
 }
 
 TEST_F(CreateTest, FailedBuildShowsString128AndKeepsTheWindowHidden) {
