@@ -206,7 +206,7 @@ void checkDesign(const CheckOptions& options, CheckedDesign& d) {
     d.settings.speedRpm = options.speed;
     d.run = readDesignFile(options.file);
     calculateDesign(d.run, d.state, d.tables, d.texts);
-    takeMaterialStrengths(d.run, d.settings);
+    takeMaterialStrengths(d.run, productSettings(), d.settings);
     try {
         d.checks = runShaftChecks(d.run.shaftModel(), d.state, d.tables, d.run.modElasShaft,
                                   d.run.spMassShaft, d.settings);

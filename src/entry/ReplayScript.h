@@ -165,7 +165,7 @@ public:
 
     // The script's lines, taken by the script run.
     std::vector<ReplayLine> takeLines() { return std::move(lines_); }
-    EmbeddedHost host{productSettings()};
+    EmbeddedHost host;
 
 private:
     bool prepareHost();
