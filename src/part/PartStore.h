@@ -68,8 +68,6 @@ public:
     // Writes the document's solid as a binary STL mesh. Throws ZelmError.
     void writeStl(const std::string& documentName, const std::string& fileName,
                   double deflection = kStlDeflection) const;
-    // Whether saved parts get an STL file next to them.
-    void setStlNextToParts(bool enabled) { stlNextToParts_ = enabled; }
 
 private:
     struct Shapes;
