@@ -105,7 +105,8 @@ TEST(PartCommandsTest, CancelledSaveWritesNothing) {
     ASSERT_EQ(run.status, 0) << run.err;
     // The window closes all the same; the part is closed unsaved.
     EXPECT_EQ(run.out.rfind("closed\n", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("saveDocument Part2 cancelled\ndocument closeDocument Part2\n"), std::string::npos);
+    EXPECT_NE(run.out.find("saveDocument Part2 cancelled\ndocument closeDocument Part2\n"),
+              std::string::npos);
 }
 
 } // namespace
