@@ -5,6 +5,7 @@
 
 #include "designer/EventPump.h"
 #include "host/CadHost.h"
+#include "host/DesignText.h"
 #include "host/PartBuilder.h"
 #include "model/RunState.h"
 #include "support/LocaleSource.h"
@@ -16,8 +17,6 @@
 
 namespace zelm {
 
-// The custom property that holds the stored design.
-inline constexpr std::string_view kDesignParametersProperty = "ZELM_Parameters";
 // Shown when the part cannot be built.
 inline constexpr int16_t kPartBuildFailedTextId = 128;
 

@@ -2,6 +2,8 @@
 // QtSvg into images that the layout places where the pictures stood.
 #include "ui/ReportPdf.h"
 
+#include "support/ZelmError.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -14,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace zelm::ui {
 
@@ -74,7 +75,7 @@ void writeReportPdf(const std::string& html, const std::string& fileName) {
     // one the printer leaves empty.
     QFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw std::runtime_error(fileName + ": " + file.errorString().toStdString());
+        throw ZelmError(ErrorKind::Host, fileName + ": " + file.errorString().toStdString());
     }
     {
         QPdfWriter writer(&file);
@@ -86,7 +87,7 @@ void writeReportPdf(const std::string& html, const std::string& fileName) {
     }
     file.close();
     if (file.error() != QFileDevice::NoError || file.size() == 0) {
-        throw std::runtime_error(fileName + ": the PDF document could not be written");
+        throw ZelmError(ErrorKind::Host, fileName + ": the PDF document could not be written");
     }
 }
 

@@ -6,7 +6,7 @@
 namespace zelm::ui {
 
 // Prints the report's HTML page into fileName (A4): the page laid out by Qt's rich text engine,
-// each inline SVG picture drawn by QtSvg. Throws std::runtime_error when the file cannot be
+// each inline SVG picture drawn by QtSvg. Throws ZelmError (Host) when the file cannot be
 // written.
 void writeReportPdf(const std::string& html, const std::string& fileName);
 
