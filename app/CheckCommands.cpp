@@ -227,7 +227,7 @@ void checkDesign(const CheckOptions& options, CheckedDesign& d) {
     d.settings.speedRpm = options.speed ? options.speed : d.record.speed;
     d.run = readDesignFile(options.file);
     calculateDesign(d.run, d.state, d.tables, d.texts, options.method);
-    takeMaterialStrengths(d.run, d.settings);
+    takeMaterialStrengths(d.run, productSettings(), d.settings);
     try {
         d.checks = runShaftChecks(d.run.shaftModel(), d.state, d.tables, d.run.modElasShaft,
                                   d.run.spMassShaft, d.settings);

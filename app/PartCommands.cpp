@@ -4,11 +4,14 @@
 #include "Commands.h"
 #include "DesignInput.h"
 #include "designer/PartCreation.h"
+#include "host/DesignText.h"
 #include "host/EmbeddedHost.h"
+#include "host/ShaftGeometryCheck.h"
 #include "part/PartStore.h"
 #include "support/EnvironmentLocale.h"
 #include "support/OutputFiles.h"
 #include "support/Settings.h"
+#include "support/ZelmError.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -107,8 +110,8 @@ void readDesign(const std::string& file) {
             return entry.first == property;
         })->second;
     try {
-        readDesignText(value, "the stored design");
-    } catch (const CommandExit& refused) {
+        readDesignTextStrictly(value, "the stored design");
+    } catch (const ZelmError& refused) {
         throw CommandExit(kExitRefused, file + ": " + refused.what());
     }
     if (std::any_of(value.begin(), value.end(),

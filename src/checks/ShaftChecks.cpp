@@ -60,20 +60,24 @@ std::optional<BearingType> bearingTypeNamed(const std::string& key) {
     return std::nullopt;
 }
 
-void takeMaterialStrengths(const RunState& run, CheckSettings& settings) {
+void takeMaterialStrengths(const RunState& run, const SettingsReader& settingsReader,
+                           CheckSettings& settings) {
     if (settings.yieldStrength || settings.tensileStrength) {
         settings.strengthSource = "typed";
+        settings.strengthOrigin = StrengthOrigin::Typed;
         return;
     }
     if (run.materialIndex < 1 || run.selectedMaterial.empty()) {
         settings.strengthSource = "no material chosen from the database and no strength typed";
+        settings.strengthOrigin = StrengthOrigin::NotChosen;
         return;
     }
     MaterialDatabase database;
-    database.openMaterialDatabase(run.standardChoosen, productSettings());
+    database.openMaterialDatabase(run.standardChoosen, settingsReader);
     if (!database.isOpen()) {
         settings.strengthSource =
             "the material file of standard " + std::to_string(run.standardChoosen) + " cannot be read";
+        settings.strengthOrigin = StrengthOrigin::FileUnreadable;
         return;
     }
     try {
@@ -81,8 +85,11 @@ void takeMaterialStrengths(const RunState& run, CheckSettings& settings) {
         settings.yieldStrength = row.yieldStrength;
         settings.tensileStrength = row.tensileStrength;
         settings.strengthSource = "material database: " + row.designation;
+        settings.strengthOrigin = StrengthOrigin::Database;
+        settings.materialDesignation = row.designation;
     } catch (const ZelmError&) {
         settings.strengthSource = "the material file has no entry " + std::to_string(run.materialIndex);
+        settings.strengthOrigin = StrengthOrigin::NoEntry;
     }
 }
 
@@ -164,9 +171,20 @@ VerificationCheck verifyAgainstExact(const ZELMShafts& shaft, const CalculationS
                                      const ResultTables& tables, const ElasticLine& exact) {
     VerificationCheck check;
     const char* planeName[2] = {"xy", "xz"};
-    auto add = [&](std::string quantity, double position, double product, double exactValue,
-                   const char* unit) {
-        Deviation d{std::move(quantity), position, position, product, exactValue, unit, std::nullopt};
+    auto add = [&](DeviationQuantity what, int number, int plane, double position, double product,
+                   double exactValue, const char* unit) {
+        static const char* const names[] = {"reaction ", "slope at support ", "deflection under load "};
+        Deviation d;
+        d.quantity = what == DeviationQuantity::LargestDeflection
+                         ? std::string("largest deflection")
+                         : names[static_cast<int>(what)] + std::to_string(number) + ", " + planeName[plane];
+        d.what = what;
+        d.number = number;
+        d.plane = plane;
+        d.position = d.exactPosition = position;
+        d.product = product;
+        d.exact = exactValue;
+        d.unit = unit;
         if (exactValue != 0.0) {
             d.percent = checkedResult(100.0 * (product - exactValue) / std::fabs(exactValue));
             check.largestPercent = std::max(check.largestPercent, std::fabs(*d.percent));
@@ -176,16 +194,16 @@ VerificationCheck verifyAgainstExact(const ZELMShafts& shaft, const CalculationS
     for (int j = 0; j < 2; ++j) {
         const ShaftsSupports& s = shaft.Supports(static_cast<int16_t>(j + 1));
         const double x = exact.model().supports[static_cast<std::size_t>(j)];
-        add("reaction " + std::to_string(j + 1) + ", xy", x, s.Reaction_XYPlane(), exact.reaction(j, 0), "N");
-        add("reaction " + std::to_string(j + 1) + ", xz", x, s.Reaction_XZPlane(), exact.reaction(j, 1), "N");
+        add(DeviationQuantity::Reaction, j + 1, 0, x, s.Reaction_XYPlane(), exact.reaction(j, 0), "N");
+        add(DeviationQuantity::Reaction, j + 1, 1, x, s.Reaction_XZPlane(), exact.reaction(j, 1), "N");
     }
     for (int j = 0; j < 2; ++j) {
         const ShaftsSupports& s = shaft.Supports(static_cast<int16_t>(j + 1));
         const double x = exact.model().supports[static_cast<std::size_t>(j)];
         const double product[2] = {s.Rotation_XYPlane(), s.Rotation_XZPlane()};
         for (int plane = 0; plane < 2; ++plane) {
-            add("slope at support " + std::to_string(j + 1) + ", " + planeName[plane], x, product[plane],
-                exact.slope(x, plane), "rad");
+            add(DeviationQuantity::SupportSlope, j + 1, plane, x, product[plane], exact.slope(x, plane),
+                "rad");
         }
     }
     for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
@@ -197,13 +215,13 @@ VerificationCheck verifyAgainstExact(const ZELMShafts& shaft, const CalculationS
             } catch (const ZelmError&) {
                 continue; // no table entry at the load: the result list shows none either
             }
-            add("deflection under load " + std::to_string(j) + ", " + planeName[plane], x, product,
-                exact.deflection(x, plane), "mm");
+            add(DeviationQuantity::DeflectionUnderLoad, j, plane, x, product, exact.deflection(x, plane),
+                "mm");
         }
     }
     const Extreme largest = largestDeflection(tables);
     const ElasticLine::Extreme exactLargest = exact.largestDeflection();
-    add("largest deflection", largest.x, largest.value, exactLargest.value, "mm");
+    add(DeviationQuantity::LargestDeflection, 0, 0, largest.x, largest.value, exactLargest.value, "mm");
     check.deviations.back().exactPosition = exactLargest.position;
 
     // Equilibrium of the product's own numbers: its reactions against its loads and its weights.

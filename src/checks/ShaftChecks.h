@@ -7,6 +7,7 @@
 #include "checks/CriticalSpeed.h"
 #include "model/RunState.h"
 #include "results/ResultTables.h"
+#include "support/Settings.h"
 
 #include <array>
 #include <optional>
@@ -48,10 +49,16 @@ std::optional<BearingType> bearingTypeNamed(const std::string& key);
 
 // ---- Settings of a check run ----
 
+// Where the strengths of a check run came from.
+enum class StrengthOrigin { Typed, NotChosen, FileUnreadable, Database, NoEntry };
+
 struct CheckSettings {
     std::optional<double> yieldStrength;   // N/mm^2
     std::optional<double> tensileStrength; // N/mm^2
     std::string strengthSource;            // where the strengths came from, for the output
+    // The same as a case, for output in other languages; the designation of a database material.
+    std::optional<StrengthOrigin> strengthOrigin;
+    std::string materialDesignation;
     std::array<BearingType, 2> bearings{BearingType::DeepGrooveBall, BearingType::DeepGrooveBall};
     std::optional<double> speedRpm;
 };
@@ -59,8 +66,9 @@ struct CheckSettings {
 // The strengths of the material the design names: typed values win; otherwise, for a material
 // chosen from the database (materialIndex 1 or more), the yield and tensile strength of its row
 // in the standard's material file. Leaves them empty (and says why in strengthSource) when
-// neither is known.
-void takeMaterialStrengths(const RunState& run, CheckSettings& settings);
+// neither is known. The material files are found through the given product settings.
+void takeMaterialStrengths(const RunState& run, const SettingsReader& settingsReader,
+                           CheckSettings& settings);
 
 // ---- Results ----
 
@@ -109,9 +117,16 @@ struct BearingSlopeCheck {
     Verdict verdict = Verdict::Ok;
 };
 
+// What a deviation compares: a support's reaction or slope, the deflection under a load (each
+// with its number and plane), or the largest deflection.
+enum class DeviationQuantity { Reaction, SupportSlope, DeflectionUnderLoad, LargestDeflection };
+
 // One value of the product's method beside the exact one.
 struct Deviation {
-    std::string quantity;       // e.g. "reaction 1, xy"
+    std::string quantity; // e.g. "reaction 1, xy"
+    DeviationQuantity what = DeviationQuantity::Reaction;
+    int number = 0;             // of the support or load, from 1
+    int plane = 0;              // 0 xy, 1 xz
     double position = 0.0;      // mm, where the product's value stands
     double exactPosition = 0.0; // mm, where the exact value stands (differs for the largest deflection)
     double product = 0.0;

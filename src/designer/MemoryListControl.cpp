@@ -11,7 +11,6 @@ void MemoryListControl::clearList() {
     columns_.clear();
     rows_.clear();
     valueColumn_ = 0;
-    columnsEnded_ = false;
 }
 
 ColumnHandle MemoryListControl::addColumn(int16_t index, const std::string& header, int16_t width) {

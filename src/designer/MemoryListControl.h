@@ -22,10 +22,11 @@ public:
         std::optional<CellContent> cell; // empty until setCell
     };
 
-    void setStyleFlag(bool value) override { styleFlag_ = value; }
+    // A list in memory has no look to set and no end of its columns to mark.
+    void setStyleFlag(bool) override {}
     void clearList() override;
     ColumnHandle addColumn(int16_t index, const std::string& header, int16_t width) override;
-    void endColumns() override { columnsEnded_ = true; }
+    void endColumns() override {}
     RowHandle addRow(const RowLabel& label) override;
     void setCell(RowHandle row, ColumnHandle column, const CellContent& content) override;
     CellContent getCell(RowHandle row, int16_t column) const override;
@@ -35,9 +36,7 @@ public:
     // What the list shows.
     const std::vector<Column>& columns() const { return columns_; }
     const std::vector<Row>& rows() const { return rows_; }
-    bool styleFlag() const { return styleFlag_; }
     bool visible() const { return visible_; }
-    bool columnsEnded() const { return columnsEnded_; }
     // The first row carrying that tag; empty when there is none.
     std::optional<RowHandle> rowWithTag(int16_t tag) const;
 
@@ -57,9 +56,7 @@ private:
     RowHandle nextRowHandle_ = 1;
     ColumnHandle nextColumnHandle_ = 1;
     ColumnHandle valueColumn_ = 0;
-    bool styleFlag_ = false;
     bool visible_ = true;
-    bool columnsEnded_ = false;
 };
 
 } // namespace zelm

@@ -5,23 +5,10 @@
 #include "host/PartLists.h"
 #include "host/ShaftGeometryCheck.h"
 #include "host/ShaftTemplate.h"
+#include "support/Guarded.h"
 #include "support/ZelmError.h"
 
-#include <functional>
-
 namespace zelm {
-
-namespace {
-
-// Runs a step of Create; a failing step is skipped and the next one runs.
-void guarded(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 PartBuildStatus ModelABlock(const PartCreationContext& context, const std::string& partFileName) {
     try {
@@ -56,44 +43,46 @@ PartCreationResult createPartDocument(const PartCreationContext& context) {
     PartCreationResult result;
 
     std::string templatePath;
-    guarded([&] {
+    guarded(SkipSilently{}, [&] {
         host.attachHost();
-        templatePath = context.settings.readProductSetting("ParPath") + "/" + std::string(templateFileName);
+        templatePath = shaftTemplatePath(context.settings);
     });
 
     CadDocument assembly;
     CadDocument document;
     if (update) {
-        guarded([&] {
+        guarded(SkipSilently{}, [&] {
             if (host.activeDocumentKind() == kAssemblyDocumentKind) {
                 assembly = host.activeDocument();
             }
         });
         std::string file;
-        guarded([&] { file = host.selectedItem(host.activeDocument(), 1).OccurrenceFileName; });
-        guarded([&] { document = host.openDocument(file); });
-        guarded([&] {
+        guarded(SkipSilently{},
+                [&] { file = host.selectedItem(host.activeDocument(), 1).OccurrenceFileName; });
+        guarded(SkipSilently{}, [&] { document = host.openDocument(file); });
+        guarded(SkipSilently{}, [&] {
             if (host.activeDocumentKind() == kPartDocumentKind) {
                 document = host.activeDocument();
             }
         });
     } else {
-        guarded([&] { document = host.createPartFromTemplate(kPartDocumentType, templatePath); });
+        guarded(SkipSilently{},
+                [&] { document = host.createPartFromTemplate(kPartDocumentType, templatePath); });
     }
 
     std::string partFileName;
-    guarded([&] { partFileName = host.documentFullName(document); });
+    guarded(SkipSilently{}, [&] { partFileName = host.documentFullName(document); });
     result.status = ModelABlock(context, partFileName);
 
     if (result.status.number != 0) {
         context.messages.showMessage(kPartBuildFailedTextId, MessageIcon::Information, kMessageTitleId);
-        guarded([&] { host.closeDocument(document); });
-        guarded([&] { host.releaseHost(); });
+        guarded(SkipSilently{}, [&] { host.closeDocument(document); });
+        guarded(SkipSilently{}, [&] { host.releaseHost(); });
         return result;
     }
 
-    guarded([&] { writeDesignParameters(context); });
-    guarded([&] { host.enableHostInteraction(); });
+    guarded(SkipSilently{}, [&] { writeDesignParameters(context); });
+    guarded(SkipSilently{}, [&] { host.enableHostInteraction(); });
     try {
         host.saveDocument(document);
     } catch (const ZelmError& error) {
@@ -101,27 +90,26 @@ PartCreationResult createPartDocument(const PartCreationContext& context) {
         // created: said so, and the window stays as after a failed build.
         result.status = {PartFailure::Host, error.what()};
         context.messages.showMessage(kPartBuildFailedTextId, MessageIcon::Information, kMessageTitleId);
-        guarded([&] { host.closeDocument(document); });
-        guarded([&] { host.releaseHost(); });
+        guarded(SkipSilently{}, [&] { host.closeDocument(document); });
+        guarded(SkipSilently{}, [&] { host.releaseHost(); });
         return result;
-    } catch (...) {
     }
     context.events.processPendingEvents();
     bool saved = false;
-    guarded([&] { saved = !host.documentPath(document).empty(); });
+    guarded(SkipSilently{}, [&] { saved = !host.documentPath(document).empty(); });
     if (saved) {
         context.events.processPendingEvents();
-        guarded([&] { result.fileName = host.documentFullName(document); });
-        guarded([&] { host.closeDocument(document); });
+        guarded(SkipSilently{}, [&] { result.fileName = host.documentFullName(document); });
+        guarded(SkipSilently{}, [&] { host.closeDocument(document); });
         context.events.processPendingEvents();
         if (update) {
-            guarded([&] { host.refreshAssembly(assembly); });
+            guarded(SkipSilently{}, [&] { host.refreshAssembly(assembly); });
         }
     } else {
-        guarded([&] { host.closeDocument(document); });
+        guarded(SkipSilently{}, [&] { host.closeDocument(document); });
         context.events.processPendingEvents();
     }
-    guarded([&] { host.releaseHost(); });
+    guarded(SkipSilently{}, [&] { host.releaseHost(); });
     return result;
 }
 

@@ -33,7 +33,8 @@ void frmShaft::btnReport_Click(const ReportFiles& files) {
         // The report is named after its file.
         DesignerCalculation& calc = *calculation_;
         html = designerReportHtml(context_.run, calc.state, calc.tables, context_.host, context_.texts.texts,
-                                  context_.locale, std::filesystem::path(fileName).stem().string());
+                                  context_.locale, context_.settings,
+                                  std::filesystem::path(fileName).stem().string());
     });
     if (html.empty()) {
         return;

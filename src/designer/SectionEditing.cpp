@@ -106,17 +106,17 @@ void frmShaft::sectionCellChanged(RowHandle row) {
 }
 
 bool frmShaft::typeHasRoom(int32_t type) {
-    return guardedValue(StaySilent{}, false,
+    return guardedValue(SkipSilently{}, false,
                         [&] { return zelm::typeHasRoom(context_.run.shaftModel(), type); });
 }
 
 bool frmShaft::sideHasRoom(int32_t type, int16_t side) {
-    return guardedValue(StaySilent{}, false,
+    return guardedValue(SkipSilently{}, false,
                         [&] { return zelm::sideHasRoom(context_.run.shaftModel(), type, side); });
 }
 
 std::optional<int16_t> frmShaft::locknutSideWithRoom() {
-    return guardedValue(StaySilent{}, std::optional<int16_t>{0},
+    return guardedValue(SkipSilently{}, std::optional<int16_t>{0},
                         [&] { return zelm::locknutSideWithRoom(context_.run.shaftModel()); });
 }
 

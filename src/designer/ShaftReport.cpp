@@ -11,6 +11,7 @@
 #include "sketch/PictureWriters.h"
 #include "sketch/ShaftSketch.h"
 #include "support/DecimalCharacter.h"
+#include "support/Invariant.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
@@ -34,6 +35,86 @@ constexpr int16_t kPositionTextId = 85;
 constexpr double kCurveTolerancePixels = 0.01;
 constexpr int16_t kMillimetreTextId = 95, kStressUnitTextId = 96, kNewtonTextId = 97, kRadianTextId = 98,
                   kNewtonMetreTextId = 99, kDensityUnitTextId = 108;
+
+// The report's own texts.
+enum ReportText : int16_t {
+    kLanguageCode = 162,
+    kSections,
+    kNumber,
+    kFeature,
+    kFromLeftEnd,
+    kFromRightEnd,
+    kYes,
+    kNo,
+    kNotKnown,
+    kYieldStrength,
+    kTensileStrength,
+    kStrengthValues,
+    kStrengthTyped, // 174: one per StrengthOrigin, in its order
+    kSketch = 179,
+    kGraphAxes,
+    kShaftWeight,
+    kStaticStrength,
+    kLargestReducedStress,
+    kValueAtPosition,
+    kComponentsThere,
+    kStressComponents,
+    kVerdictOk, // 187: one per Verdict, in its order
+    kNoStress = 190,
+    kSafetyYield,
+    kSafetyTensile,
+    kHypothesis,
+    kReducedStressRuleText,
+    kNoNotchFactorsText,
+    kCriticalSpeed,
+    kRayleigh,
+    kFiniteElements,
+    kRpm,
+    kOperatingSpeed,
+    kSpeedAndRatio,
+    kNotGiven,
+    kCriticalSpeedScopeText,
+    kResonanceBand,
+    kBearingSlopes,
+    kBearingType,
+    kSlope,
+    kLimit,
+    kSource,
+    kFirstBearingName, // 210: one per BearingType, in its order
+    kFirstBearingSource = 217,
+    kQuantity = 224,
+    kThisProgram,
+    kExact,
+    kDeviation,
+    kFirstDeviationQuantity, // 228: one per DeviationQuantity, in its order
+    kExactAt = 232,
+    kEquilibrium,
+    kExactNote,
+    kMaterialStandard,
+    kValueUsed,
+    kDocumentUnits,
+    kDocumentUnitsValue,
+    kBearingTypes,
+    kTables,
+    kTablesValue,
+    kStrengthScan,
+    kStrengthScanValue,
+    kSpeedRpm,
+    kTablesValueExact,
+};
+
+// A text with %1, %2 ... replaced by the values in order.
+std::string filled(std::string pattern, std::initializer_list<std::string> values) {
+    int n = 0;
+    for (const std::string& value : values) {
+        const std::string mark = "%" + std::to_string(++n);
+        for (std::size_t at = pattern.find(mark); at != std::string::npos;
+             at = pattern.find(mark, at + value.size())) {
+            pattern.replace(at, mark.size(), value);
+        }
+    }
+    return pattern;
+}
 
 const char* const kStyle = R"(
 body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 10pt; margin: 1.5em; color: #111; }
@@ -60,6 +141,14 @@ public:
 
 private:
     std::string text(int16_t id) const { return escapeXml(c_.texts.text(id)); }
+    std::string text(int16_t id, std::initializer_list<std::string> values) const {
+        return filled(text(id), values);
+    }
+    // The text of a case within a group of texts, one per case, from first up to end.
+    static int16_t textAt(int16_t first, int16_t end, int offset) {
+        ZELM_INVARIANT(offset >= 0 && first + offset < end, "every case has a text of its own");
+        return static_cast<int16_t>(first + offset);
+    }
     std::string number(double value, int significant = 6) const {
         return escapeXml(toLocaleDecimal(significantText(value, significant), c_.locale));
     }
@@ -74,7 +163,8 @@ private:
     }
     std::string verdict(Verdict v) const {
         const char* cls = v == Verdict::Ok ? "ok" : v == Verdict::Exceeded ? "exceeded" : "notchecked";
-        return std::string("<span class=\"") + cls + "\">" + verdictText(v) + "</span>";
+        return std::string("<span class=\"") + cls + "\">" +
+               text(textAt(kVerdictOk, kNoStress, static_cast<int>(v))) + "</span>";
     }
     void row(std::initializer_list<std::string> cells, bool header = false) {
         out_ += "<tr>";
@@ -95,6 +185,7 @@ private:
     void bearingLives();
     void verification();
     void settings();
+    std::string strengthSource() const;
 
     const ReportContext& c_;
     std::string out_;
@@ -102,8 +193,9 @@ private:
 
 std::string HtmlWriter::write() {
     const std::string title = text(kReportTitleTextId);
-    out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + title +
-            " - " + escapeXml(c_.designName) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+    out_ += "<!DOCTYPE html>\n<html lang=\"" + text(kLanguageCode) +
+            "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + title + " - " + escapeXml(c_.designName) +
+            "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
     out_ += "<h1>" + title + "</h1>\n<p class=\"meta\">" + escapeXml(c_.designName) + " &#183; " +
             escapeXml(c_.date) + "</p>\n";
     design();
@@ -122,8 +214,8 @@ std::string HtmlWriter::write() {
 void HtmlWriter::design() {
     const ZELMShafts& shaft = c_.run.shaftModel();
     out_ += "<section id=\"design\">\n<h2>" + text(kReportDesignTextId) + "</h2>\n";
-    out_ += "<h3>Sections</h3>\n<table>\n";
-    row({"No.", text(20), text(28), text(27), "Feature"}, true);
+    out_ += "<h3>" + text(kSections) + "</h3>\n<table>\n";
+    row({text(kNumber), text(20), text(28), text(27), text(kFeature)}, true);
     for (int16_t i = 1; i <= shaft.Count(); ++i) {
         const ShaftsSections& s = shaft.Section1(i);
         const int32_t type = s.SectionType();
@@ -157,7 +249,7 @@ void HtmlWriter::design() {
             break;
         }
         if (type >= kRingGroove && type <= kLocknutGroove) {
-            feature += s.FeatureSide() == 0 ? " (from the left end)" : " (from the right end)";
+            feature += " " + text(s.FeatureSide() == 0 ? kFromLeftEnd : kFromRightEnd);
         }
         const std::string typeName = type >= kSimpleShaft && type <= kCone
                                          ? text(static_cast<int16_t>(kFirstSectionTypeTextId + type))
@@ -166,16 +258,17 @@ void HtmlWriter::design() {
              feature.empty() ? "-" : feature});
     }
     out_ += "</table>\n<h3>" + text(44) + "</h3>\n<table>\n";
-    row({"No.", text(51), text(52), text(kPositionTextId), text(53)}, true);
+    row({text(kNumber), text(51), text(52), text(kPositionTextId), text(53)}, true);
     for (int16_t j = 1; j <= shaft.SupportCount(); ++j) {
         const ShaftsSupports& s = shaft.Supports(j);
         row({std::to_string(j), std::to_string(s.ElementNumber()), length(s.SupportDistance()),
-             length(element(c_.calculation.supportPosition, j) / 1000.0), s.AxiallyRigid() ? "yes" : "no"});
+             length(element(c_.calculation.supportPosition, j) / 1000.0),
+             text(s.AxiallyRigid() ? kYes : kNo)});
     }
     out_ += "</table>\n<h3>" + text(54) + "</h3>\n<table>\n";
     const std::string nm = " " + text(kNewtonMetreTextId);
-    row({"No.", text(61), text(62), text(kPositionTextId), text(63), text(64), text(65) + ", " + text(99),
-         text(66) + ", " + text(99), text(67), text(68) + ", " + text(99)},
+    row({text(kNumber), text(61), text(62), text(kPositionTextId), text(63), text(64),
+         text(65) + ", " + text(99), text(66) + ", " + text(99), text(67), text(68) + ", " + text(99)},
         true);
     for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
         const ShaftsLoads& l = shaft.Loads(j);
@@ -191,17 +284,37 @@ void HtmlWriter::material() {
     const RunState& run = c_.run;
     const std::string stress = " " + text(kStressUnitTextId);
     auto strength = [&](const std::optional<double>& value) {
-        return value ? number(*value) + stress : std::string("not known");
+        return value ? number(*value) + stress : text(kNotKnown);
     };
     out_ += "<section id=\"material\">\n<h2>" + text(kReportMaterialTextId) + "</h2>\n<table>\n";
     row({text(100), escapeXml(run.selectedMaterial.empty() ? c_.texts.text(101) : run.selectedMaterial)});
     row({text(104), number(run.modElasShaft, 15) + stress});
     row({text(106), number(run.modRigidity, 15) + stress});
     row({text(105), number(run.spMassShaft, 15) + " " + text(kDensityUnitTextId)});
-    row({"Yield strength", strength(c_.settings.yieldStrength)});
-    row({"Tensile strength", strength(c_.settings.tensileStrength)});
-    row({"Strength values", escapeXml(c_.settings.strengthSource)});
+    row({text(kYieldStrength), strength(c_.settings.yieldStrength)});
+    row({text(kTensileStrength), strength(c_.settings.tensileStrength)});
+    row({text(kStrengthValues), strengthSource()});
     out_ += "</table>\n</section>\n";
+}
+
+std::string HtmlWriter::strengthSource() const {
+    const CheckSettings& settings = c_.settings;
+    if (!settings.strengthOrigin) {
+        return escapeXml(settings.strengthSource);
+    }
+    const int16_t id = textAt(kStrengthTyped, kSketch, static_cast<int>(*settings.strengthOrigin));
+    switch (*settings.strengthOrigin) {
+    case StrengthOrigin::FileUnreadable:
+        return text(id, {std::to_string(c_.run.standardChoosen)});
+    case StrengthOrigin::Database:
+        return text(id, {escapeXml(settings.materialDesignation)});
+    case StrengthOrigin::NoEntry:
+        return text(id, {std::to_string(c_.run.materialIndex)});
+    case StrengthOrigin::Typed:
+    case StrengthOrigin::NotChosen:
+        break;
+    }
+    return text(id);
 }
 
 // The sketch and every graph, drawn by the designer's own sketch and graph code.
@@ -231,8 +344,8 @@ void HtmlWriter::pictures() {
         }
         return svg;
     };
-    out_ += "<section id=\"sketch\">\n<h2>Sketch</h2>\n<figure>" + inlineSvg(pictureSvg(picShaft)) +
-            "</figure>\n</section>\n";
+    out_ += "<section id=\"sketch\">\n<h2>" + text(kSketch) + "</h2>\n<figure>" +
+            inlineSvg(pictureSvg(picShaft)) + "</figure>\n</section>\n";
 
     pictCalRes.Cls();
     ResultView view(ResultViewContext{c_.run, c_.calculation, c_.tables, sketch, pictCalRes, c_.host,
@@ -270,11 +383,11 @@ void HtmlWriter::pictures() {
             }
             const std::string unit = c_.texts.text(units[kind]);
             auto plain = [&](double v) { return toLocaleDecimal(significantText(v, 4), c_.locale); };
-            const std::string axes = c_.texts.text(kPositionTextId) + ": 0 to " +
-                                     toLocaleDecimal(significantText(totalLength, 8), c_.locale) + " " +
-                                     c_.texts.text(kMillimetreTextId) + "    values from " +
-                                     plain(view.plottedRange->smallest) + " to " +
-                                     plain(view.plottedRange->largest) + " " + unit;
+            const std::string axes = filled(
+                c_.texts.text(kGraphAxes),
+                {c_.texts.text(kPositionTextId), toLocaleDecimal(significantText(totalLength, 8), c_.locale),
+                 c_.texts.text(kMillimetreTextId), plain(view.plottedRange->smallest),
+                 plain(view.plottedRange->largest), unit});
             figures[plane] =
                 pictureSvg(pictCalRes, {heading + " (" + unit + ")", axes}, kCurveTolerancePixels);
         }
@@ -301,8 +414,8 @@ void HtmlWriter::results() {
         auto value = [&](const std::optional<double>& v) { return v ? number(*v) + unit : std::string("-"); };
         row({text(r.labelId()) + " " + std::to_string(r.number), value(r.xy), value(r.xz)});
     }
-    out_ += "</table>\n<p>Shaft weight " + number(c_.calculation.shaftWeight) + " " + text(kNewtonTextId) +
-            ".</p>\n</section>\n";
+    out_ += "</table>\n<p>" + text(kShaftWeight, {number(c_.calculation.shaftWeight), text(kNewtonTextId)}) +
+            "</p>\n</section>\n";
 
     const LargestValues largest = largestValues(pointInputs(shaft, c_.calculation, c_.tables), c_.tables,
                                                 ShaftLayout(shaft).totalLength());
@@ -321,40 +434,48 @@ void HtmlWriter::checks() {
     out_ += "<section id=\"checks\">\n<h2>" + text(kReportChecksTextId) + "</h2>\n";
 
     const StressPoint& p = k.strength.largest;
-    out_ += "<h3 id=\"strength\">Static strength: " + verdict(k.strength.verdict) + "</h3>\n<table>\n";
-    row({"Largest reduced stress", number(p.reduced) + stress + " at " + millimetres(p.x) + mm});
-    row({"Components there", "bending " + number(p.bending) + ", axial " + number(p.axial) + ", torsional " +
-                                 number(p.torsional) + ", shear " + number(p.shear) + stress});
+    out_ +=
+        "<h3 id=\"strength\">" + text(kStaticStrength, {verdict(k.strength.verdict)}) + "</h3>\n<table>\n";
+    row({text(kLargestReducedStress),
+         text(kValueAtPosition, {number(p.reduced), stress, millimetres(p.x), mm})});
+    row({text(kComponentsThere), text(kStressComponents, {number(p.bending), number(p.axial),
+                                                          number(p.torsional), number(p.shear), stress})});
     auto safety = [&](const std::optional<double>& strength, const std::optional<double>& factor) {
         if (!strength) {
-            return std::string("not checked");
+            return text(textAt(kVerdictOk, kNoStress, static_cast<int>(Verdict::NotChecked)));
         }
-        return factor ? number(*factor, 3) : std::string("no stress");
+        return factor ? number(*factor, 3) : text(kNoStress);
     };
-    row({"Safety against yield", safety(c_.settings.yieldStrength, k.strength.safetyYield)});
-    row({"Safety against tensile strength", safety(c_.settings.tensileStrength, k.strength.safetyTensile)});
-    out_ += "</table>\n<p class=\"note\">Hypothesis: " + escapeXml(kReducedStressRule) + ". " +
-            escapeXml(kNoNotchFactors) + ".</p>\n";
+    row({text(kSafetyYield), safety(c_.settings.yieldStrength, k.strength.safetyYield)});
+    row({text(kSafetyTensile), safety(c_.settings.tensileStrength, k.strength.safetyTensile)});
+    out_ += "</table>\n<p class=\"note\">" +
+            text(kHypothesis, {text(kReducedStressRuleText), text(kNoNotchFactorsText)}) + "</p>\n";
 
     const CriticalSpeedCheck& cs = k.criticalSpeed;
-    out_ += "<h3 id=\"critical-speed\">Bending critical speed: " + verdict(cs.verdict) + "</h3>\n<table>\n";
-    row({"Rayleigh on the self-weight line", number(cs.speed.rayleighRpm) + " rpm"});
-    row({"Finite elements (" + std::to_string(cs.speed.elements) + ")",
-         number(cs.speed.finiteElementRpm) + " rpm"});
-    row({"Operating speed", c_.settings.speedRpm ? number(*c_.settings.speedRpm) + " rpm, " +
-                                                       number(*cs.ratio, 3) + " of the critical speed"
-                                                 : std::string("not given")});
-    out_ += "</table>\n<p class=\"note\">" + escapeXml(kCriticalSpeedScope) + ". Resonance band " +
-            number(kResonanceBandLow) + " to " + number(kResonanceBandHigh) + " of the critical speed.</p>\n";
+    out_ += "<h3 id=\"critical-speed\">" + text(kCriticalSpeed, {verdict(cs.verdict)}) + "</h3>\n<table>\n";
+    row({text(kRayleigh), text(kSpeedRpm, {number(cs.speed.rayleighRpm)})});
+    row({text(kFiniteElements, {std::to_string(cs.speed.elements)}),
+         text(kSpeedRpm, {number(cs.speed.finiteElementRpm)})});
+    row({text(kOperatingSpeed),
+         c_.settings.speedRpm
+             ? text(kSpeedAndRatio, {number(*c_.settings.speedRpm), text(kRpm), number(*cs.ratio, 3)})
+             : text(kNotGiven)});
+    out_ += "</table>\n<p class=\"note\">" +
+            text(kResonanceBand,
+                 {text(kCriticalSpeedScopeText), number(kResonanceBandLow), number(kResonanceBandHigh)}) +
+            "</p>\n";
 
-    out_ += "<h3 id=\"bearing-slopes\">Bearing slopes: " + verdict(k.bearings.verdict) + "</h3>\n<table>\n";
-    row({text(50), text(kPositionTextId), "Bearing type", "Slope", "Limit", "Source", ""}, true);
+    out_ += "<h3 id=\"bearing-slopes\">" + text(kBearingSlopes, {verdict(k.bearings.verdict)}) +
+            "</h3>\n<table>\n";
+    row({text(50), text(kPositionTextId), text(kBearingType), text(kSlope), text(kLimit), text(kSource), ""},
+        true);
     for (std::size_t j = 0; j < 2; ++j) {
         const auto& s = k.bearings.supports[j];
-        const BearingSlopeLimit& limit = bearingSlopeLimit(s.type);
-        row({std::to_string(j + 1), millimetres(s.position) + mm, limit.name,
+        const int type = static_cast<int>(s.type);
+        row({std::to_string(j + 1), millimetres(s.position) + mm,
+             text(textAt(kFirstBearingName, kFirstBearingSource, type)),
              number(s.slope, 4) + " " + text(kRadianTextId), number(s.limit, 4) + " " + text(kRadianTextId),
-             escapeXml(std::string(limit.range) + "; " + limit.source), verdict(s.verdict)});
+             text(textAt(kFirstBearingSource, kQuantity, type)), verdict(s.verdict)});
     }
     out_ += "</table>\n</section>\n";
 }
@@ -493,40 +614,40 @@ void HtmlWriter::bearingLives() {
 void HtmlWriter::verification() {
     const VerificationCheck& v = c_.checks.verification;
     out_ += "<section id=\"verification\">\n<h2>" + text(kReportVerificationTextId) + "</h2>\n<table>\n";
-    row({"Quantity", text(kPositionTextId), "This program", "Exact", "Deviation"}, true);
+    row({text(kQuantity), text(kPositionTextId), text(kThisProgram), text(kExact), text(kDeviation)}, true);
     const std::string mm = " " + text(kMillimetreTextId);
     for (const Deviation& d : v.deviations) {
         std::string exact = number(d.exact) + " " + escapeXml(d.unit);
         if (d.exactPosition != d.position) {
-            exact += " at " + millimetres(d.exactPosition) + mm;
+            exact = text(kExactAt, {exact, millimetres(d.exactPosition), mm});
         }
-        row({escapeXml(d.quantity), millimetres(d.position) + mm, number(d.product) + " " + escapeXml(d.unit),
-             exact, escapeXml(toLocaleDecimal(percentText(d.percent), c_.locale))});
+        const std::string quantity = text(textAt(kFirstDeviationQuantity, kExactAt, static_cast<int>(d.what)),
+                                          {std::to_string(d.number), d.plane == 0 ? "xy" : "xz"});
+        row({quantity, millimetres(d.position) + mm, number(d.product) + " " + escapeXml(d.unit), exact,
+             escapeXml(toLocaleDecimal(percentText(d.percent), c_.locale))});
     }
-    out_ +=
-        "</table>\n<p>Equilibrium of this program's results: sum of forces " + number(v.forceResidual[0], 3) +
-        " N (xy), " + number(v.forceResidual[1], 3) + " N (xz); sum of moments about support 1 " +
-        number(v.momentResidual[0], 3) + " N&#183;m (xy), " + number(v.momentResidual[1], 3) +
-        " N&#183;m (xz).</p>\n<p class=\"note\">The exact values solve the same shaft with the elastic line "
-        "integrated per piece (cones with their true taper); they show how far to trust the values above and "
-        "never replace them.</p>\n</section>\n";
+    out_ += "</table>\n<p>" +
+            text(kEquilibrium, {number(v.forceResidual[0], 3), number(v.forceResidual[1], 3),
+                                number(v.momentResidual[0], 3), number(v.momentResidual[1], 3), "N&#183;m"}) +
+            "</p>\n<p class=\"note\">" + text(kExactNote) + "</p>\n</section>\n";
 }
 
 void HtmlWriter::settings() {
     const RunState& run = c_.run;
     out_ += "<section id=\"settings\">\n<h2>" + text(kReportSettingsTextId) + "</h2>\n<table>\n";
-    row({"Material standard", std::to_string(run.standardChoosen)});
-    row({text(104) + " used", number(run.modElasShaft, 15) + " " + text(kStressUnitTextId)});
-    row({text(105) + " used", number(run.spMassShaft, 15) + " " + text(kDensityUnitTextId)});
-    row({"Document units", "length " + length(1.0) + " per m, force " + force(1.0) + " per N"});
-    row({"Bearing types", std::string(bearingSlopeLimit(c_.settings.bearings[0]).name) + ", " +
-                              bearingSlopeLimit(c_.settings.bearings[1]).name});
-    row({"Operating speed", c_.settings.speedRpm ? number(*c_.settings.speedRpm) + " rpm" : "not given"});
-    row({"Tables", c_.tables.method == ElasticLineMethod::Exact
-                       ? "moment, slope and deflection at every whole millimetre, from the exact elastic line"
-                       : "moment, slope and deflection at every whole millimetre"});
-    row({"Strength scan", std::to_string(c_.checks.strength.points.size()) +
-                              " positions: every millimetre and both sides of every jump"});
+    row({text(kMaterialStandard), std::to_string(run.standardChoosen)});
+    row({text(kValueUsed, {text(104)}), number(run.modElasShaft, 15) + " " + text(kStressUnitTextId)});
+    row({text(kValueUsed, {text(105)}), number(run.spMassShaft, 15) + " " + text(kDensityUnitTextId)});
+    row({text(kDocumentUnits), text(kDocumentUnitsValue, {length(1.0), force(1.0)})});
+    auto bearingName = [&](BearingType type) {
+        return text(textAt(kFirstBearingName, kFirstBearingSource, static_cast<int>(type)));
+    };
+    row({text(kBearingTypes),
+         bearingName(c_.settings.bearings[0]) + ", " + bearingName(c_.settings.bearings[1])});
+    row({text(kOperatingSpeed),
+         c_.settings.speedRpm ? text(kSpeedRpm, {number(*c_.settings.speedRpm)}) : text(kNotGiven)});
+    row({text(kTables), text(c_.tables.method == ElasticLineMethod::Exact ? kTablesValueExact : kTablesValue)});
+    row({text(kStrengthScan), text(kStrengthScanValue, {std::to_string(c_.checks.strength.points.size())})});
     out_ += "</table>\n</section>\n";
 }
 
@@ -538,9 +659,9 @@ std::string shaftReportHtml(const ReportContext& context) {
 
 std::string designerReportHtml(RunState& run, const CalculationState& calculation, const ResultTables& tables,
                                CadHost& host, const LocalisedTexts& texts, const LocaleSource& locale,
-                               const std::string& designName) {
+                               const SettingsReader& settingsReader, const std::string& designName) {
     CheckSettings settings;
-    takeMaterialStrengths(run, settings);
+    takeMaterialStrengths(run, settingsReader, settings);
     const ShaftChecks checks =
         runShaftChecks(run.shaftModel(), calculation, tables, run.modElasShaft, run.spMassShaft, settings);
     return shaftReportHtml(ReportContext{run, calculation, tables, checks, settings, host, texts, locale,

@@ -11,6 +11,7 @@
 #include "results/ResultTables.h"
 #include "support/LocaleSource.h"
 #include "support/LocalisedTexts.h"
+#include "support/Settings.h"
 
 #include <string>
 
@@ -61,7 +62,7 @@ std::string shaftReportHtml(const ReportContext& context);
 // speed), dated now. Throws ZelmError when a check or the page cannot be made.
 std::string designerReportHtml(RunState& run, const CalculationState& calculation, const ResultTables& tables,
                                CadHost& host, const LocalisedTexts& texts, const LocaleSource& locale,
-                               const std::string& designName);
+                               const SettingsReader& settingsReader, const std::string& designName);
 
 // One row per whole millimetre: x, the nine tables (moment, slope, deflection: xy, xz, resultant)
 // and the stresses at x (bending, axial, torsional, transverse shear, reduced), numbers with a

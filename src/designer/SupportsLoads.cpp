@@ -64,7 +64,7 @@ bool frmShaft::editPlacement(ListControl& list, RowHandle row, const CellContent
 
 double frmShaft::acceptedDistance(int16_t section, std::optional<double> v, double current) {
     // An entry the host cannot read puts the item at the left end of its section.
-    return guardedValue(StaySilent{}, 0.0, [&] {
+    return guardedValue(SkipSilently{}, 0.0, [&] {
         if (!v) {
             throw ZelmError(ErrorKind::InvalidValue, "no distance entered");
         }

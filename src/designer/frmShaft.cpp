@@ -264,7 +264,7 @@ void frmShaft::readStoredDesign() {
                     caption = text(3) + " - " + part;
                 }
                 const std::string stored =
-                    context_.host.readCustomProperty(item.OccurrenceDocument, "ZELM_Parameters");
+                    context_.host.readCustomProperty(item.OccurrenceDocument, kDesignParametersProperty);
                 const ParameterTextResult result = parseParameterText(stored, context_.run);
                 loadStatus = result.loadStatusAfter(loadStatus);
                 if (result.outcome == ParameterTextOutcome::Unchanged) {
@@ -326,7 +326,7 @@ void frmShaft::Form_Activate() {
         return;
     }
     // A host that cannot be asked fails the check as an unsaved assembly does.
-    const bool refused = guardedValue(StaySilent{}, true, [&] {
+    const bool refused = guardedValue(SkipSilently{}, true, [&] {
         HostSessionGuard session(context_.host);
         return context_.host.activeDocumentKind() == kAssemblyDocumentKind &&
                context_.host.documentPath(session.document).empty();
@@ -392,13 +392,13 @@ void frmShaft::TabStrip_Click() {
 }
 
 int16_t frmShaft::CheckSupports() {
-    return guardedValue(StaySilent{}, int16_t{0}, [&] { return zelm::CheckSupports(calculation_->state); });
+    return guardedValue(SkipSilently{}, int16_t{0}, [&] { return zelm::CheckSupports(calculation_->state); });
 }
 
 void frmShaft::btnCalculate_Click() {
     mousePointer = MousePointer::Hourglass;
     // Calculate ends silently on a failure.
-    guarded(StaySilent{}, [&] {
+    guarded(SkipSilently{}, [&] {
         // The torque check, the support positions and their duplicate test, the cleared results
         // and, with exactly two supports, the run and its tables: the same work as every other
         // calculation of the product. The window adds its messages, its graph and its pages.

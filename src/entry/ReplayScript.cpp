@@ -9,6 +9,8 @@
 #include "designer/frmShaftMaterial.h"
 #include "entry/DesignerRoot.h"
 #include "host/DesignText.h"
+#include "model/ShaftsSections.h"
+#include "model/ZELMShafts.h"
 #include "support/InputText.h"
 #include "support/MessageText.h"
 #include "support/PlainNumber.h"
@@ -100,6 +102,11 @@ private:
     const ReplayLine& line_;
 };
 
+// The last entry of the section type row (the types run from kSimpleShaft to kCone), and of the
+// rows that choose a section (one entry per section the shaft can hold).
+constexpr long long kLastSectionType = kCone;
+constexpr long long kLastSectionEntry = ZELMShafts::kSectionCapacity - 1;
+
 // The rows of the editable lists that take an entry number or a tick instead of typed text.
 bool sectionChoiceRow(long long tag) {
     return tag == 1;
@@ -152,7 +159,7 @@ struct ReplayCommands {
              "edit the section list's row TAG (tag 1: type index 0-4)",
              [](const LineCheck& c) {
                  c.integer(1, -32768, 32767);
-                 c.cellEdit(sectionChoiceRow(*integerWord(c.line(), 1)), false, 4);
+                 c.cellEdit(sectionChoiceRow(*integerWord(c.line(), 1)), false, kLastSectionType);
              },
              [](ReplayScript& s, const ReplayLine& l) {
                  s.editCell(l, DesignerList::Sections, sectionChoiceRow(*integerWord(l, 1)), false);
@@ -192,7 +199,7 @@ struct ReplayCommands {
              [](const LineCheck& c) {
                  c.integer(1, -32768, 32767);
                  const long long tag = *integerWord(c.line(), 1);
-                 c.cellEdit(supportChoiceRow(tag), supportCheckRow(tag), 24);
+                 c.cellEdit(supportChoiceRow(tag), supportCheckRow(tag), kLastSectionEntry);
              },
              [](ReplayScript& s, const ReplayLine& l) {
                  const long long tag = *integerWord(l, 1);
@@ -201,7 +208,7 @@ struct ReplayCommands {
             {"load-cell", 2, 1000, "load-cell TAG VALUE", "tags 1, 2: entry index; else typed text",
              [](const LineCheck& c) {
                  c.integer(1, -32768, 32767);
-                 c.cellEdit(loadChoiceRow(*integerWord(c.line(), 1)), false, 24);
+                 c.cellEdit(loadChoiceRow(*integerWord(c.line(), 1)), false, kLastSectionEntry);
              },
              [](ReplayScript& s, const ReplayLine& l) {
                  s.editCell(l, DesignerList::Loads, loadChoiceRow(*integerWord(l, 1)), false);
@@ -672,7 +679,7 @@ bool DesignerSession::prepareHost() {
         } else {
             part = host.openRunDocument(kPartDocumentKind, "Shaft1", "Shaft1.par");
             if (stored_) {
-                host.setCustomProperty(part, "ZELM_Parameters", *stored_);
+                host.setCustomProperty(part, kDesignParametersProperty, *stored_);
             }
         }
         if (options_.selection.empty()) {

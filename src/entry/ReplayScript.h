@@ -174,7 +174,7 @@ public:
     CadHost& cadHost() { return remote_ ? static_cast<CadHost&>(*remote_) : host; }
     // The files the host keeps its parts in (owned by the caller, outliving the session).
     void setDocumentFiles(DocumentFiles* files);
-    EmbeddedHost host{productSettings()};
+    EmbeddedHost host;
 
 private:
     bool prepareHost();

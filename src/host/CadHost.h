@@ -78,7 +78,7 @@ public:
     // A model value as display text in the document's unit, with the given number of decimals or
     // the document's precision.
     virtual std::string formatUnit(UnitType unitType, double value,
-                                   std::optional<int16_t> precision = std::nullopt) = 0;
+                                   std::optional<int16_t> precision = std::nullopt) const = 0;
 
     // Documents. A new or opened document becomes the active one.
     virtual CadDocument createPartFromTemplate(std::string_view documentType,

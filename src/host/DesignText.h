@@ -15,6 +15,9 @@
 
 namespace zelm {
 
+// The custom property of a built part that holds its design text.
+inline constexpr std::string_view kDesignParametersProperty = "ZELM_Parameters";
+
 inline constexpr std::string_view fieldSeparator = "#ER#";
 // The custom property of a part that holds its stored design.
 inline constexpr std::string_view kDesignParametersProperty = "ZELM_Parameters";

@@ -4,6 +4,7 @@
 #include "support/Arithmetic.h"
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
+#include "support/Invariant.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
@@ -162,8 +163,6 @@ std::string extensionForKind(int32_t kind) {
 
 } // namespace
 
-EmbeddedHost::EmbeddedHost(const SettingsReader& settings) : EmbeddedHost(settings, userLocale()) {}
-
 EmbeddedHost::EmbeddedHost(const SettingsReader& settings, const LocaleSource& locale) : locale_(locale) {
     for (const auto& quantity : kQuantities) {
         QuantitySetting setting{quantity.defaultUnit, quantity.defaultPrecision};
@@ -210,12 +209,20 @@ EmbeddedDocument& EmbeddedHost::known(CadDocument handle, const char* operation)
     return documents_[static_cast<size_t>(handle.id - 1)];
 }
 
-EmbeddedDocument& EmbeddedHost::activeOrThrow(const char* operation) {
+void EmbeddedHost::requireActive(const char* operation) const {
     requireRunning(operation);
     if (activeOrder_.empty()) {
         hostError(std::string(operation) + ": there is no active document");
     }
-    return documents_[static_cast<size_t>(activeOrder_.back() - 1)];
+}
+
+EmbeddedDocument& EmbeddedHost::activeOrThrow(const char* operation) {
+    requireActive(operation);
+    const int32_t id = activeOrder_.back();
+    ZELM_INVARIANT(id >= 1 && id <= static_cast<int32_t>(documents_.size()) &&
+                       documents_[static_cast<size_t>(id - 1)].open,
+                   "the active document is an open one");
+    return documents_[static_cast<size_t>(id - 1)];
 }
 
 const EmbeddedDocument& EmbeddedHost::document(CadDocument handle) const {
@@ -225,7 +232,7 @@ const EmbeddedDocument& EmbeddedHost::document(CadDocument handle) const {
     return documents_[static_cast<size_t>(handle.id - 1)];
 }
 
-EmbeddedHost::QuantitySetting& EmbeddedHost::quantity(UnitType type) {
+const EmbeddedHost::QuantitySetting& EmbeddedHost::quantity(UnitType type) const {
     const auto found = quantities_.find(static_cast<int16_t>(type));
     if (found == quantities_.end()) {
         hostError("unknown unit type " + std::to_string(static_cast<int>(type)));
@@ -235,7 +242,6 @@ EmbeddedHost::QuantitySetting& EmbeddedHost::quantity(UnitType type) {
 
 void EmbeddedHost::attachHost() {
     requireRunning("attachHost");
-    ++attachCount_;
 }
 
 void EmbeddedHost::releaseHost() {}
@@ -249,7 +255,7 @@ int32_t EmbeddedHost::activeDocumentKind() {
 }
 
 int32_t EmbeddedHost::unitSetting(int16_t unitType, int16_t setting) {
-    activeOrThrow("unitSetting");
+    requireActive("unitSetting");
     const QuantitySetting& entry = quantity(static_cast<UnitType>(unitType));
     if (setting == kUnitSettingUnit) {
         return entry.unit;
@@ -260,8 +266,9 @@ int32_t EmbeddedHost::unitSetting(int16_t unitType, int16_t setting) {
     hostError("unknown unit setting " + std::to_string(setting));
 }
 
-std::string EmbeddedHost::formatUnit(UnitType unitType, double value, std::optional<int16_t> precision) {
-    activeOrThrow("formatUnit");
+std::string EmbeddedHost::formatUnit(UnitType unitType, double value,
+                                     std::optional<int16_t> precision) const {
+    requireActive("formatUnit");
     const QuantitySetting& entry = quantity(unitType);
     const int16_t decimals = precision.value_or(entry.precision);
     if (decimals < 0 || decimals > kMaxPrecision) {
@@ -287,7 +294,7 @@ std::string EmbeddedHost::formatUnit(UnitType unitType, double value, std::optio
 }
 
 double EmbeddedHost::parseUnit(UnitType unitType, std::string_view text) {
-    activeOrThrow("parseUnit");
+    requireActive("parseUnit");
     const QuantitySetting& entry = quantity(unitType);
     const std::string_view trimmed = trim(text);
     // The number: sign, digits with one "." or ",", an optional exponent; then the symbol.

@@ -51,7 +51,6 @@ public:
     // locale's decimal separator. The host starts with one active document: a new part "Part1"
     // that was never saved. The settings are read here; the locale is asked at each formatting and
     // must outlive the host.
-    explicit EmbeddedHost(const SettingsReader& settings);
     EmbeddedHost(const SettingsReader& settings, const LocaleSource& locale);
 
     // CadHost
@@ -63,7 +62,7 @@ public:
     int32_t unitSetting(int16_t unitType, int16_t setting) override;
     double parseUnit(UnitType unitType, std::string_view text) override;
     std::string formatUnit(UnitType unitType, double value,
-                           std::optional<int16_t> precision = std::nullopt) override;
+                           std::optional<int16_t> precision = std::nullopt) const override;
     CadDocument createPartFromTemplate(std::string_view documentType, std::string_view templateFile) override;
     CadDocument openDocument(std::string_view fileName) override;
     std::string documentFullName(CadDocument document) override;
@@ -121,7 +120,6 @@ public:
     // One line per operation that changed a document, e.g. "saveDocument /work/Part2.par".
     const std::vector<std::string>& actions() const { return actions_; }
     bool hostInteractionEnabled() const { return interaction_; }
-    int attachCount() const { return attachCount_; }
 
 private:
     struct QuantitySetting {
@@ -131,7 +129,8 @@ private:
     EmbeddedDocument& known(CadDocument handle, const char* operation);
     EmbeddedDocument& activeOrThrow(const char* operation);
     void requireRunning(const char* operation) const;
-    QuantitySetting& quantity(UnitType type);
+    void requireActive(const char* operation) const;
+    const QuantitySetting& quantity(UnitType type) const;
     CadDocument addDocument(int32_t kind, std::string fullName, std::string path);
     // Writes a document to the file fileName through the document files.
     void writeFile(const EmbeddedDocument& document, const std::string& fileName);
@@ -147,7 +146,6 @@ private:
     DocumentFiles* files_ = nullptr;
     bool running_ = true;
     bool interaction_ = false;
-    int attachCount_ = 0;
     int newDocumentNumber_ = 0;
 };
 

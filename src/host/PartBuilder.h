@@ -14,8 +14,7 @@ namespace zelm {
 // A build that could not be done; number() says which failure (see the builder's documentation).
 class PartBuildError : public std::runtime_error {
 public:
-    PartBuildError(int16_t number, const std::string& what)
-        : std::runtime_error(what), number_(number) {}
+    PartBuildError(int16_t number, const std::string& what) : std::runtime_error(what), number_(number) {}
     int16_t number() const noexcept { return number_; }
 
 private:

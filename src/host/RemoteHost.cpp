@@ -228,8 +228,10 @@ double RemoteHost::parseUnit(UnitType unitType, std::string_view text) {
     return units_->parseUnit(unitType, text);
 }
 
-std::string RemoteHost::formatUnit(UnitType unitType, double value, std::optional<int16_t> precision) {
-    activeOrThrow("formatUnit");
+std::string RemoteHost::formatUnit(UnitType unitType, double value, std::optional<int16_t> precision) const {
+    if (activeOrder_.empty()) {
+        hostError("formatUnit: there is no active document");
+    }
     return units_->formatUnit(unitType, value, precision);
 }
 

@@ -54,7 +54,7 @@ public:
     int32_t unitSetting(int16_t unitType, int16_t setting) override;
     double parseUnit(UnitType unitType, std::string_view text) override;
     std::string formatUnit(UnitType unitType, double value,
-                           std::optional<int16_t> precision = std::nullopt) override;
+                           std::optional<int16_t> precision = std::nullopt) const override;
     CadDocument createPartFromTemplate(std::string_view documentType, std::string_view templateFile) override;
     CadDocument openDocument(std::string_view fileName) override;
     std::string documentFullName(CadDocument document) override;

@@ -11,6 +11,10 @@
 
 namespace zelm {
 
+std::string shaftTemplatePath(const SettingsReader& settings) {
+    return settings.readProductSetting("ParPath") + "/" + std::string(templateFileName);
+}
+
 namespace {
 
 struct KindName {

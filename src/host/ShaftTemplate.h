@@ -6,6 +6,7 @@
 
 #include "host/PartLists.h"
 #include "host/ShaftGeometryCheck.h"
+#include "support/Settings.h"
 
 #include <array>
 #include <string>
@@ -15,6 +16,9 @@
 namespace zelm {
 
 inline constexpr std::string_view templateFileName = "ZELM_Shaft.par";
+
+// Where the template is read from: templateFileName in the folder of the setting "ParPath".
+std::string shaftTemplatePath(const SettingsReader& settings);
 
 enum class PartFeatureKind { Section, RingGroove, Keyway, LocknutLeft, LocknutRight };
 

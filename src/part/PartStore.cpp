@@ -263,9 +263,7 @@ void PartStore::buildPart(std::string& text, std::vector<PartVariable>& partVari
     if (partFileName.empty()) {
         throw PartBuildError(PartFailure::NoDocument, "there is no part document to build");
     }
-    const std::string templatePath =
-        settings_.readProductSetting("ParPath") + "/" + std::string(templateFileName);
-    const ShaftTemplate shaftTemplate = ShaftTemplate::read(templatePath);
+    const ShaftTemplate shaftTemplate = ShaftTemplate::read(shaftTemplatePath(settings_));
     buildGeometry(partFileName, shaftTemplate.geometry(partVariables, featureNames));
 }
 

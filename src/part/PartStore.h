@@ -71,8 +71,6 @@ public:
     // Writes the document's solid as a closed binary STL mesh (see stlMesh). Throws ZelmError.
     void writeStl(const std::string& documentName, const std::string& fileName,
                   double deflection = kStlDeflection) const;
-    // Whether saved parts get an STL file next to them.
-    void setStlNextToParts(bool enabled) { stlNextToParts_ = enabled; }
     // Where saved documents and meshes go: into outputs, written when the caller commits them
     // (so that a command's files are written all or none), or, with nullptr, each at once.
     void collectOutputs(OutputFiles* outputs) { outputs_ = outputs; }

@@ -35,7 +35,7 @@ ShaftSketch::ShaftSketch(PictureBox& picShaft, PictureBox& pictCalRes)
     : picShaft_(picShaft), pictCalRes_(pictCalRes) {}
 
 double ShaftSketch::sketchOffset(const ZELMShafts& shaft, double scaleFactor) const {
-    return guardedValue(StaySilent{}, 0.0, [&] {
+    return guardedValue(SkipSilently{}, 0.0, [&] {
         double drawnWidth = 0.0;
         for (int i = 1; i <= shaft.Count(); ++i) {
             const double length = millimetres(shaft.Section1(static_cast<int16_t>(i)).Length());

@@ -23,13 +23,9 @@ struct ShowGeneralError {
     }
 };
 
-// The failing step is left out without a word; what follows it runs.
+// The failure passes without a word: the failing step is left out, and the caller decides by the
+// result (or the fallback value) whether what follows runs.
 struct SkipSilently {
-    void operator()() const noexcept {}
-};
-
-// The handler ends at the failing step without a word.
-struct StaySilent {
     void operator()() const noexcept {}
 };
 

@@ -239,8 +239,4 @@ const SettingsReader& productSettings() {
     return reader;
 }
 
-std::string readProductSetting(std::string_view name) {
-    return productSettings().readProductSetting(name);
-}
-
 } // namespace zelm

@@ -87,7 +87,4 @@ std::filesystem::path productSettingsFile();
 // changed file or environment takes effect at once.
 const SettingsReader& productSettings();
 
-// productSettings().readProductSetting(name).
-std::string readProductSetting(std::string_view name);
-
 } // namespace zelm

@@ -2,6 +2,8 @@
 // QtSvg into images that the layout places where the pictures stood.
 #include "ui/ReportPdf.h"
 
+#include "support/ZelmError.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
@@ -14,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace zelm::ui {
 
@@ -82,7 +83,7 @@ std::string reportPdf(const std::string& html) {
         document.print(&writer);
     }
     if (bytes.isEmpty()) {
-        throw std::runtime_error("the PDF document could not be printed");
+        throw ZelmError(ErrorKind::Host, "the PDF document could not be printed");
     }
     return bytes.toStdString();
 }

@@ -6,7 +6,7 @@
 namespace zelm::ui {
 
 // The report's HTML page printed as a PDF document (A4), the file's bytes: the page laid out by
-// Qt's rich text engine, each inline SVG picture drawn by QtSvg. Throws std::runtime_error when
+// Qt's rich text engine, each inline SVG picture drawn by QtSvg. Throws ZelmError (Host) when
 // the printer makes nothing.
 std::string reportPdf(const std::string& html);
 

@@ -1,6 +1,8 @@
 #include "ResultViewFixture.h"
 #include "support/PlainNumber.h"
 
+#include <cmath>
+
 using namespace zelm;
 using namespace zelm::testing;
 
@@ -166,8 +168,12 @@ TEST(Cursor, MomentReadsTheTableAtTheWholeMillimetreAndBendTheExactStress) {
     view.pictCalRes_MouseUp(pictureX(75));
     view.optGraph_Click(4);
     EXPECT_EQ(view.lblUnit[0], "");
-    EXPECT_EQ(view.txtValue,
-              page.host->formatUnit(UnitType::Stress, bendingStressAt(page.inputs(), 75, Plane::XY) / 1e-6));
+    // The bending stress of the 40 mm round section from the moment there: sigma = M / (pi d^3 / 32),
+    // shown in MPa with two decimals.
+    const double stress = moment * 1000.0 / (std::acos(-1.0) * 40.0 * 40.0 * 40.0 / 32.0);
+    const std::string shown = view.txtValue;
+    ASSERT_EQ(shown.substr(shown.find(' ')), " MPa");
+    EXPECT_NEAR(parsePlainDouble(shown.substr(0, shown.find(' '))).value_or(1e9), stress, 0.005 + 1e-9);
 }
 
 TEST(Cursor, AReadoutThatCannotBeTakenEmptiesBothReadouts) {

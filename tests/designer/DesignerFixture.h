@@ -132,7 +132,7 @@ protected:
 
     MapSettingsReader settings = MapSettingsReader(testSettings());
     FixedLocaleSource locale;
-    EmbeddedHost host{settings};
+    EmbeddedHost host{settings, locale};
     RecordingMessages messages;
     RecordingHelpViewer viewer;
     RecordingSurface surface;

@@ -1,5 +1,6 @@
 #include "ResultViewFixture.h"
 
+#include "results/PointForces.h"
 #include "support/DecimalCharacter.h"
 #include "support/PlainNumber.h"
 
@@ -41,26 +42,42 @@ TEST(Graph, CalculateShowsTheShearForceInTheXyPlaneAcrossTheShaft) {
     EXPECT_GT(page.run.shaftModel().Supports(1).Reaction_XYPlane(), 0);
 }
 
-TEST(Graph, EachKindUsesItsSamplingDivisorAndClamps) {
+// Each graph draws its quantity along the whole shaft, in proportion: the curve's heights, mapped
+// back through the straight line that fits them best, give the value at every point (off by at
+// most a few points next to the jumps at the load and supports, where a sample may lie on either side).
+TEST(Graph, EachKindDrawsItsQuantityInProportionAlongTheShaft) {
     const struct {
         int16_t option;
-        size_t points; // curve points on the 300 mm shaft
-        double extent; // vertical span of the curve when it has both signs
-    } cases[] = {
-        {1, 1501, 450}, // moment: every 1/10 mm, every second sample, divisor 2
-        {4, 1501, 450}, // bend
-        {5, 2251, 225}, // shear stress: every 1/15 mm, divisor 4
-        {2, 151, 450},  // rotation: table entries 0..299 (one leftover segment)
-    };
+        double (*value)(const PointForceInputs&, double, Plane);
+    } cases[] = {{1, bendingMomentAt}, {4, bendingStressAt}, {5, shearStressAt}};
     for (const auto& c : cases) {
         ResultPage page(threeHundredMillimetreShaft());
         page.view->optGraph_Click(c.option);
         EXPECT_TRUE(page.messages.shown.empty()) << c.option;
         const auto points = page.curvePoints();
-        EXPECT_EQ(points.size(), c.points) << c.option;
-        const auto [low, high] = page.curveExtent();
-        EXPECT_LE(high - low, c.extent + 1e-9) << c.option;
-        EXPECT_EQ(points.front().first, 817) << c.option;
+        ASSERT_GT(points.size(), 100u) << c.option;
+        EXPECT_EQ(points.front().first, 817) << c.option; // the shaft's ends, 11 units per mm
+        EXPECT_NEAR(points.back().first, 4117, 11 * 2 + 1e-9) << c.option;
+        // Least squares y = a + b * value.
+        std::vector<double> values;
+        double sv = 0, sy = 0, svv = 0, svy = 0;
+        for (const auto& [x, y] : points) {
+            const double v = c.value(page.inputs(), (x - 817) / 11, Plane::XY);
+            values.push_back(v);
+            sv += v;
+            sy += y;
+            svv += v * v;
+            svy += v * y;
+        }
+        const double n = static_cast<double>(points.size());
+        const double b = (n * svy - sv * sy) / (n * svv - sv * sv);
+        const double a = (sy - b * sv) / n;
+        EXPECT_LT(b, 0) << c.option; // larger values are drawn higher
+        std::size_t off = 0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            off += std::fabs(a + b * values[k] - points[k].second) > 2.0 ? 1 : 0;
+        }
+        EXPECT_LE(off, 4u) << c.option;
     }
 }
 

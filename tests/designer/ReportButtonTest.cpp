@@ -14,7 +14,8 @@ namespace {
 
 class ReportButtonTest : public DesignerTest {
 protected:
-    ReportButtonTest() {
+    explicit ReportButtonTest(const std::string& language = "en") {
+        settings.set("ResourcePath", ZELM_SOURCE_DIR "/data/resources/" + language);
         std::filesystem::create_directories(folder);
         open();
     }
@@ -94,6 +95,103 @@ TEST_F(ReportButtonTest, SaysWhenTheReportIsNotSaved) {
     report(file("late.html"));
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(std::filesystem::exists(file("late.html")));
+}
+
+// The strengths come from the material files the window's own settings name, not from the settings
+// the program would find by itself.
+TEST_F(ReportButtonTest, ReadsTheMaterialFilesOfTheWindowsSettings) {
+    std::filesystem::copy(ZELM_DATA_DIR "/materials", folder / "materials",
+                          std::filesystem::copy_options::recursive);
+    run.materialIndex = 3;
+    run.selectedMaterial = root.texts().materialNames[3];
+    user().chooseTab(2);
+    const auto strengthSource = [&](const std::string& name) {
+        report(file(name));
+        const std::string html = contents(file(name));
+        const std::size_t row = html.find("Strength values");
+        return row == std::string::npos ? std::string() : html.substr(row, html.find("</tr>", row) - row);
+    };
+    settings.set("DataPath", (folder / "materials").string());
+    EXPECT_NE(strengthSource("found.html").find("material database: "), std::string::npos);
+    settings.set("DataPath", (folder / "no-such-folder").string());
+    EXPECT_NE(strengthSource("missing.html").find("the material file of standard 1 cannot be read"),
+              std::string::npos);
+}
+
+class GermanReportTest : public ReportButtonTest {
+protected:
+    GermanReportTest() : ReportButtonTest("de") {}
+};
+
+TEST_F(GermanReportTest, HoldsNoEnglishText) {
+    run.materialIndex = 3;
+    run.selectedMaterial = root.texts().materialNames[3];
+    showSection(2);
+    chooseSectionType(1); // a ring groove, so that the sections name a feature side
+    user().chooseTab(2);
+    report(file("bericht.html"));
+    const std::string html = contents(file("bericht.html"));
+    EXPECT_NE(html.find("<html lang=\"de\">"), std::string::npos);
+    EXPECT_NE(html.find("Statische Festigkeit"), std::string::npos);
+    for (const char* english : {"lang=\"en\"",
+                                ">Sections<",
+                                ">No.<",
+                                ">Feature<",
+                                "left end",
+                                "right end",
+                                ">yes<",
+                                ">no<",
+                                "Yield strength",
+                                "Tensile strength",
+                                "Strength values",
+                                "material database",
+                                ">Sketch<",
+                                "values from",
+                                "Shaft weight",
+                                "Static strength",
+                                "reduced stress",
+                                "bending ",
+                                ">ok<",
+                                ">exceeded<",
+                                "not checked",
+                                "Safety against",
+                                "Hypothesis",
+                                "distortion energy",
+                                "notch factors",
+                                "critical speed",
+                                "Rayleigh on",
+                                "Finite elements",
+                                " rpm",
+                                "Operating speed",
+                                "not given",
+                                "Resonance band",
+                                "Bearing slopes",
+                                "Bearing type",
+                                ">Slope<",
+                                ">Limit<",
+                                ">Source<",
+                                "ball bearing",
+                                "Shigley's Mechanical Engineering "
+                                "Design, table",
+                                "Quantity",
+                                "This program",
+                                ">Exact<",
+                                ">Deviation<",
+                                "reaction 1",
+                                "slope at support",
+                                "deflection under load",
+                                "largest deflection",
+                                "Equilibrium",
+                                "The exact values",
+                                "Material standard",
+                                " used<",
+                                "Document units",
+                                "Bearing types",
+                                ">Tables<",
+                                "whole millimetre",
+                                "Strength scan"}) {
+        EXPECT_EQ(html.find(english), std::string::npos) << english;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the feature dimension rules and the section commands.
 #include "DesignerFixture.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace zelm::testing {
@@ -192,6 +193,45 @@ TEST_P(FeatureRuleTest, EntryIsTestedAgainstTheSection) {
 }
 
 using S = ShaftsSections;
+
+// e.g. "Section5Row4_0_01m_KeywayWidth": where the entry is typed, the entry, and the value checked.
+std::string featureCaseName(const ::testing::TestParamInfo<FeatureCase>& info) {
+    const FeatureCase& c = info.param;
+    struct FieldName {
+        double (S::*field)() const;
+        const char* name;
+    };
+    static const FieldName fields[] = {
+        {&S::KeywayWidth, "KeywayWidth"},
+        {&S::KeywayLength, "KeywayLength"},
+        {&S::KeywayDepth, "KeywayDepth"},
+        {&S::DistanceFromEdge, "DistanceFromEdge"},
+        {&S::Radius, "Radius"},
+        {&S::GrooveDepth, "GrooveDepth"},
+        {&S::ThreadLength, "ThreadLength"},
+        {&S::ActiveGrooveLength, "ActiveGrooveLength"},
+        {&S::ActiveLength, "ActiveLength"},
+        {&S::GrooveWidth, "GrooveWidth"},
+        {&S::GrooveDiameter, "GrooveDiameter"},
+        {&S::LengthN, "LengthN"},
+        {&S::Length, "Length"},
+    };
+    std::string name = "Section" + std::to_string(c.section) + "Row" + std::to_string(c.tag) + "_";
+    for (const char* p = c.entry; *p != '\0'; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            name += *p;
+        } else if (*p == '.') {
+            name += '_';
+        }
+    }
+    for (const FieldName& f : fields) {
+        if (f.field == c.field) {
+            name += std::string("_") + f.name;
+        }
+    }
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     DefaultShaft, FeatureRuleTest,
     ::testing::Values(
@@ -224,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
         FeatureCase{6, 7, "0.005 m", &S::ActiveLength, 0.009},
         FeatureCase{6, 5, "abc", &S::ActiveLength, 0.009},
         // Section 3 as it comes: a simple shaft has no feature rows to edit.
-        FeatureCase{4, 3, "7", &S::Length, 0.007}));
+        FeatureCase{4, 3, "7", &S::Length, 0.007}),
+    featureCaseName);
 
 TEST_F(SectionEditingTest, ConeTakesAnySecondDiameter) {
     open();

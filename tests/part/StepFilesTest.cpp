@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace zelm {
@@ -30,6 +31,18 @@ ShaftGeometry steppedShaft() {
     geometry.keyways.push_back({"kw_1", 35, 20, 6, 3, 14});
     geometry.ringGrooves.push_back({"rw_1", 20, 1.5, 8.5, 10});
     return geometry;
+}
+
+// Whether a STEP text holds a cylindrical face of that radius, written as the file writes it.
+bool hasCylinder(const std::string& text, const std::string& radius) {
+    static const std::regex cylinder(R"(CYLINDRICAL_SURFACE\('[^']*',#[0-9]+,([0-9.E+-]+)\))");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), cylinder); it != std::sregex_iterator();
+         ++it) {
+        if ((*it)[1] == radius) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TEST(StepStringTest, EscapesReadBackExactly) {
@@ -123,6 +136,8 @@ TEST_F(StepFilesTest, AssemblyHoldsItsPartsAndShowsARebuiltOne) {
     EXPECT_NE(text.find("PRODUCT('gearbox'"), std::string::npos);
     EXPECT_NE(text.find("PRODUCT('shaft'"), std::string::npos);
     EXPECT_NE(text.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE"), std::string::npos);
+    EXPECT_TRUE(hasCylinder(text, "14."));
+    EXPECT_FALSE(hasCylinder(text, "16."));
 
     // The part rebuilt thicker: the assembly written again holds the new solid.
     ShaftGeometry thicker = steppedShaft();
@@ -134,7 +149,9 @@ TEST_F(StepFilesTest, AssemblyHoldsItsPartsAndShowsARebuiltOne) {
     PartStore reader(settings);
     reader.open(part);
     EXPECT_NEAR(reader.measures(part)->box[4], 16.0, 1e-4);
-    EXPECT_NE(fileText(assembly).find("16."), std::string::npos);
+    const std::string rewritten = fileText(assembly);
+    EXPECT_TRUE(hasCylinder(rewritten, "16."));
+    EXPECT_FALSE(hasCylinder(rewritten, "14."));
 }
 
 TEST_F(StepFilesTest, StlMeshIsBinaryWithTriangles) {

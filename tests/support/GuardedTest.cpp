@@ -27,7 +27,7 @@ TEST(Guarded, ProjectAndStandardExceptionsAreTheStepsFailure) {
         EXPECT_EQ(sink.shown, (std::vector<std::pair<int16_t, MessageIcon>>{
                                   {kGeneralErrorId, MessageIcon::Information}}));
         EXPECT_FALSE(guarded(SkipSilently{}, step));
-        EXPECT_EQ(guardedValue(StaySilent{}, -1,
+        EXPECT_EQ(guardedValue(SkipSilently{}, -1,
                                [&] {
                                    step();
                                    return 1;

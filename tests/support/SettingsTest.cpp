@@ -77,11 +77,12 @@ TEST_F(SettingsEnvironment, EnvironmentNamesTheFileAndIsReadAtEachCall) {
     const auto file = folder.write("my.conf", "DataPath=mine\n");
     setenv("ZELM_SETTINGS", file.c_str(), 1);
     EXPECT_EQ(productSettingsFile(), file);
-    EXPECT_EQ(readProductSetting("DataPath"), folder.string() + "/mine");
+    EXPECT_EQ(productSettings().readProductSetting("DataPath"), folder.string() + "/mine");
     folder.write("my.conf", "DataPath=/changed\n");
-    EXPECT_EQ(readProductSetting("DataPath"), "/changed");
+    EXPECT_EQ(productSettings().readProductSetting("DataPath"), "/changed");
     setenv("ZELM_SETTINGS", (folder.path() / "missing.conf").c_str(), 1);
-    EXPECT_EQ(readProductSetting("DataPath"), ""); // a named file that is missing is not replaced
+    EXPECT_EQ(productSettings().readProductSetting("DataPath"),
+              ""); // a named file that is missing is not replaced
 }
 
 TEST(SettingsLookup, InstalledFileFollowsTheProgramsPrefix) {
