@@ -113,7 +113,7 @@ void frmShaft::unloadWindow() {
 }
 
 std::string frmShaft::designText() const {
-    return guardedValue(StaySilent{}, std::string(),
+    return guardedValue(SkipSilently{}, std::string(),
                         [&] { return buildParameterText(context_.run, context_.locale); });
 }
 

@@ -19,8 +19,6 @@ namespace zelm {
 inline constexpr std::string_view kDesignParametersProperty = "ZELM_Parameters";
 
 inline constexpr std::string_view fieldSeparator = "#ER#";
-// The custom property of a part that holds its stored design.
-inline constexpr std::string_view kDesignParametersProperty = "ZELM_Parameters";
 inline constexpr std::string_view kParameterTextPrefix = "ZELMSH";
 
 // The design text of model with the run state's standard and material values. Integers in
