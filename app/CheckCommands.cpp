@@ -3,6 +3,7 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
+#include "DesignResults.h"
 #include "checks/CheckText.h"
 #include "checks/ShaftChecks.h"
 #include "designer/ShaftReport.h"
@@ -28,90 +29,12 @@ namespace zelm::cli {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 struct CheckOptions {
     std::string file;
     bool json = false;
     std::optional<double> yield, tensile, speed;
     std::string bearing1 = "deep-groove-ball", bearing2 = "deep-groove-ball";
 };
-
-BearingType bearingOption(const std::string& name, const char* option) {
-    if (const auto type = bearingTypeNamed(name)) {
-        return *type;
-    }
-    std::string known;
-    for (const auto& row : bearingSlopeLimits()) {
-        known += std::string(known.empty() ? "" : ", ") + row.key;
-    }
-    throw CommandExit(kExitUnreadable,
-                      std::string(option) + ": \"" + name + "\" is not a bearing type (" + known + ")");
-}
-
-void requirePositive(const std::optional<double>& value, const char* option, const char* what) {
-    if (value && !(*value > 0.0 && std::isfinite(*value))) {
-        throw CommandExit(kExitUnreadable, std::string(option) + ": " + what + " must be a number above 0");
-    }
-}
-
-Json optionalJson(const std::optional<double>& value) {
-    return value ? Json(*value) : Json();
-}
-
-Json checksJson(const ShaftChecks& c, const CheckSettings& settings) {
-    Json out;
-    const StressPoint& p = c.strength.largest;
-    out["strength"] = {{"hypothesis", kReducedStressRule},
-                       {"notch_factors", kNoNotchFactors},
-                       {"largest_reduced_stress_MPa", p.reduced},
-                       {"position_mm", p.x},
-                       {"bending_stress_MPa", p.bending},
-                       {"axial_stress_MPa", p.axial},
-                       {"torsional_stress_MPa", p.torsional},
-                       {"shear_stress_MPa", p.shear},
-                       {"strength_source", settings.strengthSource},
-                       {"yield_strength_MPa", optionalJson(settings.yieldStrength)},
-                       {"tensile_strength_MPa", optionalJson(settings.tensileStrength)},
-                       {"safety_yield", optionalJson(c.strength.safetyYield)},
-                       {"safety_tensile", optionalJson(c.strength.safetyTensile)},
-                       {"verdict", verdictText(c.strength.verdict)}};
-    out["critical_speed"] = {{"scope", kCriticalSpeedScope},
-                             {"rayleigh_rpm", c.criticalSpeed.speed.rayleighRpm},
-                             {"finite_element_rpm", c.criticalSpeed.speed.finiteElementRpm},
-                             {"finite_elements", c.criticalSpeed.speed.elements},
-                             {"operating_rpm", optionalJson(settings.speedRpm)},
-                             {"speed_ratio", optionalJson(c.criticalSpeed.ratio)},
-                             {"resonance_band", {kResonanceBandLow, kResonanceBandHigh}},
-                             {"verdict", verdictText(c.criticalSpeed.verdict)}};
-    Json bearings = Json::array();
-    for (const auto& s : c.bearings.supports) {
-        const BearingSlopeLimit& limit = bearingSlopeLimit(s.type);
-        bearings.push_back({{"position_mm", s.position},
-                            {"type", limit.key},
-                            {"slope_rad", s.slope},
-                            {"limit_rad", s.limit},
-                            {"verdict", verdictText(s.verdict)}});
-    }
-    out["bearing_slopes"] = {{"supports", bearings}, {"verdict", verdictText(c.bearings.verdict)}};
-    Json deviations = Json::array();
-    for (const auto& d : c.verification.deviations) {
-        deviations.push_back({{"quantity", d.quantity},
-                              {"position_mm", d.position},
-                              {"exact_position_mm", d.exactPosition},
-                              {"product", d.product},
-                              {"exact", d.exact},
-                              {"unit", d.unit},
-                              {"deviation_percent", optionalJson(d.percent)}});
-    }
-    out["verification"] = {{"deviations", deviations},
-                           {"largest_deviation_percent", c.verification.largestPercent},
-                           {"force_residual_xy_N", c.verification.forceResidual[0]},
-                           {"force_residual_xz_N", c.verification.forceResidual[1]},
-                           {"moment_residual_xy_Nm", c.verification.momentResidual[0]},
-                           {"moment_residual_xz_Nm", c.verification.momentResidual[1]}};
-    return out;
-}
 
 void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
     const LocaleSource& locale = userLocale();
@@ -187,32 +110,20 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
 
 // A design read, calculated and checked.
 struct CheckedDesign {
-    RunState run;
+    CalculatedDesign design;
     CommandTexts texts;
-    CalculationState state;
-    ResultTables tables;
     CheckSettings settings;
     ShaftChecks checks;
 };
 
 void checkDesign(const CheckOptions& options, CheckedDesign& d) {
-    requirePositive(options.yield, "--yield", "a yield strength (N/mm²)");
-    requirePositive(options.tensile, "--tensile", "a tensile strength (N/mm²)");
-    requirePositive(options.speed, "--speed", "an operating speed (rpm)");
-    d.settings.bearings = {bearingOption(options.bearing1, "--bearing1"),
-                           bearingOption(options.bearing2, "--bearing2")};
-    d.settings.yieldStrength = options.yield;
-    d.settings.tensileStrength = options.tensile;
-    d.settings.speedRpm = options.speed;
-    d.run = readDesignFile(options.file);
-    calculateDesign(d.run, d.state, d.tables, d.texts);
-    takeMaterialStrengths(d.run, d.settings);
-    try {
-        d.checks = runShaftChecks(d.run.shaftModel(), d.state, d.tables, d.run.modElasShaft,
-                                  d.run.spMassShaft, d.settings);
-    } catch (const ZelmError& error) {
-        throw CommandExit(kExitRefused, std::string("the checks cannot be computed: ") + error.what());
-    }
+    const CheckRequest request{options.yield, options.tensile, options.speed, options.bearing1,
+                               options.bearing2};
+    d.settings = checkSettingsFor(request);
+    d.design.run = readDesignFile(options.file);
+    d.design.lengthMm = calculateDesign(d.design.run, d.design.state, d.design.tables, d.texts);
+    takeMaterialStrengths(d.design.run, d.settings);
+    d.checks = checkDesign(d.design, d.settings);
 }
 
 void runCheck(const CheckOptions& options) {
@@ -234,23 +145,12 @@ struct ReportOptions : CheckOptions {
 void runReport(const ReportOptions& options) {
     CheckedDesign d;
     checkDesign(options, d);
-    EmbeddedHost host(productSettings(), userLocale());
-    std::string html, csv;
-    try {
-        const std::string name = options.file == "-"
-                                     ? std::string("standard input")
-                                     : std::filesystem::path(options.file).filename().string();
-        html = shaftReportHtml(ReportContext{d.run, d.state, d.tables, d.checks, d.settings, host,
-                                             d.texts.texts(), userLocale(), name, reportDateNow()});
-        if (!options.csv.empty()) {
-            csv = shaftReportCsv(d.tables, d.checks.strength);
-        }
-    } catch (const ZelmError& error) {
-        throw CommandExit(kExitRefused, std::string("the report cannot be made: ") + error.what());
-    }
-    writeOutputFile(options.html, html, "report");
+    const std::string name = options.file == "-" ? std::string("standard input")
+                                                 : std::filesystem::path(options.file).filename().string();
+    const ReportPages pages = makeReport(d.design, d.checks, d.settings, d.texts, name, !options.csv.empty());
+    writeOutputFile(options.html, pages.html, "report");
     if (!options.csv.empty()) {
-        writeOutputFile(options.csv, csv, "report");
+        writeOutputFile(options.csv, pages.csv, "report");
     }
 }
 

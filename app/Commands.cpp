@@ -55,6 +55,7 @@ void registerCommands(CLI::App& app) {
     registerReplayCommand(app);
     registerPartCommands(app);
     registerCheckCommands(app);
+    registerBatchCommand(app);
 }
 
 } // namespace zelm::cli

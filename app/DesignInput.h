@@ -1,19 +1,35 @@
 // Reading a design file (the stored design text, fields joined by "#ER#") for the subcommands.
 #pragma once
 
+#include "Commands.h"
 #include "model/RunState.h"
+
+#include <cstddef>
 
 #include <string>
 #include <string_view>
 
 namespace zelm::cli {
 
+// A design text that does not read: CommandExit(kExitUnreadable, ...) with the number of the
+// field that failed (1 for the prefix; 0 when the text as a whole is not a design text).
+class DesignReadError : public CommandExit {
+public:
+    DesignReadError(const std::string& message, std::size_t field)
+        : CommandExit(kExitUnreadable, message), field_(field) {}
+    std::size_t field() const noexcept { return field_; }
+
+private:
+    std::size_t field_;
+};
+
 // Reads the design text in the file (standard input for "-"), ignoring white space around it,
 // into a fresh run state: the shaft model, the material values, and standardChoosen taken from
 // the text's "ZELMSH<n>" prefix. The text must read completely and strictly (every value as the
 // model would take it); a file that cannot be read, a wrong prefix, too few fields, a bad number
 // or boolean, a value the model refuses, counts beyond the capacities or fields left over after
-// the material values throw CommandExit(kExitUnreadable, ...) naming the field.
+// the material values throw DesignReadError naming the field (a file that cannot be read
+// CommandExit(kExitUnreadable, ...)).
 RunState readDesignFile(const std::string& pathOrDash);
 
 // The same for a text already in memory; sourceName names it in messages.
