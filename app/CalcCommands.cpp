@@ -3,18 +3,14 @@
 #include "Commands.h"
 #include "DesignInput.h"
 #include "DesignResults.h"
-#include "calc/CalculationState.h"
 #include "results/ResultSummary.h"
 #include "results/ResultTables.h"
-#include "support/Arithmetic.h"
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
 #include "support/LocalisedTexts.h"
 #include "support/MessageText.h"
 #include "support/PlainNumber.h"
-#include "support/ZelmError.h"
 
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>

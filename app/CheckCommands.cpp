@@ -6,19 +6,13 @@
 #include "DesignResults.h"
 #include "checks/CheckText.h"
 #include "checks/ShaftChecks.h"
-#include "designer/ShaftReport.h"
-#include "host/EmbeddedHost.h"
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
 #include "support/PlainNumber.h"
-#include "support/Settings.h"
-#include "support/ZelmError.h"
 
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>

@@ -167,23 +167,27 @@ ResultJson calcJson(const CalculationSummary& summary, const ResultTables& table
     return out;
 }
 
+ResultJson strengthJson(const StrengthCheck& strength, const CheckSettings& settings) {
+    const StressPoint& p = strength.largest;
+    return {{"hypothesis", kReducedStressRule},
+            {"notch_factors", kNoNotchFactors},
+            {"largest_reduced_stress_MPa", p.reduced},
+            {"position_mm", p.x},
+            {"bending_stress_MPa", p.bending},
+            {"axial_stress_MPa", p.axial},
+            {"torsional_stress_MPa", p.torsional},
+            {"shear_stress_MPa", p.shear},
+            {"strength_source", settings.strengthSource},
+            {"yield_strength_MPa", optionalJson(settings.yieldStrength)},
+            {"tensile_strength_MPa", optionalJson(settings.tensileStrength)},
+            {"safety_yield", optionalJson(strength.safetyYield)},
+            {"safety_tensile", optionalJson(strength.safetyTensile)},
+            {"verdict", verdictText(strength.verdict)}};
+}
+
 ResultJson checksJson(const ShaftChecks& c, const CheckSettings& settings) {
     ResultJson out;
-    const StressPoint& p = c.strength.largest;
-    out["strength"] = {{"hypothesis", kReducedStressRule},
-                       {"notch_factors", kNoNotchFactors},
-                       {"largest_reduced_stress_MPa", p.reduced},
-                       {"position_mm", p.x},
-                       {"bending_stress_MPa", p.bending},
-                       {"axial_stress_MPa", p.axial},
-                       {"torsional_stress_MPa", p.torsional},
-                       {"shear_stress_MPa", p.shear},
-                       {"strength_source", settings.strengthSource},
-                       {"yield_strength_MPa", optionalJson(settings.yieldStrength)},
-                       {"tensile_strength_MPa", optionalJson(settings.tensileStrength)},
-                       {"safety_yield", optionalJson(c.strength.safetyYield)},
-                       {"safety_tensile", optionalJson(c.strength.safetyTensile)},
-                       {"verdict", verdictText(c.strength.verdict)}};
+    out["strength"] = strengthJson(c.strength, settings);
     out["critical_speed"] = {{"scope", kCriticalSpeedScope},
                              {"rayleigh_rpm", c.criticalSpeed.speed.rayleighRpm},
                              {"finite_element_rpm", c.criticalSpeed.speed.finiteElementRpm},

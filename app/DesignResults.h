@@ -84,6 +84,9 @@ ReportPages makeReport(CalculatedDesign& design, const ShaftChecks& checks, cons
 // The JSON of calc --json: the tables with withTables, the points when the summary has them.
 ResultJson calcJson(const CalculationSummary& summary, const ResultTables& tables, bool withTables);
 
+// The "strength" object of check --json.
+ResultJson strengthJson(const StrengthCheck& strength, const CheckSettings& settings);
+
 // The JSON of check --json.
 ResultJson checksJson(const ShaftChecks& checks, const CheckSettings& settings);
 

@@ -93,7 +93,7 @@ def variants(count: int) -> list[Variant]:
 def evaluate(variant: Variant) -> Outcome:
     """Calculates and checks one variant."""
     result = zelm_shaft.calculate(line_shaft(variant))
-    reduced = result.check()["strength"]["largest_reduced_stress_MPa"]
+    reduced = result.strength()["largest_reduced_stress_MPa"]
     xy, xz = result.deflections_mm[GEAR_LOAD]
     return Outcome(variant, reduced, math.hypot(xy, xz))
 

@@ -626,6 +626,26 @@ py::object checkResult(const Result& result, const py::object& settings, const p
     return pythonOf(checks);
 }
 
+// The static strength check alone (the "strength" object of check()); without the GIL.
+py::object strengthResult(const Result& result, const py::object& settings, const py::kwargs& kwargs) {
+    const cli::CheckRequest request = checkRequestOf(settings, kwargs);
+    ResultJson strength;
+    {
+        py::gil_scoped_release released;
+        CheckSettings checkSettings = cli::checkSettingsFor(request, "");
+        takeMaterialStrengths(result.design->run, checkSettings);
+        try {
+            strength = cli::strengthJson(
+                checkStrength(result.design->run.shaftModel(), result.design->state, checkSettings),
+                checkSettings);
+        } catch (const ZelmError& error) {
+            throw CommandExit(cli::kExitRefused,
+                              std::string("the checks cannot be computed: ") + error.what());
+        }
+    }
+    return pythonOf(strength);
+}
+
 // A file the report cannot write: OSError.
 struct WriteFailure {
     std::string message;
@@ -838,6 +858,8 @@ result's own memory (no copy). Units are in the names: mm, N, N*m, rad, MPa.)")
             "The nine per-millimetre tables (index = x in mm), read-only views without a copy.")
         .def("check", &checkResult, py::arg("settings") = py::none(),
              "The checks of this calculated design, as check() gives them.")
+        .def("strength", &strengthResult, py::arg("settings") = py::none(),
+             "The static strength check alone: check()[\"strength\"] without the other checks' work.")
         .def("evaluate", &evaluate, py::arg("x"),
              "Shear forces, bending moments and stresses at x mm from the left end (as calc --at).")
         .def(

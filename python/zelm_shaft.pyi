@@ -79,6 +79,8 @@ class Result:
         """The nine per-millimetre tables (index = x in mm)."""
     def check(self, settings: Optional[Mapping[str, Any]] = None, **kwargs: Any) -> dict[str, Any]:
         """The checks of this calculated design, as check() gives them."""
+    def strength(self, settings: Optional[Mapping[str, Any]] = None, **kwargs: Any) -> dict[str, Any]:
+        """The static strength check alone: check()["strength"]."""
     def evaluate(self, x: float) -> dict[str, float]:
         """Forces, moments and stresses at x mm (as ``calc --at``)."""
     def to_dict(self, tables: bool = False) -> dict[str, Any]:

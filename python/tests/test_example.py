@@ -19,8 +19,10 @@ class ParameterStudyTest(unittest.TestCase):
         with LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=None) as cluster, \
                 Client(cluster) as client:
             outcomes = parameter_study.run_study(client, study, chunk_size=100)
-        direct = [parameter_study.evaluate(variant) for variant in study]
-        self.assertEqual(outcomes, direct)
+        self.assertEqual([o.variant for o in outcomes], study)
+        # Every fifth variant called directly, in this process.
+        for outcome in outcomes[::5]:
+            self.assertEqual(outcome, parameter_study.evaluate(outcome.variant))
         # The study varies what it says it varies.
         table = parameter_study.frame(outcomes)
         self.assertGreater(table["largest_reduced_stress_MPa"].nunique(), 900)

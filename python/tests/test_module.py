@@ -181,6 +181,7 @@ class CheckAndReportTest(unittest.TestCase):
         expected = cli_json("check", "--json", str(DESIGNS / name))
         self.assertEqual(zelm_shaft.check(design), expected)
         self.assertEqual(zelm_shaft.calculate(design).check(), expected)
+        self.assertEqual(zelm_shaft.calculate(design).strength(), expected["strength"])
         self.assertEqual(
             zelm_shaft.check(design, {"yield": 355, "speed": 1450}, bearing1="cylindrical-roller"),
             cli_json("check", "--json", "--yield", "355", "--speed", "1450", "--bearing1", "cylindrical-roller",
