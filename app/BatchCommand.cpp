@@ -106,13 +106,13 @@ ResultJson lineResult(const std::string& line, std::size_t number, const BatchOp
             } catch (const nlohmann::json::exception& error) {
                 failLine(std::string("not a JSON object: ") + error.what(), ResultJson());
             }
+            if (object.contains("id")) {
+                out["id"] = object["id"];
+            }
             for (auto it = object.begin(); it != object.end(); ++it) {
                 if (it.key() != "id" && it.key() != "design" && it.key() != "settings") {
                     failLine(it.key() + ": not a key of a design line (id, design, settings)", it.key());
                 }
-            }
-            if (object.contains("id")) {
-                out["id"] = object["id"];
             }
             if (!object.contains("design") || !object["design"].is_string()) {
                 failLine("design: the design text is missing or not a text", "design");
