@@ -11,7 +11,6 @@
 #include "support/MessageText.h"
 #include "support/PlainNumber.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -10,7 +10,6 @@
 #include "support/EnvironmentLocale.h"
 #include "support/PlainNumber.h"
 
-
 #include <cmath>
 #include <filesystem>
 #include <iostream>
