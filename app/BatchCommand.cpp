@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,10 +59,10 @@ std::optional<double> settingNumber(const ResultJson& settings, const char* key)
     return found->get<double>();
 }
 
-std::string settingText(const ResultJson& settings, const char* key, const std::string& otherwise) {
+std::optional<std::string> settingText(const ResultJson& settings, const char* key) {
     const auto found = settings.find(key);
     if (found == settings.end() || found->is_null()) {
-        return otherwise;
+        return std::nullopt;
     }
     if (!found->is_string()) {
         failLine(std::string("settings.") + key + ": not a text", std::string("settings.") + key);
@@ -84,8 +85,8 @@ CheckRequest checkRequestOf(const ResultJson& settings) {
     request.yieldStrength = settingNumber(settings, "yield");
     request.tensileStrength = settingNumber(settings, "tensile");
     request.speedRpm = settingNumber(settings, "speed");
-    request.bearing1 = settingText(settings, "bearing1", request.bearing1);
-    request.bearing2 = settingText(settings, "bearing2", request.bearing2);
+    request.bearing1 = settingText(settings, "bearing1");
+    request.bearing2 = settingText(settings, "bearing2");
     return request;
 }
 
@@ -129,9 +130,11 @@ ResultJson lineResult(const std::string& line, std::size_t number, const BatchOp
         detail::requireFiniteNumbers(result, "");
         out["result"] = std::move(result);
         if (options.checks) {
-            CheckSettings settings = checkSettingsFor(request, "settings.");
+            const CheckSettingsRecord record;
+            CheckSettings settings = checkSettingsFor(request, record, "settings.");
             takeMaterialStrengths(calculated.run, settings);
-            ResultJson checks = checksJson(checkDesign(calculated, settings), settings);
+            ResultJson checks =
+                checksJson(checkDesign(calculated, settings, record), settings, calculated.tables.method);
             detail::requireFiniteNumbers(checks, "");
             out["checks"] = std::move(checks);
         }
@@ -202,43 +205,22 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
-// The results file is written beside its place and takes it only when the run is complete, so a
-// run that fails on the way leaves an existing file as it was.
+// The results go to standard output as they come, or, with a file, are kept and written there
+// once the run is complete (writeOutputFiles), so a run that fails on the way leaves an existing
+// file as it was.
 class ResultStream {
 public:
-    explicit ResultStream(const std::string& file) : file_(file) {
-        if (file_.empty()) {
-            return;
-        }
-        partial_ = file_ + ".partial";
-        out_.open(partial_, std::ios::binary | std::ios::trunc);
-        if (!out_) {
-            throw CommandExit(kExitUnreadable, file_ + ": the results cannot be written");
-        }
-    }
-    ~ResultStream() {
-        if (!partial_.empty() && !committed_) {
-            std::error_code error;
-            std::filesystem::remove(partial_, error);
-        }
-    }
-    std::ostream& stream() { return file_.empty() ? std::cout : out_; }
+    explicit ResultStream(const std::string& file) : file_(file) {}
+    std::ostream& stream() { return file_.empty() ? std::cout : kept_; }
     void commit() {
-        if (file_.empty()) {
-            return;
+        if (!file_.empty()) {
+            writeOutputFiles({{file_, kept_.str()}});
         }
-        out_.close();
-        std::error_code error;
-        if (!out_ || (std::filesystem::rename(partial_, file_, error), error)) {
-            throw CommandExit(kExitUnreadable, file_ + ": the results cannot be written");
-        }
-        committed_ = true;
     }
 
 private:
-    std::string file_, partial_;
-    std::ofstream out_;
-    bool committed_ = false;
+    std::string file_;
+    std::ostringstream kept_;
 };
 
 void runBatch(const BatchOptions& options) {
@@ -260,7 +242,7 @@ void runBatch(const BatchOptions& options) {
     std::ostream& out = results.stream();
     Progress progress(options.input);
 
-    // Lines in flight, oldest first; at most `window` of them, so memory does not grow with the
+    // Lines in flight, oldest first; at most `window` of them, so the work in hand does not grow with the
     // number of designs.
     const std::size_t window = 16 * static_cast<std::size_t>(options.jobs);
     std::deque<std::shared_ptr<Job>> inFlight;

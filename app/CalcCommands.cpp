@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "DesignInput.h"
 #include "DesignResults.h"
+#include "results/LinearRange.h"
 #include "results/ResultSummary.h"
 #include "results/ResultTables.h"
 #include "support/DecimalCharacter.h"
@@ -84,6 +85,7 @@ struct CalcOptions {
     bool json = false;
     bool tables = false;
     std::vector<std::string> at;
+    ElasticLineMethod method = ElasticLineMethod::Millimetre;
 };
 
 // The report, in the manner of the result lists, with the user's decimal separator.
@@ -98,6 +100,9 @@ void writeReport(std::ostream& out, const CalculationSummary& summary, const Com
     const std::string mm = texts.text(95), stress = texts.text(96), newton = texts.text(97),
                       rad = texts.text(98), newtonMetre = texts.text(99);
     constexpr std::size_t kLabel = 26, kValue = 22;
+    if (summary.method == ElasticLineMethod::Exact) {
+        out << "Slopes and deflections: the exact elastic line (--method exact)\n";
+    }
     out << "Shaft " << reportMillimetres(summary.lengthMm) << ' ' << mm << ", weight "
         << reportNumber(summary.shaftWeight) << ' ' << newton << '\n';
     out << "Material: E " << reportNumber(summary.modElasShaft, 15) << ' ' << stress << ", G "
@@ -170,6 +175,7 @@ void runCalc(const CalcOptions& options) {
     CalculatedDesign design;
     design.run = readDesignFile(options.file);
     const CommandTexts texts;
+    design.method = options.method;
     calculateSummary(design, texts, atPositions, !options.json);
     if (options.json) {
         printJson(calcJson(design.summary, design.tables, options.tables));
@@ -177,6 +183,11 @@ void runCalc(const CalcOptions& options) {
         // Written whole once complete: a failure on the way leaves standard output empty.
         std::ostringstream report;
         writeReport(report, design.summary, texts);
+        const std::string warning = linearTheoryWarning(design.tables, texts.text(kLinearTheoryWarningTextId),
+                                                        userLocale().decimalSeparator());
+        if (!warning.empty()) {
+            report << '\n' << warning << '\n';
+        }
         if (options.tables) {
             writeTables(report, design.tables);
         }
@@ -197,6 +208,7 @@ void registerCalcCommands(CLI::App& app) {
                  "docs/calc-json.schema.json.\n" +
                  kDesignTextFooter);
     calc->add_option("FILE", options->file, kDesignFileHelp)->required();
+    addMethodOption(*calc, options->method);
     calc->add_flag("--json", options->json, "Print the results as one JSON object");
     calc->add_flag("--tables", options->tables,
                    "Add the nine per-millimetre tables of moment, slope and deflection (after the report, "

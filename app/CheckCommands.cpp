@@ -1,5 +1,7 @@
 // The check subcommand: strength, critical speed, bearing slopes and the verification against the
-// exact elastic line, as text or JSON.
+// exact elastic line, fatigue by DIN 743 at every notch and the bearings' rating life by ISO 281,
+// as text or JSON.
+#include "CheckCommandsSignOff.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
@@ -26,10 +28,14 @@ struct CheckOptions {
     std::string file;
     bool json = false;
     std::optional<double> yield, tensile, speed;
-    std::string bearing1 = "deep-groove-ball", bearing2 = "deep-groove-ball";
+    std::optional<std::string> bearing1, bearing2;
+    std::string settings;
+    std::optional<double> defaultRadius;
+    ElasticLineMethod method = ElasticLineMethod::Millimetre;
 };
 
-void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
+void printChecks(const ShaftChecks& c, const CheckSettings& settings, ElasticLineMethod method,
+                 const SignOff& signOff) {
     const LocaleSource& locale = userLocale();
     auto number = [&](double value, int significant = 6) {
         return toLocaleDecimal(significantText(value, significant), locale);
@@ -40,6 +46,9 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
     auto millimetres = [&](double value) { return toLocaleDecimal(trimmedDecimalText(value, 3), locale); };
     // Written whole once complete: a failure on the way leaves standard output empty.
     std::ostringstream out;
+    if (method == ElasticLineMethod::Exact) {
+        out << "Slopes and deflections: the exact elastic line (--method exact)\n\n";
+    }
 
     const StressPoint& p = c.strength.largest;
     out << "Static strength: " << verdictText(c.strength.verdict) << '\n'
@@ -97,7 +106,8 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings) {
     out << "  equilibrium residuals: xy " << number(c.verification.forceResidual[0], 3) << " N, "
         << number(c.verification.momentResidual[0], 3) << " N·m about support 1; xz "
         << number(c.verification.forceResidual[1], 3) << " N, " << number(c.verification.momentResidual[1], 3)
-        << " N·m\n";
+        << " N·m\n\n";
+    printSignOff(out, signOff);
     std::cout << out.str();
 }
 
@@ -106,28 +116,30 @@ struct CheckedDesign {
     CalculatedDesign design;
     CommandTexts texts;
     CheckSettings settings;
-    ShaftChecks checks;
+    CheckSettingsRecord record;
+    DesignChecks checks;
 };
 
 void checkDesign(const CheckOptions& options, CheckedDesign& d) {
+    d.record = readCheckSettings(options.settings, options.defaultRadius);
     const CheckRequest request{options.yield, options.tensile, options.speed, options.bearing1,
                                options.bearing2};
-    d.settings = checkSettingsFor(request);
+    d.settings = checkSettingsFor(request, d.record);
     d.design.run = readDesignFile(options.file);
-    d.design.lengthMm = calculateDesign(d.design.run, d.design.state, d.design.tables, d.texts);
+    d.design.method = options.method;
+    d.design.lengthMm =
+        calculateDesign(d.design.run, d.design.state, d.design.tables, d.texts, d.design.method);
     takeMaterialStrengths(d.design.run, d.settings);
-    d.checks = checkDesign(d.design, d.settings);
+    d.checks = checkDesign(d.design, d.settings, d.record);
 }
 
 void runCheck(const CheckOptions& options) {
     CheckedDesign d;
     checkDesign(options, d);
-    const ShaftChecks& checks = d.checks;
-    const CheckSettings& settings = d.settings;
     if (options.json) {
-        printJson(checksJson(checks, settings));
+        printJson(checksJson(d.checks, d.settings, d.design.tables.method));
     } else {
-        printChecks(checks, settings);
+        printChecks(d.checks.checks, d.settings, d.design.tables.method, d.checks.signOff);
     }
 }
 
@@ -140,17 +152,22 @@ void runReport(const ReportOptions& options) {
     checkDesign(options, d);
     const std::string name = options.file == "-" ? std::string("standard input")
                                                  : std::filesystem::path(options.file).filename().string();
-    const ReportPages pages = makeReport(d.design, d.checks, d.settings, d.texts, name, !options.csv.empty());
-    writeOutputFile(options.html, pages.html, "report");
+    // The sign-off sections need the check settings; without them the page is the designer's,
+    // which says how to add them.
+    const bool signOff = !options.settings.empty() || options.defaultRadius.has_value();
+    const ReportPages pages =
+        makeReport(d.design, d.checks, d.settings, d.texts, name, !options.csv.empty(), signOff);
+    std::vector<std::pair<std::string, std::string>> outputs{{options.html, pages.html}};
     if (!options.csv.empty()) {
-        writeOutputFile(options.csv, pages.csv, "report");
+        outputs.emplace_back(options.csv, pages.csv);
     }
+    writeOutputFiles(outputs);
 }
 
 // The options check and report share.
 void addCheckOptions(CLI::App& command, CheckOptions& options) {
     command.add_option("FILE", options.file, kDesignFileHelp)->required();
-    command.footer(std::string(kStressNote) + "\n" + kDesignTextFooter);
+    command.footer(std::string(kStressNote) + "\n" + kDeviationNote + "\n" + kDesignTextFooter);
     command.add_option("--yield", options.yield, "Yield strength in N/mm² (else the database material's)");
     command.add_option("--tensile", options.tensile,
                        "Tensile strength in N/mm² (else the database material's)");
@@ -158,10 +175,25 @@ void addCheckOptions(CLI::App& command, CheckOptions& options) {
     for (const auto& row : bearingSlopeLimits()) {
         types += std::string(types.empty() ? "" : ", ") + row.key;
     }
-    command.add_option("--bearing1", options.bearing1, "Bearing type at support 1: " + types)
-        ->capture_default_str();
-    command.add_option("--bearing2", options.bearing2, "Bearing type at support 2")->capture_default_str();
-    command.add_option("--speed", options.speed, "Operating speed in rpm, compared with the critical speed");
+    command.add_option("--bearing1", options.bearing1,
+                       "Bearing type at support 1: " + types +
+                           " (default: the check settings' bearing, else "
+                           "deep-groove-ball)");
+    command.add_option("--bearing2", options.bearing2, "Bearing type at support 2");
+    command.add_option(
+        "--speed", options.speed,
+        "Operating speed in rpm, compared with the critical speed and taken for the bearing lives "
+        "(else the check settings' speed)");
+    command.add_option(
+        "--settings", options.settings,
+        "The check settings (JSON: fillet radii, roughness, treatment, press fits, material class "
+        "and strengths, torsion kind, peak factor, S_min, bearings, speed, required life; see "
+        "docs/checks.md)");
+    command.add_option(
+        "--default-radius", options.defaultRadius,
+        "Fillet radius in mm for every shoulder the check settings give none (else such a shoulder "
+        "is not checked)");
+    addMethodOption(command, options.method);
 }
 
 } // namespace

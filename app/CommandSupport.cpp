@@ -7,26 +7,26 @@
 #include "support/Arithmetic.h"
 #include "support/EnvironmentLocale.h"
 #include "support/InputText.h"
+#include "support/OutputFiles.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <utility>
 
 namespace zelm::cli {
 
-void writeOutputFile(const std::string& file, const std::string& content, const std::string& what) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content;
-    out.close();
-    if (!out) {
-        throw CommandExit(kExitUnreadable, file + ": the " + what + " cannot be written");
+void writeOutputFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+    try {
+        zelm::writeOutputFiles(files);
+    } catch (const ZelmError& error) {
+        throw CommandExit(kExitUnreadable, error.what());
     }
 }
 
@@ -101,7 +101,7 @@ constexpr int16_t kSupportsTextId = 113;
 } // namespace
 
 double calculateDesign(RunState& run, CalculationState& state, ResultTables& tables,
-                       const CommandTexts& texts) {
+                       const CommandTexts& texts, ElasticLineMethod method) {
     ZELMShafts& shaft = run.shaftModel();
     if (const auto problem = validatePlacement(shaft)) {
         refusePlacement(*problem, shaft, 0.0);
@@ -109,7 +109,8 @@ double calculateDesign(RunState& run, CalculationState& state, ResultTables& tab
     const double length = shaftLengthMm(shaft);
     // The general error each failing step shows is told by the outcome.
     CollectedMessages messages;
-    const CalculateOutcome outcome = calculateWork(run, state, tables, messages, MaterialDefaults::AsChosen);
+    const CalculateOutcome outcome =
+        calculateWork(run, state, tables, messages, MaterialDefaults::AsChosen, method);
     switch (outcome) {
     case CalculateOutcome::Calculated:
     case CalculateOutcome::ShaftTooLong:
@@ -138,6 +139,22 @@ double calculateDesign(RunState& run, CalculationState& state, ResultTables& tab
                           "the calculation could not be completed: " + texts.text(kGeneralErrorId));
     }
     return length;
+}
+
+void addMethodOption(CLI::App& command, ElasticLineMethod& method) {
+    std::map<std::string, ElasticLineMethod> names;
+    for (ElasticLineMethod m : {ElasticLineMethod::Millimetre, ElasticLineMethod::Exact}) {
+        names.emplace(methodName(m), m);
+    }
+    command
+        .add_option(
+            "--method", method,
+            "Elastic line of the slopes and deflections: millimetre (the default: the trapezoidal rule "
+            "at 1 mm steps, positions rounded to whole millimetres, cones at their mean diameter) or "
+            "exact (the exact elastic line: positions as they are, cones with their true taper and "
+            "their stresses at the diameter at x)")
+        ->transform(CLI::CheckedTransformer(names))
+        ->default_str(methodName(ElasticLineMethod::Millimetre));
 }
 
 } // namespace zelm::cli

@@ -8,12 +8,14 @@
 #include "support/LocalisedTexts.h"
 #include "support/MessageSink.h"
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelm::cli {
@@ -27,17 +29,23 @@ inline constexpr const char* kDesignTextFooter =
 // What the stresses shown are: the help pages of calc, graph, check and report say it.
 inline constexpr const char* kStressNote =
     "Shear stresses are the mean shear stress V/A over the full cross-section (the peak in a round\n"
-    "section is 4/3 of it). A cone counts with its mean diameter in areas, weights and stresses; a\n"
-    "groove or keyway section with its outer diameter.";
+    "section is 4/3 of it). A cone counts with its mean diameter in areas, weights and stresses (its\n"
+    "stresses at the diameter at x with --method exact and in the strength check); a groove or\n"
+    "keyway section with its outer diameter.";
+// How the verification's deviations are signed: the help pages of check and report say it.
+inline constexpr const char* kDeviationNote =
+    "Verification deviations are 100*(program - exact)/|exact| in %: positive when the program's\n"
+    "value lies above the exact one, so on a negative quantity (a downward deflection, a negative\n"
+    "slope) a positive deviation means smaller in magnitude.";
 
 // The whole content of a file, or of standard input for "-". A folder, a file that cannot be
 // opened or read throws CommandExit(kExitUnreadable, ...) naming the file; what names it in
 // messages ("design file", "script").
 std::string readInputText(const std::string& pathOrDash, const std::string& what);
 
-// Writes content to file, replacing it; a file that cannot be written throws
-// CommandExit(kExitUnreadable, ...) naming the file and what it holds ("image", "report").
-void writeOutputFile(const std::string& file, const std::string& content, const std::string& what);
+// Writes the outputs of a command (file and content), all of them or none (support/OutputFiles.h);
+// a file that cannot be written throws CommandExit(kExitUnreadable, ...) naming it and the reason.
+void writeOutputFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
 // The installation's texts (settings → resource file) with the material names. A resource file
 // that cannot be read throws CommandExit(kExitRefused, ...): every text a command prints comes
@@ -73,7 +81,11 @@ double shaftLengthMm(const ZELMShafts& shaft);
 // shaft without exactly two supports, supports or loads beyond the shaft or out of order, and a
 // calculation whose results are incomplete. Returns the total length in mm.
 double calculateDesign(RunState& run, CalculationState& state, ResultTables& tables,
-                       const CommandTexts& texts);
+                       const CommandTexts& texts, ElasticLineMethod method = ElasticLineMethod::Millimetre);
+
+// The --method option of calc, graph, check and report: which elastic line the slopes and
+// deflections come from, "millimetre" (the default) or "exact".
+void addMethodOption(CLI::App& command, ElasticLineMethod& method);
 
 // Prints a JSON result, indented. A number that is not finite (which JSON would show as null)
 // never reaches the output: the design is refused instead.

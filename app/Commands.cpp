@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <regex>
 
 namespace zelm::cli {
 
@@ -24,6 +25,32 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
         }
     }
     return row[b.size()];
+}
+
+// Numbers on the command line are written in decimal: digits with an optional sign, point and
+// exponent. No hexadecimal or octal, no words such as inf, no empty text.
+const CLI::Validator kDecimalNumber(
+    [](std::string& text) {
+        static const std::regex decimal(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+        return std::regex_match(text, decimal) ? std::string()
+                                               : quotedForMessage(text) + " is not a decimal number";
+    },
+    "", "decimal");
+
+// Every option of app and its subcommands that takes a number takes a decimal one.
+void requireDecimalNumbers(CLI::App& app) {
+    for (CLI::Option* option : app.get_options()) {
+        const std::string type = option->get_type_name();
+        for (const char* numeric : {"FLOAT", "INT", "UINT", "NUMBER"}) {
+            if (type.rfind(numeric, 0) == 0) {
+                option->check(kDecimalNumber);
+                break;
+            }
+        }
+    }
+    for (CLI::App* command : app.get_subcommands({})) {
+        requireDecimalNumbers(*command);
+    }
 }
 
 } // namespace
@@ -56,6 +83,8 @@ void registerCommands(CLI::App& app) {
     registerPartCommands(app);
     registerCheckCommands(app);
     registerBatchCommand(app);
+
+    requireDecimalNumbers(app);
 }
 
 } // namespace zelm::cli

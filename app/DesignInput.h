@@ -5,7 +5,6 @@
 #include "model/RunState.h"
 
 #include <cstddef>
-
 #include <string>
 #include <string_view>
 
@@ -23,13 +22,9 @@ private:
     std::size_t field_;
 };
 
-// Reads the design text in the file (standard input for "-"), ignoring white space around it,
-// into a fresh run state: the shaft model, the material values, and standardChoosen taken from
-// the text's "ZELMSH<n>" prefix. The text must read completely and strictly (every value as the
-// model would take it); a file that cannot be read, a wrong prefix, too few fields, a bad number
-// or boolean, a value the model refuses, counts beyond the capacities or fields left over after
-// the material values throw DesignReadError naming the field (a file that cannot be read
-// CommandExit(kExitUnreadable, ...)).
+// Reads the design text in the file (standard input for "-") as readDesignTextStrictly does; a
+// file that cannot be read throws CommandExit(kExitUnreadable, ...), a text it refuses
+// DesignReadError naming the file and the field.
 RunState readDesignFile(const std::string& pathOrDash);
 
 // The same for a text already in memory; sourceName names it in messages.

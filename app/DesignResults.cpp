@@ -2,6 +2,7 @@
 // the results.
 #include "DesignResults.h"
 
+#include "CheckCommandsSignOff.h"
 #include "Commands.h"
 #include "checks/CheckText.h"
 #include "designer/ShaftReport.h"
@@ -28,7 +29,7 @@ void requireOnShaft(double x, double lengthMm, std::string_view name) {
 void calculateSummary(CalculatedDesign& design, const CommandTexts& texts,
                       const std::vector<double>& positions, bool withLargestValues,
                       std::string_view positionsName) {
-    design.lengthMm = calculateDesign(design.run, design.state, design.tables, texts);
+    design.lengthMm = calculateDesign(design.run, design.state, design.tables, texts, design.method);
     const double length = design.lengthMm;
     for (double x : positions) {
         requireOnShaft(x, length, positionsName);
@@ -67,39 +68,53 @@ ResultJson optionalJson(const std::optional<double>& value) {
 
 } // namespace
 
-CheckSettings checkSettingsFor(const CheckRequest& request, std::string_view namePrefix) {
+CheckSettings checkSettingsFor(const CheckRequest& request, const CheckSettingsRecord& record,
+                               std::string_view namePrefix) {
     const std::string prefix(namePrefix);
     requirePositive(request.yieldStrength, prefix + "yield", "a yield strength (N/mm²)");
     requirePositive(request.tensileStrength, prefix + "tensile", "a tensile strength (N/mm²)");
     requirePositive(request.speedRpm, prefix + "speed", "an operating speed (rpm)");
     CheckSettings settings;
-    settings.bearings = {bearingNamed(request.bearing1, prefix + "bearing1"),
-                         bearingNamed(request.bearing2, prefix + "bearing2")};
+    // A bearing type asked for wins over the record's bearing, which wins over the default.
+    auto bearingType = [&](const std::optional<std::string>& name, const std::string& option, std::size_t j) {
+        if (name) {
+            return bearingNamed(*name, option);
+        }
+        return record.bearings[j] ? record.bearings[j]->bearing.type : BearingType::DeepGrooveBall;
+    };
+    settings.bearings = {bearingType(request.bearing1, prefix + "bearing1", 0),
+                         bearingType(request.bearing2, prefix + "bearing2", 1)};
     settings.yieldStrength = request.yieldStrength;
     settings.tensileStrength = request.tensileStrength;
-    settings.speedRpm = request.speedRpm;
+    settings.speedRpm = request.speedRpm ? request.speedRpm : record.speed;
     return settings;
 }
 
-ShaftChecks checkDesign(CalculatedDesign& design, const CheckSettings& settings) {
+DesignChecks checkDesign(CalculatedDesign& design, const CheckSettings& settings,
+                         const CheckSettingsRecord& record) {
     try {
-        return runShaftChecks(design.run.shaftModel(), design.state, design.tables, design.run.modElasShaft,
-                              design.run.spMassShaft, settings);
+        DesignChecks checks;
+        checks.checks = runShaftChecks(design.run.shaftModel(), design.state, design.tables,
+                                       design.run.modElasShaft, design.run.spMassShaft, settings);
+        checks.signOff = runSignOffChecks(design.run, design.state, record, settings.speedRpm);
+        return checks;
     } catch (const ZelmError& error) {
         throw CommandExit(kExitRefused, std::string("the checks cannot be computed: ") + error.what());
     }
 }
 
-ReportPages makeReport(CalculatedDesign& design, const ShaftChecks& checks, const CheckSettings& settings,
-                       const CommandTexts& texts, const std::string& designName, bool withCsv) {
+ReportPages makeReport(CalculatedDesign& design, const DesignChecks& checks, const CheckSettings& settings,
+                       const CommandTexts& texts, const std::string& designName, bool withCsv,
+                       bool withSignOff) {
     EmbeddedHost host(productSettings(), userLocale());
     ReportPages pages;
     try {
-        pages.html =
-            shaftReportHtml(ReportContext{design.run, design.state, design.tables, checks, settings, host,
-                                          texts.texts(), userLocale(), designName, reportDateNow()});
+        pages.html = shaftReportHtml(ReportContext{
+            design.run, design.state, design.tables, checks.checks, settings, host, texts.texts(),
+            userLocale(), designName, reportDateNow(), withSignOff ? &checks.signOff.fatigue : nullptr,
+            withSignOff ? &checks.signOff.lives : nullptr});
         if (withCsv) {
-            pages.csv = shaftReportCsv(design.tables, checks.strength);
+            pages.csv = shaftReportCsv(design.tables, checks.checks.strength);
         }
     } catch (const ZelmError& error) {
         throw CommandExit(kExitRefused, std::string("the report cannot be made: ") + error.what());
@@ -114,6 +129,7 @@ ResultJson calcJson(const CalculationSummary& summary, const ResultTables& table
     out["material"] = {{"E_N_per_mm2", summary.modElasShaft},
                        {"G_N_per_mm2", summary.modRigidity},
                        {"density_kg_per_m3", summary.spMassShaft}};
+    out["method"] = methodName(summary.method);
     ResultJson supports = ResultJson::array();
     for (const SupportResult& s : summary.supports) {
         supports.push_back({{"position_mm", s.positionMm},
@@ -185,7 +201,8 @@ ResultJson strengthJson(const StrengthCheck& strength, const CheckSettings& sett
             {"verdict", verdictText(strength.verdict)}};
 }
 
-ResultJson checksJson(const ShaftChecks& c, const CheckSettings& settings) {
+ResultJson checksJson(const DesignChecks& checks, const CheckSettings& settings, ElasticLineMethod method) {
+    const ShaftChecks& c = checks.checks;
     ResultJson out;
     out["strength"] = strengthJson(c.strength, settings);
     out["critical_speed"] = {{"scope", kCriticalSpeedScope},
@@ -222,6 +239,9 @@ ResultJson checksJson(const ShaftChecks& c, const CheckSettings& settings) {
                            {"force_residual_xz_N", c.verification.forceResidual[1]},
                            {"moment_residual_xy_Nm", c.verification.momentResidual[0]},
                            {"moment_residual_xz_Nm", c.verification.momentResidual[1]}};
+    out["method"] = methodName(method);
+    out["fatigue"] = fatigueJson(checks.signOff.fatigue);
+    out["bearings"] = bearingLivesJson(checks.signOff.lives);
     return out;
 }
 

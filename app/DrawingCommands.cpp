@@ -84,7 +84,7 @@ void drawSketch(const std::string& file, int16_t section, int16_t support, int16
     if (output.operations) {
         std::cout << pictureOperationsText(pictures.picShaft);
     } else {
-        writeOutputFile(output.svgFile, pictureSvg(pictures.picShaft), "image");
+        writeOutputFiles({{output.svgFile, pictureSvg(pictures.picShaft)}});
     }
 }
 
@@ -100,7 +100,7 @@ struct CursorChoice {
 };
 
 void drawGraph(const std::string& file, int16_t kind, int16_t plane, const CursorChoice& cursor,
-               const OutputChoice& output) {
+               ElasticLineMethod method, const OutputChoice& output) {
     requireOneOutput(output);
     RunState run = readDesignFile(file);
     const CommandTexts texts;
@@ -116,7 +116,7 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, const Curso
     ZELMShafts& shaft = run.shaftModel();
     pictures.sketch.drawShaft(shaft, shaftLengthMm(shaft), 1, 2, 1);
     pictures.pictCalRes.Cls();
-    calculateDesign(run, calculation, tables, texts);
+    calculateDesign(run, calculation, tables, texts, method);
     view.resetResultView();
     view.showResultsPageCursor();
 
@@ -161,7 +161,7 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, const Curso
         const std::string caption = heading + "    " + texts.text(kPositionLabelTextId) + ": " +
                                     view.txtXCoordinate + "    " + texts.text(kValueLabelTextId) + ": " +
                                     value;
-        writeOutputFile(output.svgFile, pictureSvg(pictures.pictCalRes, {caption}), "image");
+        writeOutputFiles({{output.svgFile, pictureSvg(pictures.pictCalRes, {caption})}});
     }
 }
 
@@ -199,7 +199,9 @@ void registerDrawingCommands(CLI::App& app) {
     auto cursor = std::make_shared<double>(0.0);
     auto cursorMillimetres = std::make_shared<double>(0.0);
     auto graphOutput = std::make_shared<OutputChoice>();
+    auto method = std::make_shared<ElasticLineMethod>(ElasticLineMethod::Millimetre);
     graph->add_option("FILE", *graphFile, kDesignFileHelp)->required();
+    addMethodOption(*graph, *method);
     graph->footer(std::string(kStressNote) + "\n" + kDesignTextFooter);
     graph
         ->add_option("--kind", *kind,
@@ -232,7 +234,7 @@ void registerDrawingCommands(CLI::App& app) {
         if (cursorMillimetresOption->count() > 0) {
             choice.millimetres = *cursorMillimetres;
         }
-        drawGraph(*graphFile, static_cast<int16_t>(*kind), static_cast<int16_t>(*plane), choice,
+        drawGraph(*graphFile, static_cast<int16_t>(*kind), static_cast<int16_t>(*plane), choice, *method,
                   *graphOutput);
     });
 }

@@ -4,11 +4,16 @@
 #include "Commands.h"
 #include "DesignInput.h"
 #include "designer/PartCreation.h"
+#include "host/DesignText.h"
 #include "host/EmbeddedHost.h"
+#include "host/ShaftGeometryCheck.h"
 #include "part/PartStore.h"
 #include "support/EnvironmentLocale.h"
+#include "support/OutputFiles.h"
 #include "support/Settings.h"
+#include "support/ZelmError.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -21,6 +26,7 @@ struct BuildOptions {
     std::string design;
     std::string step;
     std::string stl;
+    bool stlGiven = false;
     double deflection = kStlDeflection;
 };
 
@@ -30,10 +36,19 @@ std::string absolute(const std::string& path) {
 }
 
 void build(const BuildOptions& options) {
+    if (options.step.empty()) {
+        throw CommandExit(kExitUnreadable, "--step: the file name is empty");
+    }
+    if (options.stlGiven && options.stl.empty()) {
+        throw CommandExit(kExitUnreadable, "--stl: the file name is empty");
+    }
     RunState run = readDesignFile(options.design);
     const SettingsReader& settings = productSettings();
     const LocaleSource& locale = userLocale();
     PartStore store(settings);
+    // The STEP file and the mesh are written together at the end, or neither.
+    OutputFiles outputs;
+    store.collectOutputs(&outputs);
     EmbeddedHost host(settings, locale);
     host.setDocumentFiles(&store);
     host.setSaveDialogAnswer(absolute(options.step));
@@ -42,25 +57,35 @@ void build(const BuildOptions& options) {
     const PartCreationResult result =
         createPartDocument({run, host, store, events, messages, locale, settings});
     if (result.status.number != 0) {
-        const CommandTexts texts;
-        throw CommandExit(kExitRefused, texts.text(kPartBuildFailedTextId) + " (failure " +
-                                            std::to_string(result.status.number) + ": " +
+        // The designer's message sends the user to the template; only its own failures do here.
+        const int16_t number = result.status.number;
+        const bool templateFailure = number == PartFailure::Template ||
+                                     number == PartFailure::UnknownVariable ||
+                                     number == PartFailure::UnknownFeature;
+        throw CommandExit(kExitRefused, (templateFailure ? CommandTexts().text(kPartBuildFailedTextId)
+                                                         : std::string("the shaft part could not be built")) +
+                                            " (failure " + std::to_string(number) + ": " +
                                             result.status.reason + ")");
     }
     if (result.fileName.empty()) {
-        throw CommandExit(kExitUnreadable, "the part could not be saved as " + options.step);
+        throw CommandExit(kExitUnreadable, store.saveFailure().empty()
+                                               ? "the part could not be saved as " + options.step
+                                               : store.saveFailure());
     }
-    if (!options.stl.empty()) {
-        // The saved file is the part as any reader sees it: the mesh is made from it.
-        try {
-            store.open(result.fileName);
+    try {
+        if (options.stlGiven) {
+            // The saved file is the part as any reader sees it: the mesh is made from it.
+            store.openSaved(result.fileName);
             store.writeStl(result.fileName, options.stl, options.deflection);
-        } catch (const std::exception& error) {
-            throw CommandExit(kExitUnreadable, error.what());
         }
+        outputs.commit();
+    } catch (const std::exception& error) {
+        throw CommandExit(kExitUnreadable, error.what());
     }
 }
 
+// Prints the design stored in a part, as stored, once it reads as a design; anything else in the
+// property is described, never printed.
 void readDesign(const std::string& file) {
     OpenedDocumentFile opened;
     try {
@@ -68,14 +93,32 @@ void readDesign(const std::string& file) {
     } catch (const std::exception& error) {
         throw CommandExit(kExitUnreadable, error.what());
     }
-    for (const auto& [name, value] : opened.properties) {
-        if (name == kDesignParametersProperty) {
-            std::cout << value << '\n';
-            return;
-        }
+    const std::string property(kDesignParametersProperty);
+    const auto stored = std::count_if(opened.properties.begin(), opened.properties.end(),
+                                      [&](const auto& entry) { return entry.first == property; });
+    if (stored == 0) {
+        throw CommandExit(kExitRefused, file + " holds no stored design (its property set \"" +
+                                            std::string(kCustomPropertySet) + "\" has no property \"" +
+                                            property + "\")");
     }
-    throw CommandExit(kExitRefused, file + " holds no stored design (no property \"" +
-                                        std::string(kDesignParametersProperty) + "\")");
+    if (stored > 1) {
+        throw CommandExit(kExitRefused, file + " holds " + std::to_string(stored) + " properties \"" +
+                                            property + "\"; which is the design cannot be told");
+    }
+    const std::string& value =
+        std::find_if(opened.properties.begin(), opened.properties.end(), [&](const auto& entry) {
+            return entry.first == property;
+        })->second;
+    try {
+        readDesignTextStrictly(value, "the stored design");
+    } catch (const ZelmError& refused) {
+        throw CommandExit(kExitRefused, file + ": " + refused.what());
+    }
+    if (std::any_of(value.begin(), value.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        throw CommandExit(kExitRefused, file + ": the stored design holds control characters");
+    }
+    std::cout << value << '\n';
 }
 
 } // namespace
@@ -86,9 +129,11 @@ void registerPartCommands(CLI::App& app) {
         "build", "Build the design in FILE as a 3D part: a STEP file holding the solid and the design");
     buildCommand->add_option("FILE", options->design, kDesignFileHelp)->required();
     buildCommand->add_option("--step", options->step, "The STEP file to write")->required();
-    buildCommand->add_option("--stl", options->stl, "Also write the solid as a binary STL mesh");
+    buildCommand->add_option("--stl", options->stl, "Also write the solid as a binary STL mesh")
+        ->each([options](const std::string&) { options->stlGiven = true; });
     buildCommand
-        ->add_option("--deflection", options->deflection, "Largest distance of the mesh from the solid, mm")
+        ->add_option("--deflection", options->deflection,
+                     "Largest distance of the mesh from the solid, mm (at least 1/10000 of the part's size)")
         ->check(CLI::Range(0.001, 10.0))
         ->capture_default_str();
     buildCommand->footer(std::string("Exit status 3 with the reason when the part cannot be built.\n") +

@@ -29,9 +29,10 @@ void replay(const ReplayOptions& options) {
         DesignerSession session(options, settings, locale);
         PrintedMessages messages(transcript);
         PrintedHelpViewer viewer(transcript);
-        // Create builds real parts: the session's host keeps its documents in STEP files.
+        // Create builds real parts: the session's host keeps its documents in STEP files, or hands
+        // them to the remote host as STEP files.
         PartStore partStore(settings);
-        session.host.setDocumentFiles(&partStore);
+        session.setDocumentFiles(&partStore);
         NoEventPump events;
         RecordingSurface surface;
         ReplayScript script(
@@ -39,8 +40,8 @@ void replay(const ReplayOptions& options) {
             {surface.sections, surface.supports, surface.loads, surface.resultsXY, surface.resultsXZ},
             transcript);
         script.setHost(&session.host);
-        DesignerRoot root({session.host, messages, locale, settings, viewer, surface.surface(), partStore,
-                           events, script, script});
+        DesignerRoot root({session.cadHost(), messages, locale, settings, viewer, surface.surface(),
+                           partStore, events, script, script});
         session.run(root, &script, transcript, std::cerr, "zelm-shaft");
     } catch (const ReplayError& error) {
         throw CommandExit(kExitUnreadable, error.what());

@@ -49,16 +49,20 @@ void gearboxShaft(ZELMShafts& shaft) {
                 {10, 15, 0, 600, 12, 0, 0, 0}});
 }
 
-void measureCalculateWork(benchmark::State& benchState, RunState& run) {
+void measureCalculateWork(benchmark::State& benchState, RunState& run,
+                          ElasticLineMethod method = ElasticLineMethod::Millimetre) {
     CalculationState state;
     ResultTables tables;
     IgnoredMessages messages;
-    if (calculateWork(run, state, tables, messages) != CalculateOutcome::Calculated || messages.count != 0) {
+    if (calculateWork(run, state, tables, messages, MaterialDefaults::Designer, method) !=
+            CalculateOutcome::Calculated ||
+        messages.count != 0) {
         benchState.SkipWithError("the shaft does not calculate");
         return;
     }
     for (auto _ : benchState) {
-        benchmark::DoNotOptimize(calculateWork(run, state, tables, messages));
+        benchmark::DoNotOptimize(
+            calculateWork(run, state, tables, messages, MaterialDefaults::Designer, method));
         benchmark::DoNotOptimize(tables.deflectionSum.data());
     }
     benchState.counters["table_entries"] = static_cast<double>(tables.momentXY.size());
@@ -83,6 +87,21 @@ void LineShaft14m(benchmark::State& benchState) {
     measureCalculateWork(benchState, run);
 }
 BENCHMARK(LineShaft14m)->Unit(benchmark::kMicrosecond);
+
+// The same with the exact elastic line (--method exact), side by side with the line above.
+void LineShaft14mExact(benchmark::State& benchState) {
+    RunState run;
+    lineShaft(run.shaftModel(), 14000);
+    measureCalculateWork(benchState, run, ElasticLineMethod::Exact);
+}
+BENCHMARK(LineShaft14mExact)->Unit(benchmark::kMicrosecond);
+
+void GearboxShaft800mmExact(benchmark::State& benchState) {
+    RunState run;
+    gearboxShaft(run.shaftModel());
+    measureCalculateWork(benchState, run, ElasticLineMethod::Exact);
+}
+BENCHMARK(GearboxShaft800mmExact);
 
 // The same line shaft scaled from 1.75 m to 112 m: the cost should grow linearly with the length.
 void LineShaftByLength(benchmark::State& benchState) {

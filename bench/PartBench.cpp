@@ -1,11 +1,13 @@
 // What the user waits for after pressing Create: building the solid from the template, the
 // shape check and the STEP file, for the default shaft and for the largest design the designer
 // allows (25 sections, four ring grooves, four keyways, four locknut grooves at each end); the
-// STL mesh; and the growth of the build with the number of cut features.
+// STL mesh; the growth of the build with the number of cut features; and reading a part's
+// custom properties back.
 #include "host/PartLists.h"
-#include "host/ShaftGeometry.h"
+#include "model/ShaftGeometry.h"
 #include "model/ZELMShafts.h"
 #include "part/PartStore.h"
+#include "part/StepText.h"
 #include "support/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -128,6 +130,30 @@ BENCHMARK(BM_BuildByKeywayCount)
     ->Arg(8)
     ->Arg(16)
     ->Arg(25)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// Reading the custom properties of a STEP text (read-design, update mode) by the number of
+// property entities: linear in the entities.
+void BM_ReadPropertiesByEntityCount(benchmark::State& state) {
+    CustomProperties properties;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        properties.emplace_back("P" + std::to_string(i), "value " + std::to_string(i));
+    }
+    const std::string text = addPropertySet(
+        "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=PRODUCT('P','P','',(#2));\n"
+        "#3=PRODUCT_DEFINITION_FORMATION('','',#1);\n#4=PRODUCT_DEFINITION('design','',#3,#5);\n"
+        "ENDSEC;\nEND-ISO-10303-21;\n",
+        "P", kCustomPropertySet, properties);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readPropertySet(text, kCustomPropertySet));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadPropertiesByEntityCount)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(150000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -114,6 +114,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/debian/copyright ${CMAKE_CURRENT_BINARY
         DESTINATION ${ZELM_INSTALL_DOCDIR})
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/conffiles "/etc/xdg/ZELM/ZELM.conf\n")
 
+# The FreeCAD add-on.
+include(ZelmFreeCAD)
+
 # The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelm-shaft)

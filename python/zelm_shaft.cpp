@@ -7,6 +7,7 @@
 #include "DesignResults.h"
 #include "host/DesignText.h"
 #include "model/RunState.h"
+#include "results/ResultTables.h"
 #include "support/EnvironmentLocale.h"
 #include "support/LocaleSource.h"
 #include "support/PlainNumber.h"
@@ -26,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -498,14 +500,16 @@ struct Result {
     std::shared_ptr<CalculatedDesign> design;
 };
 
-const char* const kMethods = "standard";
-
 std::shared_ptr<CalculatedDesign> calculated(const Design& design, const std::string& method) {
-    if (method != kMethods) {
-        throw InputFailure{"method: \"" + method + "\" is not a calculation method (" + kMethods + ")",
+    const std::optional<ElasticLineMethod> named = methodNamed(method);
+    if (!named) {
+        throw InputFailure{"method: \"" + method + "\" is not a calculation method (" +
+                               methodName(ElasticLineMethod::Millimetre) + ", " +
+                               methodName(ElasticLineMethod::Exact) + ")",
                            py::str("method")};
     }
     auto result = std::make_shared<CalculatedDesign>();
+    result->method = *named;
     {
         py::gil_scoped_release released;
         result->run = design.read();
@@ -579,9 +583,9 @@ cli::CheckRequest checkRequestOf(const py::object& settings, const py::kwargs& k
         }
         return value.cast<double>();
     };
-    const auto text = [&](const char* key, const std::string& otherwise) {
+    const auto text = [&](const char* key) -> std::optional<std::string> {
         if (!all.contains(key) || all[key].is_none()) {
-            return otherwise;
+            return std::nullopt;
         }
         if (!py::isinstance<py::str>(all[key])) {
             throw InputFailure{std::string(key) + ": a bearing type (str) expected", py::str(key)};
@@ -591,26 +595,29 @@ cli::CheckRequest checkRequestOf(const py::object& settings, const py::kwargs& k
     request.yieldStrength = number("yield");
     request.tensileStrength = number("tensile");
     request.speedRpm = number("speed");
-    request.bearing1 = text("bearing1", request.bearing1);
-    request.bearing2 = text("bearing2", request.bearing2);
+    request.bearing1 = text("bearing1");
+    request.bearing2 = text("bearing2");
     return request;
 }
+
+// The check settings record of `zelm-shaft check` without --settings: the defaults.
+const CheckSettingsRecord kCheckSettingsRecord;
 
 struct Checked {
     CalculatedDesign design;
     CheckSettings settings;
-    ShaftChecks checks;
+    cli::DesignChecks checks;
 };
 
 // Reads, calculates and checks as `zelm-shaft check` does; without the GIL.
 void checkDesign(const Design& design, const cli::CheckRequest& request, Checked& out) {
     py::gil_scoped_release released;
-    out.settings = cli::checkSettingsFor(request, "");
+    out.settings = cli::checkSettingsFor(request, kCheckSettingsRecord, "");
     out.design.run = design.read();
     out.design.lengthMm =
         cli::calculateDesign(out.design.run, out.design.state, out.design.tables, commandTexts());
     takeMaterialStrengths(out.design.run, out.settings);
-    out.checks = cli::checkDesign(out.design, out.settings);
+    out.checks = cli::checkDesign(out.design, out.settings, kCheckSettingsRecord);
 }
 
 // The checks of a design already calculated; without the GIL.
@@ -619,9 +626,10 @@ py::object checkResult(const Result& result, const py::object& settings, const p
     ResultJson checks;
     {
         py::gil_scoped_release released;
-        CheckSettings checkSettings = cli::checkSettingsFor(request, "");
+        CheckSettings checkSettings = cli::checkSettingsFor(request, kCheckSettingsRecord, "");
         takeMaterialStrengths(result.design->run, checkSettings);
-        checks = cli::checksJson(cli::checkDesign(*result.design, checkSettings), checkSettings);
+        checks = cli::checksJson(cli::checkDesign(*result.design, checkSettings, kCheckSettingsRecord),
+                                 checkSettings, result.design->tables.method);
     }
     return pythonOf(checks);
 }
@@ -632,7 +640,7 @@ py::object strengthResult(const Result& result, const py::object& settings, cons
     ResultJson strength;
     {
         py::gil_scoped_release released;
-        CheckSettings checkSettings = cli::checkSettingsFor(request, "");
+        CheckSettings checkSettings = cli::checkSettingsFor(request, kCheckSettingsRecord, "");
         takeMaterialStrengths(result.design->run, checkSettings);
         try {
             strength = cli::strengthJson(
@@ -872,8 +880,9 @@ result's own memory (no copy). Units are in the names: mm, N, N*m, rad, MPa.)")
     m.def(
         "calculate",
         [](const Design& design, const std::string& method) { return Result{calculated(design, method)}; },
-        py::arg("design"), py::arg("method") = "standard",
-        R"(Calculates the design on its two supports as `zelm-shaft calc` does (method "standard").
+        py::arg("design"), py::arg("method") = "millimetre",
+        R"(Calculates the design on its two supports as `zelm-shaft calc --method` does: "millimetre" (the
+per-millimetre slopes and deflections) or "exact" (sampled from the exact elastic line).
 Raises CalculationError when the calculation refuses the design.)");
     m.def(
         "check",
@@ -881,11 +890,13 @@ Raises CalculationError when the calculation refuses the design.)");
             const zelm::cli::CheckRequest request = checkRequestOf(settings, kwargs);
             Checked checked;
             checkDesign(design, request, checked);
-            return pythonOf(zelm::cli::checksJson(checked.checks, checked.settings));
+            return pythonOf(
+                zelm::cli::checksJson(checked.checks, checked.settings, checked.design.tables.method));
         },
         py::arg("design"), py::arg("settings") = py::none(),
         R"(The checks of `zelm-shaft check --json` as a dict: static strength, critical speed, bearing
-slopes and the verification against the exact elastic line. settings (a dict or keywords):
+slopes, the verification against the exact elastic line, fatigue by DIN 743 and the bearings'
+rating life by ISO 281 with the default check settings. settings (a dict or keywords):
 yield, tensile (N/mm^2; else the database material's), speed (rpm), bearing1, bearing2
 (bearing types as `zelm-shaft check --help` lists them).)");
     m.def(
@@ -896,13 +907,15 @@ yield, tensile (N/mm^2; else the database material's), speed (rpm), bearing1, be
             Checked checked;
             checkDesign(design, request, checked);
             py::gil_scoped_release released;
-            const zelm::cli::ReportPages pages = zelm::cli::makeReport(
-                checked.design, checked.checks, checked.settings, commandTexts(), name, csv.has_value());
+            const zelm::cli::ReportPages pages =
+                zelm::cli::makeReport(checked.design, checked.checks, checked.settings, commandTexts(), name,
+                                      csv.has_value(), false);
+            std::vector<std::pair<std::string, std::string>> outputs{{html, pages.html}};
+            if (csv) {
+                outputs.emplace_back(*csv, pages.csv);
+            }
             try {
-                zelm::cli::writeOutputFile(html, pages.html, "report");
-                if (csv) {
-                    zelm::cli::writeOutputFile(*csv, pages.csv, "report");
-                }
+                zelm::cli::writeOutputFiles(outputs);
             } catch (const CommandExit& error) {
                 throw WriteFailure{error.what()};
             }

@@ -1,6 +1,6 @@
 """ZELM Shaft: stepped shafts on two bearings, calculated from Python (type stubs)."""
 
-from typing import Any, Mapping, Optional, Sequence, Tuple, Union, overload
+from typing import Any, Literal, Mapping, Optional, Sequence, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -86,8 +86,8 @@ class Result:
     def to_dict(self, tables: bool = False) -> dict[str, Any]:
         """The object ``zelm-shaft calc --json [--tables]`` prints."""
 
-def calculate(design: Design, method: str = "standard") -> Result:
-    """Calculates the design on its two supports as ``zelm-shaft calc`` does."""
+def calculate(design: Design, method: Literal["millimetre", "exact"] = "millimetre") -> Result:
+    """Calculates the design on its two supports as ``zelm-shaft calc --method`` does."""
 
 def check(design: Design, settings: Optional[Mapping[str, Any]] = None, **kwargs: Any) -> dict[str, Any]:
     """The checks of ``zelm-shaft check --json`` as a dict."""

@@ -17,3 +17,17 @@ CREATE TABLE Shafts_Material (
     YieldStrength REAL,
     TensileStrength REAL NOT NULL
 );
+
+-- The strengths the fatigue check by DIN 743 starts from, for the materials of a DIN 743 class
+-- only (steels; stainless steels, cast irons, aluminium and titanium have no row). Columns:
+-- Material_ID (as above), MaterialClass (structural, quenched-tempered, case-hardening,
+-- case-hardening-crnimo, nitriding), tensile and yield strength (N/mm²) at the reference diameter
+-- (mm) the technological size factor K1 scales from, and where the values come from.
+CREATE TABLE Shafts_Material_Fatigue (
+    Material_ID INTEGER PRIMARY KEY REFERENCES Shafts_Material (Material_ID),
+    MaterialClass TEXT NOT NULL,
+    TensileStrength REAL NOT NULL,
+    YieldStrength REAL,
+    ReferenceDiameter REAL NOT NULL,
+    Source TEXT NOT NULL
+);

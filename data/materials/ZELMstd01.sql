@@ -34,4 +34,11 @@ INSERT INTO Shafts_Material VALUES (9, 'EN-GJS-400-15 (EN 1563)', 169000, 66000,
 INSERT INTO Shafts_Material VALUES (10, 'EN AW-6082-T6 (EN 755-2)', 70000, 26000, 0.33, 2700, 260, 310);
 -- 11: Titanium alloy
 INSERT INTO Shafts_Material VALUES (11, 'Ti-6Al-4V (ISO 5832-3)', 114000, 44000, 0.34, 4430, 780, 860);
+-- The DIN 743 rows (table Shafts_Material_Fatigue): the steels of a DIN 743 material class,
+-- with the strengths at the reference diameter and their source. The other materials have none.
+INSERT INTO Shafts_Material_Fatigue VALUES (1, 'structural', 470, 355, 16, 'EN 10025-2 S355J2, t <= 16 mm (DIN 743-3, table A.1)');
+INSERT INTO Shafts_Material_Fatigue VALUES (2, 'structural', 620, 340, 16, 'EN ISO 683-1 C45+N, d <= 16 mm; normalized, taken with the structural-steel size factor');
+INSERT INTO Shafts_Material_Fatigue VALUES (3, 'quenched-tempered', 1100, 900, 16, 'EN ISO 683-2 42CrMo4+QT, d <= 16 mm (DIN 743-3, table A.4)');
+INSERT INTO Shafts_Material_Fatigue VALUES (4, 'quenched-tempered', 1200, 1000, 16, 'EN ISO 683-2 34CrNiMo6+QT, d <= 16 mm (DIN 743-3, table A.4)');
+INSERT INTO Shafts_Material_Fatigue VALUES (5, 'case-hardening', 1000, 695, 16, 'EN ISO 683-3 16MnCr5, core, d = 16 mm (DIN 743-3, table A.3)');
 COMMIT;

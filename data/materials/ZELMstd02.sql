@@ -34,4 +34,11 @@ INSERT INTO Shafts_Material VALUES (9, 'ASTM A536 65-45-12', 169000, 66000, 0.27
 INSERT INTO Shafts_Material VALUES (10, '6061-T6 (ASTM B221)', 68900, 26000, 0.33, 2700, 276, 310);
 -- 11: Titanium alloy
 INSERT INTO Shafts_Material VALUES (11, 'Ti-6Al-4V, Grade 5 (ASTM B348)', 113800, 44000, 0.342, 4430, 828, 895);
+-- The DIN 743 rows (table Shafts_Material_Fatigue): the steels of a DIN 743 material class,
+-- with the strengths at the reference diameter and their source. The other materials have none.
+INSERT INTO Shafts_Material_Fatigue VALUES (1, 'structural', 450, 345, 16, 'ASTM A572 Grade 50 minimum values, taken at 16 mm');
+INSERT INTO Shafts_Material_Fatigue VALUES (2, 'structural', 570, 310, 16, 'SAE 1045 hot rolled (Shigley table A-20), taken at 16 mm');
+INSERT INTO Shafts_Material_Fatigue VALUES (3, 'quenched-tempered', 758, 655, 16, 'AISI 4140 Q&T 650 °C (Shigley table A-21), test bar values taken at 16 mm (on the safe side)');
+INSERT INTO Shafts_Material_Fatigue VALUES (4, 'quenched-tempered', 965, 855, 16, 'AISI 4340 Q&T 650 °C (Shigley table A-21), test bar values taken at 16 mm (on the safe side)');
+INSERT INTO Shafts_Material_Fatigue VALUES (5, 'case-hardening', 536, 385, 16, 'SAE 8620 annealed (ASM Handbook Vol. 1), taken at 16 mm');
 COMMIT;

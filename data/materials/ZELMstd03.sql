@@ -34,4 +34,11 @@ INSERT INTO Shafts_Material VALUES (9, 'GGG-40 / 0.7040 (DIN 1693)', 169000, 660
 INSERT INTO Shafts_Material VALUES (10, 'AlMgSi1 F31 / 3.2315 (DIN 1747)', 70000, 26000, 0.33, 2700, 260, 310);
 -- 11: Titanium alloy
 INSERT INTO Shafts_Material VALUES (11, 'TiAl6V4 / 3.7165 (DIN 17851)', 114000, 44000, 0.34, 4430, 830, 900);
+-- The DIN 743 rows (table Shafts_Material_Fatigue): the steels of a DIN 743 material class,
+-- with the strengths at the reference diameter and their source. The other materials have none.
+INSERT INTO Shafts_Material_Fatigue VALUES (1, 'structural', 510, 355, 16, 'DIN 17100 St 52-3, t <= 16 mm');
+INSERT INTO Shafts_Material_Fatigue VALUES (2, 'quenched-tempered', 700, 490, 16, 'DIN 17200 C45, QT, d <= 16 mm (DIN 743-3, table A.4)');
+INSERT INTO Shafts_Material_Fatigue VALUES (3, 'quenched-tempered', 1100, 900, 16, 'DIN 17200 42CrMo4, QT, d <= 16 mm (DIN 743-3, table A.4)');
+INSERT INTO Shafts_Material_Fatigue VALUES (4, 'quenched-tempered', 1200, 1000, 16, 'DIN 17200 34CrNiMo6, QT, d <= 16 mm (DIN 743-3, table A.4)');
+INSERT INTO Shafts_Material_Fatigue VALUES (5, 'case-hardening', 1000, 695, 16, 'DIN 17210 16MnCr5, core, d = 16 mm (DIN 743-3, table A.3)');
 COMMIT;

@@ -34,4 +34,11 @@ INSERT INTO Shafts_Material VALUES (9, 'FCD400-15 (JIS G 5502)', 169000, 66000, 
 INSERT INTO Shafts_Material VALUES (10, 'A6061-T6 (JIS H 4040)', 69000, 26000, 0.33, 2700, 245, 265);
 -- 11: Titanium alloy
 INSERT INTO Shafts_Material VALUES (11, 'TAP6400 (JIS H 4650)', 113000, 44000, 0.34, 4430, 825, 895);
+-- The DIN 743 rows (table Shafts_Material_Fatigue): the steels of a DIN 743 material class,
+-- with the strengths at the reference diameter and their source. The other materials have none.
+INSERT INTO Shafts_Material_Fatigue VALUES (1, 'structural', 490, 325, 16, 'JIS G 3106 SM490A, t <= 16 mm');
+INSERT INTO Shafts_Material_Fatigue VALUES (2, 'structural', 570, 345, 16, 'JIS G 4051 S45C normalized; taken with the structural-steel size factor');
+INSERT INTO Shafts_Material_Fatigue VALUES (3, 'quenched-tempered', 980, 835, 16, 'JIS G 4053 SCM440 Q&T, test piece values taken at 16 mm (on the safe side)');
+INSERT INTO Shafts_Material_Fatigue VALUES (4, 'quenched-tempered', 980, 885, 16, 'JIS G 4053 SNCM439 Q&T, test piece values taken at 16 mm (on the safe side)');
+INSERT INTO Shafts_Material_Fatigue VALUES (5, 'case-hardening', 830, NULL, 16, 'JIS G 4053 SCr420 core; the standard gives no yield strength');
 COMMIT;

@@ -26,6 +26,8 @@ done
 lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
 
 dpkg-deb -x "$deb" "$work/root"
+# Run from $work: "python -c" looks in the working folder first, which may hold the built module.
+cd "$work"
 PYTHONPATH="$work/root/usr/lib/python3/dist-packages" "$interpreter" -c '
 import sys, zelm_shaft
 assert zelm_shaft.__file__.startswith(sys.argv[1]), zelm_shaft.__file__

@@ -116,6 +116,14 @@ class CalculateTest(unittest.TestCase):
                 for key, values in expected["tables"].items():
                     np.testing.assert_array_equal(result.tables[key], values)
 
+    def test_the_exact_method_equals_calc_json_method_exact(self):
+        for name in NAMES:
+            with self.subTest(name):
+                expected = cli_json("calc", "--json", "--tables", "--method", "exact", str(DESIGNS / name))
+                result = zelm_shaft.calculate(zelm_shaft.Design(design_text(name)), method="exact")
+                self.assertEqual(result.to_dict(tables=True), expected)
+                self.assertEqual(expected["method"], "exact")
+
     def test_tables_are_read_only_views_of_the_result(self):
         result = zelm_shaft.calculate(zelm_shaft.Design(design_text("line-shaft.txt")))
         table = result.tables["deflection_sum_mm"]

@@ -64,6 +64,17 @@ double effectiveDiameter(const ShaftsSections& section) {
     return section.Diameter() * 1000.0;
 }
 
+SectionProperties sectionProperties(double d) {
+    SectionProperties p;
+    p.inertia = checkedResult(kPi * std::pow(d, 4.0) / 64.0);
+    p.radius = checkedResult(d / 2.0);
+    p.modulus = checkedDivide(p.inertia, p.radius);
+    p.polarInertia = checkedResult(kPi * std::pow(d, 4.0) / 32.0);
+    p.polarModulus = checkedDivide(p.polarInertia, p.radius);
+    p.area = checkedResult(kPi * std::pow(d, 2.0) / 4.0);
+    return p;
+}
+
 double sectionWeight(double d, double L, double spMassShaft) {
     // Volume in mm^3, times 1e-9 for m^3, times the specific mass for kg, times 9.81 for N.
     const double weight = spMassShaft * (kPi * std::pow(d, 2.0) / 4.0) * L * (9.81 * std::pow(10.0, -9.0));
@@ -158,16 +169,12 @@ void mod2SupportsCalculation::computeSectionProperties() try {
     state_.sectionPolarInertia = freshArray(n);
     state_.sectionPolarModulus = freshArray(n);
     for (int16_t i = 1; i <= n; ++i) {
-        const double d = effectiveDiameter(shaft_.Section1(i));
-        setElement(state_.sectionInertia, i, kPi * std::pow(d, 4.0) / 64.0);
-        setElement(state_.sectionRadius, i, d / 2.0);
-        setElement(state_.sectionModulus, i,
-                   checkedDivide(state_.sectionInertia[static_cast<std::size_t>(i)],
-                                 state_.sectionRadius[static_cast<std::size_t>(i)]));
-        setElement(state_.sectionPolarInertia, i, kPi * std::pow(d, 4.0) / 32.0);
-        setElement(state_.sectionPolarModulus, i,
-                   checkedDivide(state_.sectionPolarInertia[static_cast<std::size_t>(i)],
-                                 state_.sectionRadius[static_cast<std::size_t>(i)]));
+        const SectionProperties p = sectionProperties(effectiveDiameter(shaft_.Section1(i)));
+        setElement(state_.sectionInertia, i, p.inertia);
+        setElement(state_.sectionRadius, i, p.radius);
+        setElement(state_.sectionModulus, i, p.modulus);
+        setElement(state_.sectionPolarInertia, i, p.polarInertia);
+        setElement(state_.sectionPolarModulus, i, p.polarModulus);
     }
 } catch (const ZelmError&) {
     // The stage ends at the failing element; what it wrote stays.

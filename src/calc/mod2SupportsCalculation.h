@@ -20,6 +20,14 @@ namespace zelm {
 // diameters. Grooves and keyways do not reduce it.
 double effectiveDiameter(const ShaftsSections& section);
 
+// The properties of a round section of diameter d (mm) as the calculation keeps them: second
+// moment of area pi*d^4/64 and polar pi*d^4/32 (mm^4), radius (mm), the moduli inertia/radius
+// (mm^3) and the area pi*d^2/4 (mm^2). Throws ZelmError when a value is not finite.
+struct SectionProperties {
+    double inertia = 0.0, radius = 0.0, modulus = 0.0, polarInertia = 0.0, polarModulus = 0.0, area = 0.0;
+};
+SectionProperties sectionProperties(double d);
+
 // Weight in N of a cylinder of diameter d and length L (mm) of a material of the given specific
 // mass (kg/m^3); 0 when the computation fails.
 double sectionWeight(double d, double L, double spMassShaft);

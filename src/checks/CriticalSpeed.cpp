@@ -199,6 +199,15 @@ CriticalSpeed criticalSpeed(const BeamModel& beam, double spMassShaft) {
         throw ZelmError(ErrorKind::InvalidValue, "a critical speed needs the specific mass");
     }
     selfWeight.weightPerVolume = spMassShaft * 9.81e-9;
+    // The classical shape for overhangs: their weight acts against the span's, so that they swing
+    // opposite to it as in the first mode; with gravity alone an overhang would hang the same
+    // way as the span and the quotient would lie far above the critical speed.
+    selfWeight = selfWeight.cutAtSupports();
+    for (auto& s : selfWeight.sections) {
+        if (s.end <= selfWeight.supports[0] || s.start >= selfWeight.supports[1]) {
+            s.weightFactor = -1.0;
+        }
+    }
     const ElasticLine line(selfWeight);
     CriticalSpeed result;
     // omega^2 = int M^2/(EI) / int m w^2, N*mm over kg*mm^2: times 1000 for 1/s^2.

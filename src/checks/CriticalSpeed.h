@@ -1,10 +1,11 @@
 // The first bending critical speed of the shaft on its two supports, from its own mass and
 // stiffness only (attached gears, pulleys and couplings would lower it), by two methods side by
-// side: Rayleigh's quotient on the static deflection line of the self-weight, and the lowest
-// eigenvalue of a finite-element model of cubic beam elements with consistent masses.
+// side: Rayleigh's quotient on the static deflection line of the self-weight (on an overhang
+// reversed, as the first mode swings it), and the lowest eigenvalue of a finite-element model of
+// cubic beam elements with consistent masses.
 #pragma once
 
-#include "checks/ElasticLine.h"
+#include "calc/ElasticLine.h"
 
 namespace zelm {
 

@@ -96,19 +96,24 @@ double reducedStress(double bending, double axial, double torsional, double shea
 
 StrengthCheck checkStrength(const ZELMShafts& shaft, const CalculationState& state,
                             const CheckSettings& settings) {
-    const PointForceInputs inputs = PointForceInputs::capture(shaft, state);
+    // A cone carries its stresses at its diameter at x: its mean diameter would understate them
+    // towards its thin end.
+    PointForceInputs inputs = PointForceInputs::capture(shaft, state);
+    inputs.localDiameters = true;
     const double length = inputs.sections.empty() ? 0.0 : inputs.sections.back().end;
-    const std::vector<double> positions = scanPositions(inputs, length, true);
+    const std::vector<ScanPoint> positions = scanPoints(inputs, length);
 
     StrengthCheck check;
     check.points.reserve(positions.size());
-    for (double x : positions) {
+    for (const auto& [x, side] : positions) {
         StressPoint p;
         p.x = x;
-        p.bending = std::hypot(bendingStressAt(inputs, x, Plane::XY), bendingStressAt(inputs, x, Plane::XZ));
-        p.shear = std::hypot(shearStressAt(inputs, x, Plane::XY), shearStressAt(inputs, x, Plane::XZ));
-        p.torsional = torsionalStressAt(inputs, x);
-        p.axial = axialStressAt(inputs, x);
+        p.bending = std::hypot(bendingStressAt(inputs, x, Plane::XY, side),
+                               bendingStressAt(inputs, x, Plane::XZ, side));
+        p.shear =
+            std::hypot(shearStressAt(inputs, x, Plane::XY, side), shearStressAt(inputs, x, Plane::XZ, side));
+        p.torsional = torsionalStressAt(inputs, x, side);
+        p.axial = axialStressAt(inputs, x, side);
         p.reduced = checkedResult(reducedStress(p.bending, p.axial, p.torsional, p.shear));
         if (check.points.empty() || p.reduced > check.largest.reduced) {
             check.largest = p;
@@ -116,14 +121,20 @@ StrengthCheck checkStrength(const ZELMShafts& shaft, const CalculationState& sta
         check.points.push_back(p);
     }
     const double largest = check.largest.reduced;
+    // A stress so small beside the strength that their quotient overflows counts as no stress:
+    // the factor is absent, never infinite.
+    const auto safety = [&](double strength) -> std::optional<double> {
+        const double factor = strength / largest;
+        return largest > 0.0 && std::isfinite(factor) ? std::optional<double>(factor) : std::nullopt;
+    };
     bool exceeded = false;
-    if (settings.yieldStrength && largest > 0.0) {
-        check.safetyYield = *settings.yieldStrength / largest;
-        exceeded = exceeded || *check.safetyYield <= 1.0;
+    if (settings.yieldStrength) {
+        check.safetyYield = safety(*settings.yieldStrength);
+        exceeded = exceeded || (check.safetyYield && *check.safetyYield <= 1.0);
     }
-    if (settings.tensileStrength && largest > 0.0) {
-        check.safetyTensile = *settings.tensileStrength / largest;
-        exceeded = exceeded || *check.safetyTensile <= 1.0;
+    if (settings.tensileStrength) {
+        check.safetyTensile = safety(*settings.tensileStrength);
+        exceeded = exceeded || (check.safetyTensile && *check.safetyTensile <= 1.0);
     }
     if (settings.yieldStrength || settings.tensileStrength) {
         check.verdict = exceeded ? Verdict::Exceeded : Verdict::Ok;
@@ -190,15 +201,9 @@ VerificationCheck verifyAgainstExact(const ZELMShafts& shaft, const CalculationS
                 exact.deflection(x, plane), "mm");
         }
     }
-    double largest = 0.0, largestAt = 0.0;
-    for (std::size_t k = 0; k < tables.deflectionSum.size(); ++k) {
-        if (tables.deflectionSum[k] > largest) {
-            largest = tables.deflectionSum[k];
-            largestAt = static_cast<double>(k);
-        }
-    }
+    const Extreme largest = largestDeflection(tables);
     const ElasticLine::Extreme exactLargest = exact.largestDeflection();
-    add("largest deflection", largestAt, largest, exactLargest.value, "mm");
+    add("largest deflection", largest.x, largest.value, exactLargest.value, "mm");
     check.deviations.back().exactPosition = exactLargest.position;
 
     // Equilibrium of the product's own numbers: its reactions against its loads and its weights.

@@ -56,6 +56,9 @@ public:
     virtual void tickCell(DesignerList list, RowHandle row, bool checked) = 0;
     // The window's close box.
     virtual void closeWindow() = 0;
+    // Undo and redo of the design edits (Ctrl+Z, Ctrl+Shift+Z).
+    virtual void undo() = 0;
+    virtual void redo() = 0;
     // Report on the results page, its save dialog answered with fileName (empty: cancelled).
     virtual void saveReport(const std::string& fileName) = 0;
 

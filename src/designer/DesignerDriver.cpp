@@ -46,6 +46,21 @@ struct ValueBox {
     void (frmShaftMaterial::*lostFocus)();
 };
 
+// The design before an action of the user; when the action is done, a design that changed is
+// an edit that Undo takes back.
+class DesignEdit {
+public:
+    explicit DesignEdit(frmShaft& window) : window_(window), before_(window.designText()) {}
+    ~DesignEdit() { window_.recordEdit(before_); }
+    DesignEdit(const DesignEdit&) = delete;
+    DesignEdit& operator=(const DesignEdit&) = delete;
+    const std::string& before() const { return before_; }
+
+private:
+    frmShaft& window_;
+    std::string before_;
+};
+
 ValueBox valueBox(MaterialValueBox box) {
     switch (box) {
     case MaterialValueBox::ModulusOfElasticity:
@@ -64,8 +79,17 @@ void DesignerDriver::click(DesignerButton button) {
     const ButtonHandler handler = buttonHandler(button);
     if ((window_.*handler.button).clickable() &&
         (!handler.onDesignPage || window_.picDesignParameterVisible)) {
+        const DesignEdit edit(window_);
         (window_.*handler.handler)();
     }
+}
+
+void DesignerDriver::undo() {
+    window_.undo();
+}
+
+void DesignerDriver::redo() {
+    window_.redo();
 }
 
 void DesignerDriver::chooseTab(int16_t tab) {
@@ -82,6 +106,7 @@ void DesignerDriver::chooseFeatureSide(int16_t index) {
     if (window_.picDesignParameterVisible && index >= 0 &&
         static_cast<size_t>(index) < window_.optFeatureSide.size() &&
         window_.optFeatureSide[static_cast<size_t>(index)].enabled) {
+        const DesignEdit edit(window_);
         window_.selectFeatureSide(index);
     }
 }
@@ -144,7 +169,13 @@ bool DesignerDriver::editable(DesignerList which, RowHandle row, EditKind kind, 
 void DesignerDriver::typeInCell(DesignerList which, RowHandle row, const std::string& text) {
     CellContent cell;
     if (editable(which, row, EditKind::FreeText, cell)) {
-        list(which).typeText(row, text);
+        std::string before;
+        {
+            const DesignEdit edit(window_);
+            before = edit.before();
+            list(which).typeText(row, text);
+        }
+        window_.afterTypedValue(before, which, cell, text);
     }
 }
 
@@ -152,6 +183,7 @@ void DesignerDriver::chooseInCell(DesignerList which, RowHandle row, int16_t ent
     CellContent cell;
     if (editable(which, row, EditKind::Choice, cell) && entry >= 0 &&
         static_cast<size_t>(entry) < cell.choices.size()) {
+        const DesignEdit edit(window_);
         list(which).chooseEntry(row, entry);
     }
 }
@@ -159,12 +191,13 @@ void DesignerDriver::chooseInCell(DesignerList which, RowHandle row, int16_t ent
 void DesignerDriver::tickCell(DesignerList which, RowHandle row, bool checked) {
     CellContent cell;
     if (editable(which, row, EditKind::CheckBox, cell)) {
+        const DesignEdit edit(window_);
         list(which).setChecked(row, checked);
     }
 }
 
 void DesignerDriver::closeWindow() {
-    window_.Form_Unload();
+    window_.closeBox();
 }
 
 void DesignerDriver::saveReport(const std::string& fileName) {

@@ -48,6 +48,10 @@ public:
     void tickCell(DesignerList list, RowHandle row, bool checked) override;
     // The window's close box.
     void closeWindow() override;
+    // Every action above that changes the design is an edit that can be undone (the window
+    // compares its design text before and after the action), on both pages.
+    void undo() override;
+    void redo() override;
     // Report on the results page, its save dialog answered with fileName; the driver prints no
     // PDF files.
     void saveReport(const std::string& fileName) override;

@@ -3,7 +3,7 @@
 
 #include "host/DesignText.h"
 #include "host/PartLists.h"
-#include "host/ShaftGeometry.h"
+#include "host/ShaftGeometryCheck.h"
 #include "host/ShaftTemplate.h"
 #include "support/ZelmError.h"
 
@@ -94,7 +94,18 @@ PartCreationResult createPartDocument(const PartCreationContext& context) {
 
     guarded([&] { writeDesignParameters(context); });
     guarded([&] { host.enableHostInteraction(); });
-    guarded([&] { host.saveDocument(document); });
+    try {
+        host.saveDocument(document);
+    } catch (const ZelmError& error) {
+        // A save the host could not do (not one the user cancelled) is a part that was not
+        // created: said so, and the window stays as after a failed build.
+        result.status = {PartFailure::Host, error.what()};
+        context.messages.showMessage(kPartBuildFailedTextId, MessageIcon::Information, kMessageTitleId);
+        guarded([&] { host.closeDocument(document); });
+        guarded([&] { host.releaseHost(); });
+        return result;
+    } catch (...) {
+    }
     context.events.processPendingEvents();
     bool saved = false;
     guarded([&] { saved = !host.documentPath(document).empty(); });

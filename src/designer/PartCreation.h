@@ -5,6 +5,7 @@
 
 #include "designer/EventPump.h"
 #include "host/CadHost.h"
+#include "host/DesignText.h"
 #include "host/PartBuilder.h"
 #include "model/RunState.h"
 #include "support/LocaleSource.h"
@@ -16,8 +17,6 @@
 
 namespace zelm {
 
-// The custom property that holds the stored design.
-inline constexpr std::string_view kDesignParametersProperty = "ZELM_Parameters";
 // Shown when the part cannot be built.
 inline constexpr int16_t kPartBuildFailedTextId = 128;
 
@@ -54,8 +53,9 @@ struct PartCreationResult {
 
 // The part steps of the Create command, each guarded on its own: a new part from the template
 // (in update mode the selected occurrence's part), ModelABlock, the stored design, the host's
-// save, the close, and in update mode the assembly's refresh. A failed build shows string 128,
-// closes the document unsaved and returns an empty file name; a cancelled save too returns one.
+// save, the close, and in update mode the assembly's refresh. A failed build or a save the host
+// fails (status PartFailure::Host) shows string 128, closes the document and returns an empty
+// file name; a cancelled save too returns one.
 PartCreationResult createPartDocument(const PartCreationContext& context);
 
 } // namespace zelm

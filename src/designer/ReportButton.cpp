@@ -3,11 +3,11 @@
 #include "designer/DesignerCalculation.h"
 #include "designer/ShaftReport.h"
 #include "designer/frmShaft.h"
+#include "support/OutputFiles.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 namespace zelm {
 
@@ -17,18 +17,6 @@ bool isPdfReportFile(const std::string& fileName) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".pdf";
 }
-
-namespace {
-
-// Writes the page; false when the file cannot be written completely.
-bool writeHtmlFile(const std::string& fileName, const std::string& html) {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out << html;
-    out.close();
-    return static_cast<bool>(out);
-}
-
-} // namespace
 
 void frmShaft::btnReport_Click(const ReportFiles& files) {
     if (!resultsComplete_) {
@@ -53,9 +41,10 @@ void frmShaft::btnReport_Click(const ReportFiles& files) {
     bool written = false;
     try {
         if (!isPdfReportFile(fileName)) {
-            written = writeHtmlFile(fileName, html);
-        } else if (files.writePdf) {
-            files.writePdf(html, fileName);
+            writeOutputFile(fileName, html);
+            written = true;
+        } else if (files.printPdf) {
+            writeOutputFile(fileName, files.printPdf(html));
             written = true;
         }
     } catch (const std::exception&) {

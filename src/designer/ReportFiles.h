@@ -10,9 +10,9 @@ namespace zelm {
 struct ReportFiles {
     // The save dialog: the full file name chosen, or empty text when the user cancelled.
     std::function<std::string()> askFileName;
-    // Prints the report's HTML page into a PDF file; throws std::exception when the file cannot be
-    // written. Empty: the view makes no PDF files.
-    std::function<void(const std::string& html, const std::string& fileName)> writePdf;
+    // The report's HTML page printed as a PDF document (the file's bytes); throws std::exception
+    // when it cannot be printed. Empty: the view makes no PDF files.
+    std::function<std::string(const std::string& html)> printPdf;
 };
 
 // Whether a report file is a PDF document: its name ends in ".pdf", in any case.

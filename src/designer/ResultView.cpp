@@ -102,7 +102,7 @@ void ResultView::graphProcedure(void (ResultView::*plotRoutine)()) {
     trapped([&] {
         context_.host.attachHost();
         try {
-            txtValue = readoutAt(cursorX).value_or(txtValue);
+            showReadouts();
             (this->*plotRoutine)();
         } catch (const std::exception&) {
             guarded(SkipSilently{}, [&] { context_.host.releaseHost(); });
@@ -124,7 +124,10 @@ void ResultView::optGraph_Click(int16_t Index) {
         selectOption(optGraph, static_cast<size_t>(Index));
         enableOptions(optPlane, true);
         if (cursorX >= totalLength()) {
+            // The cursor line goes with it: the readouts belong to the line's position.
             cursorX = 0.0;
+            const double X = pictureXAt(0);
+            setLine(kLineDrag, [&](LineControl& line) { line.x1 = line.x2 = X; });
         }
         lblUnit[0].clear();
         switch (Index) {
@@ -254,7 +257,7 @@ std::string ResultView::plainDecimalText(double value) const {
 
 std::optional<std::string> ResultView::readoutAt(double x) {
     CadHost& host = context_.host;
-    const auto inputs = [&] { return PointForceInputs::capture(shaft(), context_.calculation); };
+    const auto inputs = [&] { return pointInputs(shaft(), context_.calculation, context_.tables); };
     switch (kind()) {
     case GraphKind::Force:
         return host.formatUnit(UnitType::Force, forceValue(inputs(), selectedPlane(), x));
@@ -311,7 +314,7 @@ void ResultView::DeflectionGraph() {
         context_.host.attachHost();
         attached = true;
     });
-    guarded(SkipSilently{}, [&] { txtValue = readoutAt(cursorX).value_or(txtValue); });
+    guarded(SkipSilently{}, [&] { showReadouts(); });
     plotDeflection();
     if (attached) {
         guarded(SkipSilently{}, [&] { context_.host.releaseHost(); });
@@ -440,7 +443,7 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
 
 void ResultView::plotForce() {
     plot({4.0, true, true, ScaleTaken::WidthAndHeight, false}, [&](double length) {
-        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
         const int16_t plane = selectedPlane();
         return pointSamples(length, 15.0, [&](double x) { return forceValue(inputs, plane, x); });
     });
@@ -448,7 +451,7 @@ void ResultView::plotForce() {
 
 void ResultView::plotMoment() {
     plot({2.0, false, false, ScaleTaken::Width, false}, [&](double length) {
-        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
         const int16_t plane = graphPlane;
         return pointSamples(length, 10.0, [&](double x) { return momentValue(inputs, plane, x); });
     });
@@ -466,14 +469,14 @@ void ResultView::plotDeflection() {
 
 void ResultView::plotTorsion() {
     plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, [&](double length) {
-        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
         return pointSamples(length, 10.0, [&](double x) { return torsionalStressAt(inputs, x); });
     });
 }
 
 void ResultView::plotTension() {
     plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, [&](double length) {
-        const PointForceInputs inputs = PointForceInputs::capture(shaft(), context_.calculation);
+        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
         return pointSamples(length, 10.0, [&](double x) { return axialStressAt(inputs, x); });
     });
 }
@@ -507,6 +510,29 @@ void ResultView::clearReadouts() {
     txtValue.clear();
 }
 
+void ResultView::showPosition() {
+    CadHost& host = context_.host;
+    txtXCoordinate = host.formatUnit(UnitType::Length, cursorX / 1000, shaft().UOM(host).LengthPrecision());
+}
+
+void ResultView::showReadouts() {
+    showPosition();
+    txtValue = readoutAt(cursorX).value_or(std::string());
+}
+
+void ResultView::showReadoutsOrNone() {
+    guarded(
+        [&] {
+            txtXCoordinate.clear();
+            txtValue.clear();
+        },
+        [&] { showReadouts(); });
+}
+
+double ResultView::clampedToShaft(double X) {
+    return std::clamp(X, pictureXAt(0), pictureXAt(totalLength()));
+}
+
 void ResultView::showResultsPageCursor() {
     trapped([&] {
         const double middle = context_.pictCalRes.ScaleWidth() / 2;
@@ -519,9 +545,7 @@ void ResultView::showResultsPageCursor() {
             });
         }
         cursorX = positionAt(middle);
-        CadHost& host = context_.host;
-        txtXCoordinate =
-            host.formatUnit(UnitType::Length, cursorX / 1000, shaft().UOM(host).LengthPrecision());
+        showReadoutsOrNone();
     });
 }
 
@@ -541,35 +565,24 @@ void ResultView::pictCalRes_MouseDown(double X) {
         // A press up to a millimetre left of the shaft is still taken, at the shaft's start: a
         // cursor left before it would have no table entry for the next graph's readout.
         cursorX = std::max(u, 0.0);
-        CadHost& host = context_.host;
-        txtXCoordinate =
-            host.formatUnit(UnitType::Length, cursorX / 1000, shaft().UOM(host).LengthPrecision());
+        showReadoutsOrNone();
     });
 }
 
 void ResultView::pictCalRes_MouseMove(double X) {
     trapped([&] {
-        CadHost& host = context_.host;
         if (dragging != kFalse) {
+            // Dragged past an end, the cursor stays at that end.
+            const double shown = clampedToShaft(X);
             setLine(kShadowLineDrag, [&](LineControl& line) {
-                line.x1 = line.x2 = X;
+                line.x1 = line.x2 = shown;
                 line.visible = true;
             });
             setLine(kLineDrag, [](LineControl& line) { line.visible = false; });
             pictCalResMousePointer = GraphPointer::SizeWestEast;
-            cursorX = positionAt(X);
-            txtXCoordinate =
-                host.formatUnit(UnitType::Length, cursorX / 1000, shaft().UOM(host).LengthPrecision());
-        } else {
-            txtValue.clear();
+            cursorX = std::clamp(positionAt(shown), 0.0, totalLength());
         }
-        if (cursorX >= 0 && cursorX <= totalLength()) {
-            txtValue = readoutAt(cursorX).value_or(txtValue);
-        } else {
-            setLine(kShadowLineDrag, [](LineControl& line) { line.visible = false; });
-            setLine(kLineDrag, [](LineControl& line) { line.visible = false; });
-            clearReadouts();
-        }
+        showReadoutsOrNone();
     });
 }
 

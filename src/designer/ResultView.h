@@ -95,8 +95,12 @@ public:
 
     // ---- Cursor ----
     // The results page was opened: both lines to the middle of the picture, cursorX to the
-    // position there and its text into txtXCoordinate (txtValue keeps its text).
+    // position there, and both readouts at that position.
     void showResultsPageCursor();
+    // The mouse on the graph. A press on the shaft (or up to a millimetre left of it) places the
+    // cursor and shows both readouts there; dragging moves it, clamped to the shaft's ends; a
+    // press off the shaft empties the readouts. Whenever the readouts show, the value is the one
+    // at the position shown.
     void pictCalRes_MouseDown(double X);
     void pictCalRes_MouseMove(double X);
     void pictCalRes_MouseUp(double X);
@@ -183,6 +187,14 @@ private:
     void graphProcedure(void (ResultView::*plotRoutine)());
     void setLine(const char* name, const std::function<void(LineControl&)>& change);
     void clearReadouts();
+    // txtXCoordinate from cursorX.
+    void showPosition();
+    // Both readouts at cursorX; throws ZelmError when the value cannot be taken.
+    void showReadouts();
+    // Both readouts at cursorX, or both empty when the value cannot be taken.
+    void showReadoutsOrNone();
+    // Picture coordinate X limited to the shaft's two ends.
+    double clampedToShaft(double X);
 
     ResultViewContext context_;
 };

@@ -3,6 +3,7 @@
 #include "designer/HostSession.h"
 #include "designer/PlacedItem.h"
 #include "designer/frmShaft.h"
+#include "model/SectionRules.h"
 #include "support/Arithmetic.h"
 #include "support/Guarded.h"
 #include "support/ZelmError.h"
@@ -105,50 +106,18 @@ void frmShaft::sectionCellChanged(RowHandle row) {
 }
 
 bool frmShaft::typeHasRoom(int32_t type) {
-    return guardedValue(StaySilent{}, false, [&]() -> bool {
-        if (type == kSimpleShaft || type == kCone) {
-            return true;
-        }
-        const ZELMShafts& model = context_.run.shaftModel();
-        int count = 0;
-        for (int16_t i = 1; i <= model.Count(); ++i) {
-            if (model.Section1(i).SectionType() == type) {
-                ++count;
-            }
-        }
-        return count < 4;
-    });
+    return guardedValue(StaySilent{}, false,
+                        [&] { return zelm::typeHasRoom(context_.run.shaftModel(), type); });
 }
 
 bool frmShaft::sideHasRoom(int32_t type, int16_t side) {
-    return guardedValue(StaySilent{}, false, [&]() -> bool {
-        const ZELMShafts& model = context_.run.shaftModel();
-        int count = 0;
-        for (int16_t i = 1; i <= model.Count(); ++i) {
-            if (model.Section1(i).SectionType() == type && model.Section1(i).FeatureSide() == side) {
-                ++count;
-            }
-        }
-        return count < 4;
-    });
+    return guardedValue(StaySilent{}, false,
+                        [&] { return zelm::sideHasRoom(context_.run.shaftModel(), type, side); });
 }
 
 std::optional<int16_t> frmShaft::locknutSideWithRoom() {
-    return guardedValue(StaySilent{}, std::optional<int16_t>{0}, [&]() -> std::optional<int16_t> {
-        const ZELMShafts& model = context_.run.shaftModel();
-        int left = 0;
-        int right = 0;
-        for (int16_t i = 1; i <= model.Count(); ++i) {
-            const ShaftsSections& sec = model.Section1(i);
-            if (sec.SectionType() == kLocknutGroove) {
-                (sec.FeatureSide() == 0 ? left : right) += 1;
-            }
-        }
-        if (left >= 4 && right >= 4) {
-            return std::nullopt;
-        }
-        return left >= 4 ? int16_t{-1} : int16_t{0};
-    });
+    return guardedValue(StaySilent{}, std::optional<int16_t>{0},
+                        [&] { return zelm::locknutSideWithRoom(context_.run.shaftModel()); });
 }
 
 void frmShaft::changeSectionType(int16_t s, int16_t t) {

@@ -4,6 +4,7 @@
 #include "checks/CheckText.h"
 #include "designer/ResultView.h"
 #include "model/ShaftLayout.h"
+#include "results/LinearRange.h"
 #include "results/PointForces.h"
 #include "results/ResultSummary.h"
 #include "sketch/PictureRecorder.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <functional>
 
@@ -89,6 +91,8 @@ private:
     void pictures();
     void results();
     void checks();
+    void fatigue();
+    void bearingLives();
     void verification();
     void settings();
 
@@ -107,6 +111,8 @@ std::string HtmlWriter::write() {
     pictures();
     results();
     checks();
+    fatigue();
+    bearingLives();
     verification();
     settings();
     out_ += "</body>\n</html>\n";
@@ -281,7 +287,13 @@ void HtmlWriter::pictures() {
 
 void HtmlWriter::results() {
     const ZELMShafts& shaft = c_.run.shaftModel();
-    out_ += "<section id=\"results\">\n<h2>" + text(kReportResultsTextId) + "</h2>\n<table>\n";
+    out_ += "<section id=\"results\">\n<h2>" + text(kReportResultsTextId) + "</h2>\n";
+    const std::string warning = linearTheoryWarning(c_.tables, c_.texts.text(kLinearTheoryWarningTextId),
+                                                    c_.locale.decimalSeparator());
+    if (!warning.empty()) {
+        out_ += "<p class=\"exceeded\">" + escapeXml(warning) + "</p>\n";
+    }
+    out_ += "<table>\n";
     row({text(90), text(81), text(82)}, true);
     const int16_t unitOf[3] = {kNewtonTextId, kRadianTextId, kMillimetreTextId};
     for (const ResultRow& r : resultRows(shaft, c_.calculation, c_.tables)) {
@@ -292,7 +304,7 @@ void HtmlWriter::results() {
     out_ += "</table>\n<p>Shaft weight " + number(c_.calculation.shaftWeight) + " " + text(kNewtonTextId) +
             ".</p>\n</section>\n";
 
-    const LargestValues largest = largestValues(PointForceInputs::capture(shaft, c_.calculation), c_.tables,
+    const LargestValues largest = largestValues(pointInputs(shaft, c_.calculation, c_.tables), c_.tables,
                                                 ShaftLayout(shaft).totalLength());
     out_ += "<section id=\"largest\">\n<h2>" + text(kReportLargestValuesTextId) + "</h2>\n<table>\n";
     row({"", text(83), text(kPositionTextId)}, true);
@@ -347,6 +359,137 @@ void HtmlWriter::checks() {
     out_ += "</table>\n</section>\n";
 }
 
+void HtmlWriter::fatigue() {
+    out_ += "<section id=\"fatigue\">\n<h2>Fatigue and static strength at the notches</h2>\n";
+    if (!c_.fatigue) {
+        out_ += "<p class=\"note\">Not run: DIN 743 at every notch needs the check settings (fillet radii, "
+                "roughness, material class); zelm-shaft report --settings FILE.json adds it here.</p>\n"
+                "</section>\n";
+        return;
+    }
+    const FatigueCheck& f = *c_.fatigue;
+    auto opt = [&](const std::optional<double>& v) { return v ? number(*v, 4) : std::string("-"); };
+    auto safety = [&](double v) { return std::isfinite(v) ? number(v, 3) : std::string("no stress"); };
+    out_ += "<h3 id=\"fatigue-verdict\">" + escapeXml(f.method) + ": " + verdict(f.verdict) +
+            "</h3>\n<p>Load case " + std::to_string(static_cast<int>(f.loadCase)) +
+            "; bending fully reversed (the shaft turns); torsion " + torsionKindKey(f.torsion) +
+            "; axial static; peak factor " + number(f.peakFactor, 4) + "; S_min " + number(f.sMin, 3) +
+            "; d_eff " + millimetres(f.dEff) + " mm. Material: ";
+    if (f.material.material) {
+        const din743::Material& m = *f.material.material;
+        out_ += std::string(din743::materialClassKey(m.materialClass)) + ", &#963;_B " + number(m.sigmaB) +
+                ", &#963;_S " + number(m.sigmaS) + " N/mm&#178; at the reference diameter (" +
+                escapeXml(f.material.source) + ").</p>\n";
+    } else {
+        out_ += escapeXml(f.material.reason) + ".</p>\n";
+    }
+    out_ += "<table>\n";
+    row({"x (mm)",        "Notch",     "d (mm)",     "K1B",        "K1S",        "&#945;_b",    "&#945;_t",
+         "G&#8242;_b",    "n_b",       "n_t",        "&#946;_b",   "&#946;_t",   "K2",          "K_F&#963;",
+         "K_F&#964;",     "K_V",       "K_&#963;",   "K_&#964;",   "&#963;_bWK", "&#964;_tWK",  "&#968;_b",
+         "&#968;_&#964;", "&#963;_ba", "&#964;_tm",  "&#964;_ta",  "&#963;_mv",  "&#963;_bADK", "&#964;_tADK",
+         "K2F",           "&#947;_F",  "&#963;_bFK", "&#964;_tFK", "S_D",        "S_F",         ""},
+        true);
+    for (const NotchCheck& n : f.notches) {
+        const din743::Result& r = n.result;
+        const std::string name = escapeXml(n.site.feature) + (n.site.model.empty() ? "" : " *");
+        if (!r.checked) {
+            out_ += "<tr><td>" + millimetres(n.x) + "</td><td>" + name + "</td><td>" + millimetres(n.d) +
+                    "</td><td colspan=\"31\">not checked: " + escapeXml(r.notCheckedReason) + "</td><td>" +
+                    verdict(n.verdict) + "</td></tr>\n";
+            continue;
+        }
+        row({millimetres(n.x),
+             name,
+             millimetres(n.d),
+             number(r.K1B, 4),
+             number(r.K1S, 4),
+             opt(r.bending.alpha),
+             opt(r.torsion.alpha),
+             opt(r.bending.G),
+             opt(r.bending.n),
+             opt(r.torsion.n),
+             number(r.bending.beta, 4),
+             number(r.torsion.beta, 4),
+             number(r.bending.K2, 4),
+             number(r.bending.KF, 4),
+             number(r.torsion.KF, 4),
+             number(r.KV, 3),
+             number(r.bending.K, 4),
+             number(r.torsion.K, 4),
+             number(r.bending.WK, 4),
+             number(r.torsion.WK, 4),
+             number(r.bending.psi, 4),
+             number(r.torsion.psi, 4),
+             number(n.stresses.bendingAmplitude, 4),
+             number(n.stresses.torsionMean, 4),
+             number(n.stresses.torsionAmplitude, 4),
+             number(r.sigmaMv, 4),
+             opt(r.bending.ADK),
+             opt(r.torsion.ADK),
+             number(r.bending.K2F, 3),
+             number(r.bending.gammaF, 3),
+             number(r.bending.FK, 4),
+             number(r.torsion.FK, 4),
+             safety(r.SD),
+             safety(r.SF),
+             verdict(n.verdict)});
+    }
+    out_ += "</table>\n";
+    for (const NotchCheck& n : f.notches) {
+        if (!n.site.model.empty()) {
+            out_ += "<p class=\"note\">* " + escapeXml(n.site.feature) + ": " + escapeXml(n.site.model) +
+                    ".</p>\n";
+        }
+        for (const std::string& note : n.result.notes) {
+            out_ += "<p class=\"note\">" + escapeXml(n.site.feature) + ": " + escapeXml(note) + ".</p>\n";
+        }
+    }
+    out_ += "<p class=\"note\">Stresses and limits in N/mm&#178;. See docs/checks.md for every formula and "
+            "the readings taken.</p>\n</section>\n";
+}
+
+void HtmlWriter::bearingLives() {
+    out_ += "<section id=\"bearing-lives\">\n<h2>Bearing rating life (ISO 281)</h2>\n";
+    if (!c_.bearingLives) {
+        out_ +=
+            "<p class=\"note\">Not run: the bearings' data come from the check settings; zelm-shaft report "
+            "--settings FILE.json adds them here.</p>\n</section>\n";
+        return;
+    }
+    const BearingLifeCheck& b = *c_.bearingLives;
+    out_ += "<h3 id=\"bearing-lives-verdict\">Rating life: " + verdict(b.verdict) + "</h3>\n<p>Speed " +
+            (b.speed ? number(*b.speed) + " rpm" : std::string("not given")) + ", required life " +
+            (b.requiredHours ? number(*b.requiredHours) + " h" : std::string("not given")) +
+            ", reliability " + number(b.reliability, 4) + " %.</p>\n<table>\n";
+    auto opt = [&](const std::optional<double>& v) { return v ? number(*v, 5) : std::string("-"); };
+    row({text(50), "Bearing", "Fr (N)", "Fa (N)", "X", "Y", "e", "P (N)", "p", "L10 (10&#8310; rev)",
+         "L10h (h)", "a1", "&#954;", "a_ISO", "Lnm (10&#8310; rev)", "Lnmh (h)", ""},
+        true);
+    for (std::size_t j = 0; j < 2; ++j) {
+        const auto& s = b.supports[j];
+        const iso281::Life& l = s.life;
+        const std::string bearing = s.bearing
+                                        ? escapeXml(std::string(bearingSlopeLimit(s.bearing->type).name) +
+                                                    " " + s.bearing->designation)
+                                        : std::string("-");
+        if (!l.checked) {
+            out_ += "<tr><td>" + std::to_string(j + 1) + "</td><td>" + bearing + "</td><td>" +
+                    number(s.Fr, 5) + "</td><td>" + number(s.Fa, 5) +
+                    "</td><td colspan=\"12\">not checked: " + escapeXml(l.notCheckedReason) + "</td><td>" +
+                    verdict(l.verdict) + "</td></tr>\n";
+            continue;
+        }
+        row({std::to_string(j + 1), bearing, number(s.Fr, 5), number(s.Fa, 5), number(l.X, 4), number(l.Y, 4),
+             opt(l.e), number(l.P, 5), number(l.p, 4), number(l.L10, 5), opt(l.L10h), number(l.a1, 3),
+             opt(l.kappa), opt(l.aISO), number(l.Lnm, 5), opt(l.Lnmh), verdict(l.verdict)});
+        for (const std::string& note : l.notes) {
+            out_ += "<tr><td></td><td colspan=\"16\" class=\"note\">" + escapeXml(note) + "</td></tr>\n";
+        }
+    }
+    out_ += "</table>\n</section>\n";
+}
+
 void HtmlWriter::verification() {
     const VerificationCheck& v = c_.checks.verification;
     out_ += "<section id=\"verification\">\n<h2>" + text(kReportVerificationTextId) + "</h2>\n<table>\n";
@@ -379,7 +522,9 @@ void HtmlWriter::settings() {
     row({"Bearing types", std::string(bearingSlopeLimit(c_.settings.bearings[0]).name) + ", " +
                               bearingSlopeLimit(c_.settings.bearings[1]).name});
     row({"Operating speed", c_.settings.speedRpm ? number(*c_.settings.speedRpm) + " rpm" : "not given"});
-    row({"Tables", "moment, slope and deflection at every whole millimetre"});
+    row({"Tables", c_.tables.method == ElasticLineMethod::Exact
+                       ? "moment, slope and deflection at every whole millimetre, from the exact elastic line"
+                       : "moment, slope and deflection at every whole millimetre"});
     row({"Strength scan", std::to_string(c_.checks.strength.points.size()) +
                               " positions: every millimetre and both sides of every jump"});
     out_ += "</table>\n</section>\n";

@@ -5,6 +5,7 @@
 
 #include "calc/CalculationState.h"
 #include "checks/ShaftChecks.h"
+#include "checks/SignOffChecks.h"
 #include "host/CadHost.h"
 #include "model/RunState.h"
 #include "results/ResultTables.h"
@@ -46,6 +47,10 @@ struct ReportContext {
     const LocaleSource& locale;
     std::string designName; // the design file's or part's name, shown under the title
     std::string date;       // shown as it is, e.g. "2026-12-13 08:15"
+    // The sign-off checks (DIN 743 at every notch, ISO 281 lives) when they were run with a
+    // check settings record; without them the report says how to run them.
+    const FatigueCheck* fatigue = nullptr;
+    const BearingLifeCheck* bearingLives = nullptr;
 };
 
 // The whole page. Throws ZelmError when a value cannot be formatted or a graph cannot be drawn.

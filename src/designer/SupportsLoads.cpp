@@ -235,8 +235,9 @@ void frmShaft::btnAddLoad_Click() {
         ZELMShafts& model = context_.run.shaftModel();
         const int16_t r = model.AddLoad();
         if (r > 0) {
-            selectedLoad = model.LoadCount();
-            model.ArrangeLoadsAscendingOrder();
+            // The list shows the new station under its number after the ordering, so that the
+            // next edit lands on it.
+            selectedLoad = model.ArrangeLoadsAscendingOrder(model.addedLoad());
             buildSelectorLists();
             fillLoadList(selectedLoad);
         }

@@ -9,6 +9,7 @@
 #include "designer/frmShaftMaterial.h"
 #include "host/DesignText.h"
 #include "model/ShaftLayout.h"
+#include "results/LinearRange.h"
 #include "support/Arithmetic.h"
 #include "support/Guarded.h"
 #include "support/Help.h"
@@ -16,10 +17,15 @@
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace zelm {
 
 frmShaft::frmShaft(DesignerContext& context)
-    : context_(context), calculation_(std::make_unique<DesignerCalculation>(context)) {
+    : context_(context), calculation_(std::make_unique<DesignerCalculation>(context)),
+      method_(methodNamed(context.settings.readProductSetting(kMethodSetting))
+                  .value_or(ElasticLineMethod::Millimetre)) {
     btnAddSupport.visible = false;
     btnRemoveSupport.visible = false;
     context_.surface.CVLShaftParameters.cellChanged = [this](RowHandle row) { sectionCellChanged(row); };
@@ -106,6 +112,95 @@ void frmShaft::unloadWindow() {
     Form_Unload();
 }
 
+std::string frmShaft::designText() const {
+    return guardedValue(StaySilent{}, std::string(),
+                        [&] { return buildParameterText(context_.run, context_.locale); });
+}
+
+bool frmShaft::designChanged() const {
+    return loaded_ && designText() != openedDesign_;
+}
+
+bool frmShaft::mayDiscardDesign() {
+    if (!designChanged() || context_.settings.readProductSetting(kAskBeforeDiscardingSetting) == "no") {
+        return true;
+    }
+    return context_.messages.confirm(kDiscardQuestionTextId, kDiscardAnswerTextId, kKeepEditingAnswerTextId,
+                                     kMessageTitleId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo and redo
+
+namespace {
+
+// Edits kept for Undo; older ones are dropped.
+constexpr size_t kUndoDepth = 200;
+
+} // namespace
+
+void frmShaft::recordEdit(const std::string& before) {
+    if (!loaded_ || before.empty() || designText() == before) {
+        return;
+    }
+    undoList_.push_back(before);
+    if (undoList_.size() > kUndoDepth) {
+        undoList_.erase(undoList_.begin());
+    }
+    redoList_.clear();
+}
+
+void frmShaft::undo() {
+    if (!loaded_ || undoList_.empty()) {
+        return;
+    }
+    redoList_.push_back(designText());
+    const std::string design = std::move(undoList_.back());
+    undoList_.pop_back();
+    showDesign(design);
+}
+
+void frmShaft::redo() {
+    if (!loaded_ || redoList_.empty()) {
+        return;
+    }
+    undoList_.push_back(designText());
+    const std::string design = std::move(redoList_.back());
+    redoList_.pop_back();
+    showDesign(design);
+}
+
+void frmShaft::showDesign(const std::string& design) {
+    trapped([&] {
+        ListControl& supports = context_.surface.CVLSupports;
+        ListControl& loads = context_.surface.CVLLoads;
+        const int16_t section = shownSection();
+        const int16_t support = chosenNumber(supports, supports.firstRow());
+        const int16_t load = chosenNumber(loads, loads.firstRow());
+        const ParameterTextResult read = parseParameterText(design, context_.run);
+        if (read.failed()) {
+            throw ZelmError(ErrorKind::InvalidValue, read.message);
+        }
+        const ZELMShafts& model = context_.run.shaftModel();
+        statusText.clear();
+        selectTab(1);
+        enableSectionButtons();
+        enableLoadButtons();
+        buildSelectorLists();
+        selectedSupport = std::min(support, model.SupportCount());
+        selectedLoad = std::min(load, model.LoadCount());
+        fillSupportList(selectedSupport);
+        fillLoadList(selectedLoad);
+        fillSectionSelector(static_cast<int16_t>(std::min(section, model.Count()) - 1));
+    });
+}
+
+void frmShaft::closeBox() {
+    if (mayDiscardDesign()) {
+        Form_Unload();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Window life
 
@@ -163,6 +258,11 @@ void frmShaft::readStoredDesign() {
                     startWithoutStoredMaterial();
                     return;
                 }
+                // The title names the part being updated.
+                const std::string part = std::filesystem::path(item.OccurrenceFileName).filename().string();
+                if (!part.empty()) {
+                    caption = text(3) + " - " + part;
+                }
                 const std::string stored =
                     context_.host.readCustomProperty(item.OccurrenceDocument, "ZELM_Parameters");
                 const ParameterTextResult result = parseParameterText(stored, context_.run);
@@ -210,6 +310,7 @@ void frmShaft::Form_Load() {
         btnCalculate_Click();
         selectTab(1);
         redrawSketch(int16_t{1}, selectedSupport, selectedLoad);
+        openedDesign_ = buildParameterText(context_.run, context_.locale);
     });
 }
 
@@ -303,8 +404,9 @@ void frmShaft::btnCalculate_Click() {
         // calculation of the product. The window adds its messages, its graph and its pages.
         DesignerCalculation& calc = *calculation_;
         resultsComplete_ = false;
-        const CalculateOutcome outcome =
-            calculateWork(context_.run, calc.state, calc.tables, context_.messages);
+        statusText.clear();
+        const CalculateOutcome outcome = calculateWork(
+            context_.run, calc.state, calc.tables, context_.messages, MaterialDefaults::Designer, method_);
         resultsComplete_ = outcome == CalculateOutcome::Calculated;
         switch (outcome) {
         case CalculateOutcome::TorqueUnbalanced:
@@ -324,6 +426,8 @@ void frmShaft::btnCalculate_Click() {
             selectTab(1);
             break;
         case CalculateOutcome::Calculated:
+            statusText = linearTheoryWarning(calc.tables, text(kLinearTheoryWarningTextId),
+                                             context_.locale.decimalSeparator());
             // The tables do not depend on the graph: resetting the view after them shows the same.
             calc.view.resetResultView();
             [[fallthrough]];
@@ -339,7 +443,11 @@ void frmShaft::btnCalculate_Click() {
 }
 
 void frmShaft::btnCancel_Click() {
-    trapped([&] { unloadWindow(); });
+    trapped([&] {
+        if (mayDiscardDesign()) {
+            unloadWindow();
+        }
+    });
 }
 
 void frmShaft::btnCreate_Click() {
@@ -370,7 +478,12 @@ void frmShaft::btnCreate_Click() {
 std::string frmShaft::CreatePart() {
     const PartCreationResult result = createPartDocument(partCreationContext());
     if (result.status.number == 0) {
-        skipped([&] { unloadWindow(); });
+        if (result.fileName.empty()) {
+            // The save dialog was cancelled: nothing was kept, so the design is not lost either.
+            visible_ = true;
+        } else {
+            skipped([&] { unloadWindow(); });
+        }
     }
     return result.fileName;
 }
@@ -455,14 +568,14 @@ void frmShaft::pictCalRes_MouseUp(double X) {
 // ---------------------------------------------------------------------------------------------
 // Section selector and shared procedures
 
-void frmShaft::fillSectionSelector() {
+void frmShaft::fillSectionSelector(int16_t entry) {
     const int16_t count = context_.run.shaftModel().Count();
     cboSection.items.clear();
     cboSection.listIndex = -1;
     for (int16_t i = 1; i <= count; ++i) {
         cboSection.items.push_back(std::to_string(i));
     }
-    selectSectionEntry(0);
+    selectSectionEntry(entry);
 }
 
 void frmShaft::selectSectionEntry(int16_t listIndex) {
@@ -514,14 +627,14 @@ void frmShaft::showSectionTypePicture(int16_t section) {
 
 void frmShaft::enableSectionButtons() {
     const int16_t count = context_.run.shaftModel().Count();
-    btnAddBefore.enabled = count != 25;
-    btnAddAfter.enabled = count != 25;
+    btnAddBefore.enabled = count != ZELMShafts::kSectionCapacity;
+    btnAddAfter.enabled = count != ZELMShafts::kSectionCapacity;
     btnDelete.enabled = count >= 2;
 }
 
 void frmShaft::enableLoadButtons() {
     const int16_t count = context_.run.shaftModel().LoadCount();
-    if (count > 14) {
+    if (count >= ZELMShafts::kLoadCapacity) {
         btnAddLoad.enabled = false;
     } else {
         btnAddLoad.enabled = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "designer/Controls.h"
+#include "designer/DesignerActions.h"
 #include "designer/DesignerSurface.h"
 #include "designer/EventPump.h"
 #include "designer/HelpViewer.h"
@@ -15,6 +16,7 @@
 #include "host/CadHost.h"
 #include "host/PartBuilder.h"
 #include "model/RunState.h"
+#include "results/ResultTables.h"
 #include "sketch/PictureBox.h"
 #include "support/LocaleSource.h"
 #include "support/LocalisedTexts.h"
@@ -58,6 +60,24 @@ enum class SectionTypePicture : int16_t { None = 0, SimpleShaft, RingGroove, Key
 // The font size the window starts with, before the localised texts name one.
 inline constexpr double kDefaultFontSize = 8.25;
 
+// The question before a changed design is discarded, and its two answers.
+inline constexpr int16_t kDiscardQuestionTextId = 150;
+inline constexpr int16_t kDiscardAnswerTextId = 151;
+inline constexpr int16_t kKeepEditingAnswerTextId = 152;
+// The status line's texts: why a typed value was not taken ("%1" is the text typed), what a
+// row takes, and the warning after results beyond the linear beam theory ("%1" the slope).
+inline constexpr int16_t kNotANumberTextId = 153;
+inline constexpr int16_t kTooLargeTextId = 154;
+inline constexpr int16_t kBelowZeroTextId = 155;
+inline constexpr int16_t kZeroTextId = 156;
+inline constexpr int16_t kDoesNotFitTextId = 157;
+inline constexpr int16_t kLengthRowsTakeTextId = 158;
+inline constexpr int16_t kDistanceRowsTakeTextId = 159;
+inline constexpr int16_t kLoadRowsTakeTextId = 160;
+
+// The setting that turns the question off ("no"); any other value asks.
+inline constexpr const char* kAskBeforeDiscardingSetting = "Designer/AskBeforeDiscarding";
+
 class frmShaft {
 public:
     explicit frmShaft(DesignerContext& context);
@@ -70,12 +90,39 @@ public:
     void Form_Activate();
     // The close box, Cancel and the automatic closes end here.
     void Form_Unload();
+    // The user's close box: asks before a changed design is discarded, then unloads.
+    void closeBox();
+    // Whether the design differs from the one the window was opened with.
+    bool designChanged() const;
     bool loaded() const { return loaded_; }
     // Called at the end of every Unload, so that a view can close the window it shows.
     std::function<void()> unloaded;
     // Hidden by a Create whose build failed; stays loaded.
     bool visible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
+
+    // ---- Status line ----
+    // Why the last typed value was not taken and what its row takes; empty after a value taken.
+    std::string statusText;
+    // After text was typed into cell (its content before the edit) of list, the design text
+    // before being designBefore: a value the design did not take puts the reason into
+    // statusText, one it took empties it.
+    void afterTypedValue(const std::string& designBefore, DesignerList list, const CellContent& cell,
+                         const std::string& typed);
+
+    // ---- The design and its edits ----
+    // The design text of the window's shaft and material (empty when it cannot be written).
+    std::string designText() const;
+    // After an action of the user: a design that differs from before is an edit that Undo takes
+    // back; it empties the redo list.
+    void recordEdit(const std::string& before);
+    bool canUndo() const { return !undoList_.empty(); }
+    bool canRedo() const { return !redoList_.empty(); }
+    // The design before the last edit (after the last undone one) again, shown on the design page.
+    void undo();
+    void redo();
+    // Shows designText's design on the design page: the lists, the selectors and the sketch.
+    void showDesign(const std::string& design);
 
     // ---- Tab strip ----
     void TabStrip_Click();
@@ -85,6 +132,11 @@ public:
 
     // ---- Commands ----
     void btnCalculate_Click();
+    // The elastic line Calculate takes slopes and deflections from: the setting
+    // "Calculation/Method" ("millimetre", the default, or "exact") when the window is made, then
+    // the user's choice, kept for every later Calculate of the window.
+    ElasticLineMethod elasticLineMethod() const { return method_; }
+    void setElasticLineMethod(ElasticLineMethod method) { method_ = method; }
     void btnCancel_Click();
     void btnHelp_Click();
     // Create: hides the window, builds the part (a new one, or in update mode the selected
@@ -196,12 +248,19 @@ private:
     static void skipped(const std::function<void()>& step);
     void showMessage(int16_t id, MessageIcon icon);
     void unloadWindow();
+    // True when the user lets a changed design go (or it has not changed, or the setting says
+    // not to ask); false keeps the window open.
+    bool mayDiscardDesign();
+    // The value of typed text in the row's quantity (lengths and forces in the host's units,
+    // moments in N·m); empty when it is not one.
+    std::optional<double> typedValue(DesignerList list, int16_t rowTag, const std::string& typed);
     PartCreationContext partCreationContext();
 
     void applyWindowTexts();
     void readStoredDesign();
     void startWithoutStoredMaterial();
-    void fillSectionSelector();
+    // The section selector lists every section and shows entry (0-based).
+    void fillSectionSelector(int16_t entry = 0);
     void enableSectionButtons();
     void enableLoadButtons();
     // Redraws the sketch on the design page; section 0 means the one cboSection shows.
@@ -238,7 +297,11 @@ private:
     std::unique_ptr<frmShaftMaterial> materialDialog_;
     bool loaded_ = false;
     bool visible_ = false;
-    bool resultsComplete_ = false; // the last calculation ran through and filled the tables
+    bool resultsComplete_ = false;      // the last calculation ran through and filled the tables
+    ElasticLineMethod method_ = ElasticLineMethod::Millimetre;
+    std::string openedDesign_;          // the design text when the window was loaded
+    std::vector<std::string> undoList_; // the designs before each edit, the last edit last
+    std::vector<std::string> redoList_; // the designs undone, the last undone last
     int16_t selectedTab_ = 1;
 };
 

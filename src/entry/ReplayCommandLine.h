@@ -44,6 +44,20 @@ inline void addReplayOptions(CLI::App& command, ReplayOptions& options, const st
     } else {
         assembly->check(CLI::IsMember({"saved", "unsaved"}));
     }
+    command
+        .add_option("--remote-host", options.remoteHost,
+                    "The CAD host is the add-on at the other end of this connected socket (a file "
+                    "descriptor it passes down): it says the mode, the standard, the document, the "
+                    "selection and the units, and takes the created part (docs/freecad.md)")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(command.get_option("--update"))
+        ->excludes(command.get_option("--update-assembly"))
+        ->excludes(command.get_option("--select"))
+        ->excludes(command.get_option("--save-as"))
+        ->excludes(command.get_option("--save-cancel"))
+        ->excludes(command.get_option("--selection"))
+        ->excludes(command.get_option("--assembly"))
+        ->excludes(command.get_option("--standard"));
     command.add_option(script, options.script, "Script of user actions, or - for standard input");
     command.footer(replayScriptHelp());
 }

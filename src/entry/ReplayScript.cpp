@@ -4,6 +4,7 @@
 
 #include "designer/DesignerCalculation.h"
 #include "designer/DesignerDriver.h"
+#include "designer/PartCreation.h"
 #include "designer/frmShaft.h"
 #include "designer/frmShaftMaterial.h"
 #include "entry/DesignerRoot.h"
@@ -11,6 +12,7 @@
 #include "support/InputText.h"
 #include "support/MessageText.h"
 #include "support/PlainNumber.h"
+#include "support/ZelmError.h"
 
 #include <algorithm>
 #include <array>
@@ -180,6 +182,9 @@ struct ReplayCommands {
              [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::Create); }},
             {"cancel", 0, 0, "", "", noCheck,
              [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::Cancel); }},
+            {"undo", 0, 0, "undo | redo", "take the last design edit back, or do it again", noCheck,
+             [](ReplayScript& s, const ReplayLine&) { s.actions_->undo(); }},
+            {"redo", 0, 0, "", "", noCheck, [](ReplayScript& s, const ReplayLine&) { s.actions_->redo(); }},
             {"help", 0, 0, "", "", noCheck,
              [](ReplayScript& s, const ReplayLine&) { clickOn(s, DesignerButton::Help); }},
             {"support-cell", 2, 1000, "support-cell TAG VALUE",
@@ -291,7 +296,8 @@ std::string replayScriptHelp() {
            R"(The design page's controls (sections, supports, loads, material) do nothing while the results
 page is shown, as the graph and the cursor do on the design page. Numbers are typed in the
 user's locale; lengths may carry a unit ("2 mm", "0.002 m").
-Output: "message ID ICON" for every message box, the print results, "help TOPIC" and
+Output: "message ID ICON" for every message box, "question ID accepted" for every question
+(a script accepts them all), the print results, "help TOPIC" and
 "help closed" for the help viewer, and "closed" when the window closes. "print documents" (what the
 host did to its documents) also runs after the window has closed, e.g. after a Create.)";
 }
@@ -520,6 +526,11 @@ void PrintedMessages::showMessage(int16_t textId, MessageIcon icon, int16_t) {
     out_ << "message " << textId << ' ' << iconName(icon) << '\n';
 }
 
+bool PrintedMessages::confirm(int16_t textId, int16_t, int16_t, int16_t) {
+    out_ << "question " << textId << " accepted\n";
+    return true;
+}
+
 HelpWindowHandle PrintedHelpViewer::showTopic(const std::string& helpFile, int32_t topic) {
     out_ << "help " << topic << '\n';
     if (shown_ != nullptr) {
@@ -552,6 +563,13 @@ namespace {
 bool isStepFile(const std::string& path) {
     if (path == "-") {
         return false;
+    }
+    // A pipe or a device could keep the reader waiting for ever: only a file is read.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        throw ReplayError(path + " is not a regular file");
     }
     std::ifstream file(path, std::ios::binary);
     std::string start(13, '\0');
@@ -599,8 +617,20 @@ DesignerSession::DesignerSession(const ReplayOptions& options, const SettingsRea
         if (!options.updateFile.empty() && !updateFromStep_) {
             stored_ = trimmed(readInputText(options.updateFile, "design file"));
         }
+        if (options.remoteHost >= 0) {
+            remote_.emplace(options.remoteHost, locale);
+        }
     } catch (const InputError& error) {
         throw ReplayError(error.what());
+    } catch (const ZelmError& error) {
+        throw ReplayError(error.what());
+    }
+}
+
+void DesignerSession::setDocumentFiles(DocumentFiles* files) {
+    host.setDocumentFiles(files);
+    if (remote_) {
+        remote_->setDocumentFiles(files);
     }
 }
 
@@ -645,6 +675,9 @@ bool DesignerSession::prepareHost() {
                 host.setCustomProperty(part, "ZELM_Parameters", *stored_);
             }
         }
+        if (options_.selection.empty()) {
+            requireStoredDesign(part, options_.updateFile.empty() ? partFile : options_.updateFile);
+        }
         host.activate(active);
         const SelectedItem occurrence{partOccurrenceType, partFile, part};
         std::vector<SelectedItem> selection{occurrence};
@@ -658,6 +691,33 @@ bool DesignerSession::prepareHost() {
         host.setSelection(active, selection);
     }
     return update;
+}
+
+// The designer reads a stored design it cannot take as no design at all and closes, or opens the
+// default shaft, without a word, as a CAD host's command would; the session says why first.
+void DesignerSession::requireStoredDesign(CadDocument part, const std::string& name) {
+    const std::string property(kDesignParametersProperty);
+    const auto& properties = host.document(part).customProperties;
+    const auto stored = std::count_if(properties.begin(), properties.end(),
+                                      [&](const auto& entry) { return entry.first == property; });
+    if (stored != 1) {
+        throw ReplayError(name + (stored == 0 ? " holds no stored design (no property \"" + property + "\")"
+                                              : " holds " + std::to_string(stored) + " properties \"" +
+                                                    property + "\"; which is the design cannot be told"));
+    }
+    const std::string text = host.readCustomProperty(part, property);
+    RunState scratch;
+    scratch.standardChoosen = static_cast<int16_t>(options_.standard);
+    const ParameterTextResult result = parseParameterText(text, scratch);
+    if (result.failed()) {
+        throw ReplayError(name + ": the stored design cannot be read: field " +
+                          std::to_string(result.failedField) + ": " + result.message);
+    }
+    if (result.outcome == ParameterTextOutcome::Unchanged) {
+        throw ReplayError(name + (text.empty() ? ": the stored design is empty"
+                                               : ": the stored design " + quotedForMessage(text) +
+                                                     " is not a design text (no \"#ER#\" field separator)"));
+    }
 }
 
 CadDocument DesignerSession::openFile(const std::string& path) {
@@ -678,9 +738,9 @@ CadDocument DesignerSession::openAssemblyFile(const std::string& path) {
 
 void DesignerSession::run(DesignerRoot& root, ReplayScript* script, std::ostream& out, std::ostream& errors,
                           const std::string& program) {
-    const bool update = prepareHost();
+    const bool update = remote_ ? remote_->start().update : prepareHost();
     clsTrunnix& component = root.component();
-    int16_t standard = static_cast<int16_t>(options_.standard);
+    int16_t standard = remote_ ? remote_->start().standard : static_cast<int16_t>(options_.standard);
     try {
         if (update) {
             component.UpdateShaft(standard);

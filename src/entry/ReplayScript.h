@@ -10,6 +10,7 @@
 #include "designer/ModalDisplay.h"
 #include "host/EmbeddedHost.h"
 #include "host/PartBuilder.h"
+#include "host/RemoteHost.h"
 #include "support/LocaleSource.h"
 #include "support/MessageSink.h"
 #include "support/Settings.h"
@@ -45,6 +46,7 @@ struct ReplayOptions {
     std::string saveAs;      // the save dialog's answer for a new part
     bool saveCancel = false; // the save dialog is cancelled
     std::string script;      // path, or "-" for standard input; empty: no script
+    int remoteHost = -1;     // the socket of a CAD host in another process; -1: the embedded host
 };
 
 struct ReplayLine {
@@ -116,11 +118,13 @@ private:
     const EmbeddedHost* host_ = nullptr;
 };
 
-// Message boxes as lines "message ID ICON".
+// Message boxes as lines "message ID ICON", questions as "question ID accepted": a script
+// accepts every question.
 class PrintedMessages : public MessageSink {
 public:
     explicit PrintedMessages(std::ostream& out) : out_(out) {}
     void showMessage(int16_t textId, MessageIcon icon, int16_t titleId) override;
+    bool confirm(int16_t textId, int16_t acceptId, int16_t rejectId, int16_t titleId) override;
 
 private:
     std::ostream& out_;
@@ -149,7 +153,8 @@ public:
 };
 
 // What the designer is opened with, as a CAD host would open it: the script (if any), the stored
-// design, and the embedded host with its documents and selection as the options describe them.
+// design, and the embedded host with its documents and selection as the options describe them,
+// or the CAD host at the other end of the remote host's socket, which says all that itself.
 class DesignerSession {
 public:
     // Reads the script and the stored design; a ReplayError when either cannot be read or the
@@ -165,14 +170,20 @@ public:
 
     // The script's lines, taken by the script run.
     std::vector<ReplayLine> takeLines() { return std::move(lines_); }
+    // The host the designer talks to: the remote one when the options name it, else the embedded.
+    CadHost& cadHost() { return remote_ ? static_cast<CadHost&>(*remote_) : host; }
+    // The files the host keeps its parts in (owned by the caller, outliving the session).
+    void setDocumentFiles(DocumentFiles* files);
     EmbeddedHost host{productSettings()};
 
 private:
     bool prepareHost();
     CadDocument openFile(const std::string& path);
     CadDocument openAssemblyFile(const std::string& path);
+    void requireStoredDesign(CadDocument part, const std::string& name);
 
     ReplayOptions options_;
+    std::optional<RemoteHost> remote_;
     std::vector<ReplayLine> lines_;
     std::optional<std::string> stored_;
     bool updateFromStep_ = false; // --update names a STEP part

@@ -1,6 +1,7 @@
 // Writing and reading the design text.
 #include "host/DesignText.h"
 
+#include "model/SectionRules.h"
 #include "support/Arithmetic.h"
 #include "support/MessageText.h"
 #include "support/PlainNumber.h"
@@ -347,16 +348,32 @@ std::string of(const std::string& what, const char* item, int16_t index) {
     return what + " of " + item + " " + std::to_string(index);
 }
 
-void readSection(FieldReader& in, ShaftsSections& s, int16_t i) {
+// A strict reading refuses what the section rules refuse, at the field that decides it.
+void requireRule(const FieldReader& in, const std::string& refusal) {
+    if (in.strict() && !refusal.empty()) {
+        throw FieldFailure{refusal};
+    }
+}
+
+void readSection(FieldReader& in, ZELMShafts& model, int16_t i) {
+    ShaftsSections& s = model.Section1(i);
     const auto field = [i](const char* what) { return of(what, "section", i); };
     s.setSectionType(in.strictlyIn(field("type"), in.integer32(field("type")), kSimpleShaft, kCone));
+    if (s.SectionType() != kLocknutGroove) {
+        requireRule(in, featureLimitBreach(model, i));
+    }
     s.setDiameter(in.quantity(field("diameter"), ValueRule::Dimension, "m"));
     s.setLength(in.quantity(field("length"), ValueRule::Dimension, "m"));
     s.setFeatureSide(in.boolean(field("feature side")));
+    if (s.SectionType() == kLocknutGroove) {
+        // A locknut groove's limit holds per side.
+        requireRule(in, featureLimitBreach(model, i));
+    }
     // The type just written decides which fields follow.
     for (const SectionField& feature : featureFields(s.SectionType())) {
         (s.*feature.set)(in.quantity(field(feature.what), feature.rule, feature.unit));
     }
+    requireRule(in, ringGrooveInconsistency(model, i));
 }
 
 } // namespace
@@ -400,7 +417,7 @@ ParameterTextResult parseParameterText(std::string_view text, RunState& state, V
         model.setSupportCount(in.count("number of supports", ZELMShafts::kSupportCapacity));
         model.setLoadCount(in.count("number of load stations", ZELMShafts::kLoadCapacity));
         for (int16_t i = 1; i <= model.Count(); ++i) {
-            readSection(in, model.Section1(i), i);
+            readSection(in, model, i);
         }
         for (int16_t i = 1; i <= model.SupportCount(); ++i) {
             ShaftsSupports& s = model.Supports(i);
@@ -435,6 +452,57 @@ ParameterTextResult parseParameterText(std::string_view text, RunState& state, V
 
 void parseParameterText(std::string_view text, RunState& state, int16_t& loadStatus) {
     loadStatus = parseParameterText(text, state).loadStatusAfter(loadStatus);
+}
+
+namespace {
+
+[[noreturn]] void unreadable(const std::string& sourceName, std::size_t field, const std::string& message) {
+    throw DesignTextError(
+        sourceName + ": " + (field == 0 ? "" : "field " + std::to_string(field) + ": ") + message, field);
+}
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view kBlank = " \t\r\n\v\f";
+    const auto first = text.find_first_not_of(kBlank);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(kBlank);
+    return text.substr(first, last - first + 1);
+}
+
+// The standard named by the first field; any other first field makes the text unreadable.
+int16_t standardOf(std::string_view text, const std::string& sourceName) {
+    if (const auto standard = designTextStandard(text)) {
+        return *standard;
+    }
+    const std::string_view first = text.substr(0, text.find(fieldSeparator));
+    unreadable(sourceName, 1,
+               quotedForMessage(first) +
+                   " is not a design text prefix (ZELMSH and the number of the standard)");
+}
+
+} // namespace
+
+RunState readDesignTextStrictly(std::string_view text, const std::string& sourceName) {
+    const std::string_view design = trimmed(text);
+    if (design.find(fieldSeparator) == std::string_view::npos) {
+        unreadable(sourceName, 0,
+                   design.empty() ? "the design text is empty"
+                                  : "not a design text (no \"#ER#\" field separator)");
+    }
+    RunState state;
+    state.standardChoosen = standardOf(design, sourceName);
+    const ParameterTextResult result = parseParameterText(design, state, ValueReading::Strict);
+    if (result.failed()) {
+        unreadable(sourceName, result.failedField, result.message);
+    }
+    if (!result.complete()) {
+        unreadable(sourceName, result.fieldsRead + 1,
+                   std::to_string(result.fieldCount - result.fieldsRead) +
+                       " field(s) left over after the material values");
+    }
+    return state;
 }
 
 } // namespace zelm

@@ -6,6 +6,7 @@
 #include "model/RunState.h"
 #include "model/ZELMShafts.h"
 #include "support/LocaleSource.h"
+#include "support/ZelmError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,8 @@
 namespace zelm {
 
 inline constexpr std::string_view fieldSeparator = "#ER#";
+// The custom property of a part that holds its stored design.
+inline constexpr std::string_view kDesignParametersProperty = "ZELM_Parameters";
 inline constexpr std::string_view kParameterTextPrefix = "ZELMSH";
 
 // The design text of model with the run state's standard and material values. Integers in
@@ -74,5 +77,25 @@ ParameterTextResult parseParameterText(std::string_view text, RunState& state,
                                        ValueReading reading = ValueReading::AsTheModelTakes);
 // The designer's form: on failure loadStatus becomes 2, otherwise it is left alone.
 void parseParameterText(std::string_view text, RunState& state, int16_t& loadStatus);
+
+// A design given as a whole (a design file, the text a front end hands over), read into a fresh
+// run state: the shaft model, the material values, and standardChoosen taken from the text's
+// "ZELMSH<n>" prefix, white space around the text ignored. The text must read completely and
+// strictly (ValueReading::Strict, and the section rules); an empty text, a wrong prefix, too few
+// fields, a bad number or boolean, a value the model refuses, counts or features beyond the
+// capacities or fields left over after the material values throw
+// DesignTextError whose message starts with sourceName and names the field.
+class DesignTextError : public ZelmError {
+public:
+    DesignTextError(const std::string& message, std::size_t field)
+        : ZelmError(ErrorKind::InvalidValue, message), field_(field) {}
+    // The field that failed: 1 for the prefix, 0 when the text as a whole is not a design text.
+    std::size_t field() const noexcept { return field_; }
+
+private:
+    std::size_t field_;
+};
+
+RunState readDesignTextStrictly(std::string_view text, const std::string& sourceName);
 
 } // namespace zelm

@@ -1,11 +1,11 @@
-// The shaft's part geometry from the model, and the template's variable and feature lists from
-// that geometry.
+// The template's variable and feature lists from the shaft's geometry.
 #include "host/PartLists.h"
 
-#include "model/ShaftLayout.h"
+#include "host/PartBuilder.h"
+#include "host/ShaftGeometryCheck.h"
+#include "model/SectionRules.h"
 #include "support/ZelmError.h"
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -13,11 +13,6 @@
 namespace zelm {
 
 namespace {
-
-// A template name: a prefix and a number, e.g. "rw_2".
-std::string numbered(const char* prefix, int number) {
-    return prefix + std::to_string(number);
-}
 
 class ListFiller {
 public:
@@ -67,88 +62,6 @@ private:
 };
 
 } // namespace
-
-PartDesign partDesign(const ZELMShafts& model) {
-    PartDesign design;
-    ShaftGeometry& geometry = design.geometry;
-    const ShaftLayout layout(model);
-    const int16_t n = std::max<int16_t>(model.Count(), 0);
-    std::vector<LocknutGrooveGeometry> rightEnds;
-    std::vector<std::size_t> sectionsWithRightEnds; // entries of additions
-    design.additions.resize(static_cast<std::size_t>(n));
-
-    for (int16_t i = 1; i <= n; ++i) {
-        const ShaftsSections& s = model.Section1(i);
-        const double start = layout.sectionStart(i);
-        const double radius = s.Diameter() * 1000.0 / 2.0;
-        geometry.sections.push_back({numbered("base_", i), start, s.Length() * 1000.0, radius, radius});
-    }
-    for (int16_t i = 1; i <= n; ++i) {
-        const ShaftsSections& s = model.Section1(i);
-        const SectionGeometry& section = geometry.sections[static_cast<std::size_t>(i - 1)];
-        ListedAddition& addition = design.additions[static_cast<std::size_t>(i - 1)];
-        const int16_t side = s.FeatureSide();
-        switch (s.SectionType()) {
-        case kRingGroove: {
-            double position = 0.0;
-            if (side == -1) {
-                position = section.start + s.ActiveLength() * 1000.0;
-            } else if (side == 0) {
-                position = section.start + s.LengthN() * 1000.0;
-            }
-            const int number = static_cast<int>(geometry.ringGrooves.size()) + 1;
-            addition = {SectionAddition::RingGroove, geometry.ringGrooves.size(), number};
-            geometry.ringGrooves.push_back({numbered("rw_", number), position, s.GrooveWidth() * 1000.0,
-                                            s.GrooveDiameter() * 1000.0 / 2.0, section.startRadius});
-            break;
-        }
-        case kKeyway: {
-            double position = 0.0;
-            if (side == -1) {
-                position = layout.sectionEnd(i) - s.DistanceFromEdge() * 1000.0 - s.KeywayLength() * 1000.0;
-            } else if (side == 0) {
-                position = section.start + s.DistanceFromEdge() * 1000.0;
-            }
-            const int number = static_cast<int>(geometry.keyways.size()) + 1;
-            addition = {SectionAddition::Keyway, geometry.keyways.size(), number};
-            geometry.keyways.push_back({numbered("kw_", number), position, s.KeywayLength() * 1000.0,
-                                        s.KeywayWidth() * 1000.0, s.KeywayDepth() * 1000.0,
-                                        section.startRadius});
-            break;
-        }
-        case kLocknutGroove: {
-            if (side != 0 && side != -1) {
-                break;
-            }
-            const bool right = side == -1;
-            std::vector<LocknutGrooveGeometry>& grooves = right ? rightEnds : geometry.locknutGrooves;
-            const int number = static_cast<int>(grooves.size()) + 1;
-            addition = {SectionAddition::LocknutGroove, grooves.size(), number};
-            if (right) {
-                sectionsWithRightEnds.push_back(static_cast<std::size_t>(i - 1));
-            }
-            grooves.push_back({numbered(right ? "lockwayr_" : "lockway_", number), right,
-                               right ? layout.sectionEnd(i) : section.start, s.ActiveGrooveLength() * 1000.0,
-                               s.GrooveWidth() * 1000.0, s.GrooveDepth() * 1000.0, s.Radius() * 1000.0,
-                               section.startRadius});
-            break;
-        }
-        case kCone:
-            geometry.sections[static_cast<std::size_t>(i - 1)].endRadius =
-                s.SecondConeDiameter() * 1000.0 / 2.0;
-            addition = {SectionAddition::ConeEnd, static_cast<std::size_t>(i - 1), i};
-            break;
-        default:
-            break;
-        }
-    }
-    // The grooves at a right end follow those at a left end.
-    for (const std::size_t entry : sectionsWithRightEnds) {
-        design.additions[entry].index += geometry.locknutGrooves.size();
-    }
-    geometry.locknutGrooves.insert(geometry.locknutGrooves.end(), rightEnds.begin(), rightEnds.end());
-    return design;
-}
 
 PartLists makePartLists(const PartDesign& design) {
     PartLists lists;
@@ -202,6 +115,14 @@ PartLists makePartLists(const PartDesign& design) {
 }
 
 PartLists makePartLists(const ZELMShafts& model) {
+    for (int16_t i = 1; i <= model.Count(); ++i) {
+        if (const std::string breach = featureLimitBreach(model, i); !breach.empty()) {
+            throw ZelmError(ErrorKind::IndexOutOfRange, breach);
+        }
+        if (const std::string why = ringGrooveInconsistency(model, i); !why.empty()) {
+            throw PartBuildError(PartFailure::FeatureDoesNotFit, why);
+        }
+    }
     return makePartLists(partDesign(model));
 }
 

@@ -1,9 +1,9 @@
-// The shaft of a design as the part is built from it, and the variable values and feature names
-// that building the part from the shaft template needs: the template's named variables (values in
-// millimetres) and the names of the features in use.
+// The variable values and feature names that building the part from the shaft template needs:
+// the template's named variables (values in millimetres) and the names of the features in use,
+// made from the shaft's geometry (model/ShaftGeometry.h).
 #pragma once
 
-#include "host/ShaftGeometry.h"
+#include "model/ShaftGeometry.h"
 #include "model/ZELMShafts.h"
 
 #include <cstddef>
@@ -22,35 +22,6 @@ struct PartVariable {
 inline constexpr int16_t kPartVariableCapacity = 250;
 inline constexpr int16_t kFeatureNameCapacity = 41;
 
-// What a section of the design adds to the part lists after the base entries of every section.
-enum class SectionAddition { None, ConeEnd, RingGroove, Keyway, LocknutGroove };
-
-struct ListedAddition {
-    SectionAddition kind = SectionAddition::None;
-    // The feature's entry in the geometry's list of its kind (ConeEnd: the section's entry).
-    std::size_t index = 0;
-    // The template's number of the feature ("rw_<number>"; ConeEnd: the section's number).
-    int number = 0;
-};
-
-// A design as its part is built: the shaft's geometry in millimetres, every position taken from
-// ShaftLayout and every feature named as the template names it, and for each section (in order)
-// what it adds to the part lists, which list a design's features in section order.
-struct PartDesign {
-    ShaftGeometry geometry;
-    std::vector<ListedAddition> additions; // one per section
-};
-
-// The geometry of model: per section its start, length and radii (a cone's second diameter at
-// its right end); a ring groove, keyway or locknut groove for each section of that type, placed
-// from the side the section's feature is measured from (a ring groove or keyway of any other side
-// stands at x = 0, a locknut groove of any other side is left out). The template's order of each
-// kind: ring grooves, keyways, then the locknut grooves at a left end before those at a right
-// end, each by its number. Values are not checked here (see makePartLists and
-// checkShaftGeometry); reading a section beyond the model's capacity throws
-// ZelmError(ErrorKind::IndexOutOfRange).
-PartDesign partDesign(const ZELMShafts& model);
-
 // Fixed-size lists as the part builder takes them: entries after the filled ones keep an empty
 // name (and value 0).
 struct PartLists {
@@ -66,7 +37,9 @@ struct PartLists {
 // ZelmError(ErrorKind::IndexOutOfRange); a value that is not finite throws
 // ZelmError(ErrorKind::Overflow).
 PartLists makePartLists(const PartDesign& design);
-// makePartLists(partDesign(model)).
+// makePartLists(partDesign(model)) for a design within the section rules: a section past a
+// feature limit throws ZelmError(ErrorKind::IndexOutOfRange), an inconsistent ring groove
+// PartBuildError(PartFailure::FeatureDoesNotFit), each naming the section and its fields.
 PartLists makePartLists(const ZELMShafts& model);
 
 } // namespace zelm

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "host/PartLists.h"
-#include "host/ShaftGeometry.h"
+#include "host/ShaftGeometryCheck.h"
 
 #include <array>
 #include <string>

@@ -166,6 +166,42 @@ MaterialRow MaterialDatabase::readMaterialRow(int32_t materialId) {
     return row;
 }
 
+std::optional<MaterialFatigueRow> MaterialDatabase::readFatigueRow(int32_t materialId) {
+    if (!isOpen()) {
+        throw ZelmError(ErrorKind::Database, "material database: the connection is closed");
+    }
+    {
+        Statement table(connection_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                     "name = 'Shafts_Material_Fatigue'");
+        if (sqlite3_step(table.get()) != SQLITE_ROW) {
+            return std::nullopt; // a file without the table
+        }
+    }
+    Statement statement(connection_,
+                        "SELECT MaterialClass, TensileStrength, YieldStrength, ReferenceDiameter, "
+                        "Source FROM Shafts_Material_Fatigue WHERE Material_ID = ?1");
+    sqlite3_bind_int(statement.get(), 1, materialId);
+    const int step = sqlite3_step(statement.get());
+    if (step == SQLITE_DONE) {
+        return std::nullopt;
+    }
+    if (step != SQLITE_ROW) {
+        throw ZelmError(ErrorKind::Database,
+                        std::string("material database: ") + sqlite3_errmsg(connection_));
+    }
+    MaterialFatigueRow row;
+    if (const unsigned char* text = sqlite3_column_text(statement.get(), 0)) {
+        row.materialClass = reinterpret_cast<const char*>(text);
+    }
+    row.tensileStrength = numberAt(statement.get(), 1);
+    row.yieldStrength = optionalNumberAt(statement.get(), 2);
+    row.referenceDiameter = numberAt(statement.get(), 3);
+    if (const unsigned char* text = sqlite3_column_text(statement.get(), 4)) {
+        row.source = reinterpret_cast<const char*>(text);
+    }
+    return row;
+}
+
 MaterialValues MaterialDatabase::readMaterialValues(int32_t materialId, const LocaleSource& locale) {
     const MaterialRow row = readMaterialRow(materialId);
     const std::string separator = locale.decimalSeparator();

@@ -38,6 +38,16 @@ struct MaterialRow {
     std::optional<double> tensileStrength; // N/mm²
 };
 
+// The row a fatigue check by DIN 743 starts from (table Shafts_Material_Fatigue): only the
+// steels of a DIN 743 material class have one.
+struct MaterialFatigueRow {
+    std::string materialClass;           // structural, quenched-tempered, case-hardening, ...
+    double tensileStrength = 0.0;        // N/mm² at the reference diameter
+    std::optional<double> yieldStrength; // N/mm²; none where the standard gives none
+    double referenceDiameter = 0.0;      // mm
+    std::string source;
+};
+
 class MaterialDatabase {
 public:
     MaterialDatabase();
@@ -68,6 +78,9 @@ public:
     MaterialValues readMaterialValues(int32_t materialId, const LocaleSource& locale);
     // The whole row; the same failures.
     MaterialRow readMaterialRow(int32_t materialId);
+    // The DIN 743 row of that Material_ID; none when the material has none (or the file predates
+    // the table). Throws ZelmError(Database) when the connection is closed.
+    std::optional<MaterialFatigueRow> readFatigueRow(int32_t materialId);
 
 private:
     sqlite3* connection_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "support/ZelmError.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -34,31 +35,37 @@ Record& recordAt(std::array<std::optional<Record>, N>& slots, int16_t cindex, co
 }
 
 // The two exchange passes shared by supports and load stations: first by section, then by the
-// distance within the same section. Every comparison is strict.
+// distance within the same section. Every comparison is strict. Returns the number the item
+// numbered followed has afterwards (0 stays 0).
 template <typename Record, std::size_t N, typename Distance>
-void arrangeAscending(std::array<std::optional<Record>, N>& slots, int16_t n, const char* what,
-                      Distance distance) {
+int16_t arrangeAscending(std::array<std::optional<Record>, N>& slots, int16_t n, const char* what,
+                         Distance distance, int16_t followed = 0) {
     if (n > static_cast<int16_t>(N)) {
         requireSlot(n, static_cast<int>(N), what);
     }
     for (int16_t i = 1; i <= n; ++i) {
         recordAt(slots, i, what);
     }
-    auto at = [&](int i) -> Record& { return *slots[static_cast<std::size_t>(i - 1)]; };
-    for (int i = 1; i <= n; ++i) {
-        for (int j = i + 1; j <= n; ++j) {
+    auto at = [&](int16_t i) -> Record& { return *slots[static_cast<std::size_t>(i - 1)]; };
+    auto exchange = [&](int16_t i, int16_t j) {
+        std::swap(at(i), at(j));
+        followed = followed == i ? j : followed == j ? i : followed;
+    };
+    for (int16_t i = 1; i <= n; ++i) {
+        for (int16_t j = static_cast<int16_t>(i + 1); j <= n; ++j) {
             if (at(j).ElementNumber() < at(i).ElementNumber()) {
-                std::swap(at(i), at(j));
+                exchange(i, j);
             }
         }
     }
-    for (int i = 1; i <= n; ++i) {
-        for (int j = i + 1; j <= n; ++j) {
+    for (int16_t i = 1; i <= n; ++i) {
+        for (int16_t j = static_cast<int16_t>(i + 1); j <= n; ++j) {
             if (at(j).ElementNumber() == at(i).ElementNumber() && distance(at(j)) < distance(at(i))) {
-                std::swap(at(i), at(j));
+                exchange(i, j);
             }
         }
     }
+    return followed;
 }
 
 // The removal shared by sections, supports and load stations: slots cindex + 1 to count move
@@ -229,7 +236,7 @@ int16_t ZELMShafts::RemoveSection(int16_t cSection) {
 }
 
 int16_t ZELMShafts::AddSupport() {
-    if (supportCount_ > 3) {
+    if (supportCount_ >= kSupportCapacity) {
         return -2;
     }
     const auto slot = static_cast<int16_t>(supportCount_ + 1);
@@ -260,7 +267,7 @@ int16_t ZELMShafts::RemoveSupport(int16_t cindex) {
 }
 
 int16_t ZELMShafts::AddLoad() {
-    if (loadCount_ > 14) {
+    if (loadCount_ >= kLoadCapacity) {
         return -2;
     }
     const auto slot = static_cast<int16_t>(loadCount_ + 1);
@@ -270,7 +277,7 @@ int16_t ZELMShafts::AddLoad() {
     load.setloadDistance(nextLoadDistance_);
     ++loadCount_;
     nextLoadDistance_ += 0.001;
-    ArrangeLoadsAscendingOrder();
+    addedLoad_ = ArrangeLoadsAscendingOrder(slot);
     return 1;
 }
 
@@ -289,8 +296,9 @@ void ZELMShafts::ArrangeSupportsAscendingOrder() {
                      [](const ShaftsSupports& s) { return s.SupportDistance(); });
 }
 
-void ZELMShafts::ArrangeLoadsAscendingOrder() {
-    arrangeAscending(loads_, loadCount_, kLoadWhat, [](const ShaftsLoads& l) { return l.loadDistance(); });
+int16_t ZELMShafts::ArrangeLoadsAscendingOrder(int16_t followed) {
+    return arrangeAscending(
+        loads_, loadCount_, kLoadWhat, [](const ShaftsLoads& l) { return l.loadDistance(); }, followed);
 }
 
 void ZELMShafts::CheckSupportsAxiallyRigid(int16_t cindex) {
@@ -311,11 +319,15 @@ void ZELMShafts::CheckSupportsAxiallyRigid(int16_t cindex) {
 }
 
 int16_t ZELMShafts::CheckTorque() const {
+    // Torques typed as decimals (0.1 + 0.2 - 0.3) rarely add up to exactly 0 in binary: they
+    // balance when the sum is within kTorqueBalanceTolerance of the sum of their sizes.
     double sum = 0.0;
+    double sizes = 0.0;
     for (int16_t i = 1; i <= loadCount_; ++i) {
         sum += Loads(i).Torque();
+        sizes += std::fabs(Loads(i).Torque());
     }
-    return sum == 0.0 ? 1 : -1;
+    return std::fabs(sum) <= kTorqueBalanceTolerance * sizes ? 1 : -1;
 }
 
 ZELMUnits& ZELMShafts::UOM(UnitSettingSource& host) {

@@ -14,6 +14,10 @@
 
 namespace zelm {
 
+// The torques of the load stations balance when their sum is at most this share of the sum of
+// their sizes: 1e-9 of the torques typed keeps the rounding of decimal numbers out.
+inline constexpr double kTorqueBalanceTolerance = 1e-9;
+
 class ZELMShafts {
 public:
     static constexpr int16_t kSectionCapacity = 25;
@@ -58,19 +62,23 @@ public:
     int16_t RemoveSupport(int16_t cindex);
     // Appends a load station on section 1, 1 mm right of the one added before. -2 when fifteen.
     int16_t AddLoad();
+    // The number the station of the last AddLoad has after AddLoad's ordering; 0 before any.
+    int16_t addedLoad() const { return addedLoad_; }
     // 1 removed; -2 when fewer than two load stations.
     int16_t RemoveLoad(int16_t cindex);
 
     // Orders the items by section, then by distance within a section (two exchange passes with
     // strict comparisons).
     void ArrangeSupportsAscendingOrder();
-    void ArrangeLoadsAscendingOrder();
+    // The number the load station numbered followed before has afterwards (0 for none).
+    int16_t ArrangeLoadsAscendingOrder(int16_t followed = 0);
 
     // Called after support cindex changed its AxiallyRigid flag: makes the others agree, judged
     // by the last support's flag as it was on entry.
     void CheckSupportsAxiallyRigid(int16_t cindex);
 
-    // 1 when the torques of all load stations add up to exactly 0, -1 otherwise.
+    // 1 when the torques of all load stations balance, -1 otherwise: their sum is at most
+    // kTorqueBalanceTolerance times the sum of their sizes (no torque at all balances).
     int16_t CheckTorque() const;
 
     // Distances (m) at which AddSupport and AddLoad place their next item.
@@ -99,6 +107,7 @@ private:
     mutable std::array<std::optional<ShaftsLoads>, kLoadCapacity> loads_;
     double nextSupportDistance_ = 0.0;
     double nextLoadDistance_ = 0.0;
+    int16_t addedLoad_ = 0;
     std::optional<ZELMUnits> uom_;
 };
 

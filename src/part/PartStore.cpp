@@ -4,13 +4,14 @@
 #include "host/CadHost.h"
 #include "host/ShaftTemplate.h"
 #include "part/ShaftSolid.h"
+#include "part/SolidMesh.h"
 #include "part/StepText.h"
+#include "support/OutputFiles.h"
 #include "support/ZelmError.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepGProp.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -22,7 +23,6 @@
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
-#include <StlAPI_Writer.hxx>
 #include <TDF_Label.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
@@ -33,12 +33,15 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <map>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // OpenCASCADE keeps its translators' tables, its application object and its allocator pools for
@@ -71,33 +74,48 @@ void quietKernel() {
     throw ZelmError(ErrorKind::Host, why);
 }
 
-std::string readWholeFile(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
-        fileError("\"" + fileName + "\" cannot be read");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+// The largest STEP file read: a hundred times the part of the longest shaft.
+constexpr off_t kLargestStepFile = off_t{256} << 20;
 
-// Writes text to fileName through a file beside it, so that a failed write leaves no half file.
-void replaceFile(const std::string& fileName, const std::string& text) {
-    const std::string temporary = fileName + ".zelm-part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file.flush()) {
-            std::filesystem::remove(temporary);
-            fileError("\"" + fileName + "\" cannot be written");
+// The text of a STEP file. Only a regular file is read (a pipe could keep the reader waiting for
+// ever), and only up to kLargestStepFile.
+std::string readStepFileText(const std::string& fileName) {
+    const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        fileError("\"" + fileName + "\" cannot be read: " + std::strerror(errno));
+    }
+    struct stat status {};
+    std::string problem;
+    if (::fstat(descriptor, &status) != 0) {
+        problem = std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        problem = "it is a folder, not a STEP file";
+    } else if (!S_ISREG(status.st_mode)) {
+        problem = "it is not a regular file";
+    } else if (status.st_size > kLargestStepFile) {
+        problem = "it is larger than " + std::to_string(kLargestStepFile >> 20) + " MiB";
+    }
+    std::string text;
+    if (problem.empty()) {
+        text.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t got = ::read(descriptor, text.data() + done, text.size() - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                problem = got < 0 ? std::strerror(errno) : "it was shortened while being read";
+                break;
+            }
+            done += static_cast<std::size_t>(got);
         }
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, fileName, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        fileError("\"" + fileName + "\" cannot be written");
+    ::close(descriptor);
+    if (!problem.empty()) {
+        fileError("\"" + fileName + "\" cannot be read: " + problem);
     }
+    return text;
 }
 
 std::string baseName(const std::string& fileName) {
@@ -123,22 +141,18 @@ public:
 
     const Handle(XCAFDoc_ShapeTool) & shapes() const { return shapes_; }
 
-    // The STEP text of the document, product names as the labels name them, written by way of
-    // the file temporary; fileLabel names the file in an error.
-    std::string stepText(const std::string& temporary, const std::string& fileLabel) {
+    // The STEP text of the document, product names as the labels name them.
+    std::string stepText() {
         STEPCAFControl_Writer writer;
         writer.SetNameMode(true);
         if (!writer.Transfer(document_, STEPControl_AsIs)) {
             fileError("the part cannot be translated to STEP");
         }
-        if (writer.Write(temporary.c_str()) != IFSelect_RetDone) {
-            std::error_code error;
-            std::filesystem::remove(temporary, error);
-            fileError("\"" + fileLabel + "\" cannot be written");
+        const ScratchFile scratch;
+        if (writer.Write(scratch.path().c_str()) != IFSelect_RetDone) {
+            fileError("the STEP writer failed on the scratch file " + scratch.path());
         }
-        std::string text = readWholeFile(temporary);
-        std::filesystem::remove(temporary);
-        return text;
+        return scratch.contents();
     }
 
 private:
@@ -147,34 +161,34 @@ private:
     Handle(XCAFDoc_ShapeTool) shapes_;
 };
 
-// The STEP text of a part document holding solid, its product named placeholder(1), written by
-// way of the file temporary. Throws ZelmError, or Standard_Failure from the kernel.
-std::string partStepText(const TopoDS_Shape& solid, const std::string& temporary,
-                         const std::string& fileLabel) {
+// The STEP text of a part document holding solid, its product named placeholder(1). Throws
+// ZelmError, or Standard_Failure from the kernel.
+std::string partStepText(const TopoDS_Shape& solid) {
     WritingDocument document;
     const TDF_Label label = document.shapes()->AddShape(solid, false);
     TDataStd_Name::Set(label, TCollection_ExtendedString(placeholder(1).c_str()));
-    return document.stepText(temporary, fileLabel);
+    return document.stepText();
 }
 
-// The STEP text of a part made while its solid is checked: from a copy of the solid (the two
-// threads share nothing), by way of a fresh file in the temporary folder. Empty when it cannot
-// be made now; saving the part then makes it again and reports why.
+// The STEP text of a part made while its solid is checked, from a copy of the solid (the two
+// threads share nothing). Empty when it cannot be made now; saving the part then makes it again
+// and reports why.
 std::string preparedStepText(const TopoDS_Shape& copy) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelm-shaft-XXXXXX").string();
-    const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor < 0) {
-        return {};
-    }
-    ::close(descriptor);
     try {
-        return partStepText(copy, pattern, pattern);
+        return partStepText(copy);
     } catch (const ZelmError&) {
     } catch (const Standard_Failure&) {
     }
-    std::error_code error;
-    std::filesystem::remove(pattern, error);
     return {};
+}
+
+TopoDS_Shape oneShape(STEPControl_Reader& reader, const std::string& fileName) {
+    reader.TransferRoots();
+    TopoDS_Shape shape = reader.OneShape();
+    if (shape.IsNull()) {
+        fileError("\"" + fileName + "\" holds no shape");
+    }
+    return shape;
 }
 
 TopoDS_Shape readStepShape(const std::string& fileName) {
@@ -182,12 +196,17 @@ TopoDS_Shape readStepShape(const std::string& fileName) {
     if (reader.ReadFile(fileName.c_str()) != IFSelect_RetDone) {
         fileError("\"" + fileName + "\" is not a readable STEP file");
     }
-    reader.TransferRoots();
-    TopoDS_Shape shape = reader.OneShape();
-    if (shape.IsNull()) {
-        fileError("\"" + fileName + "\" holds no shape");
+    return oneShape(reader, fileName);
+}
+
+// The shape of a STEP text; name names it in messages.
+TopoDS_Shape readStepShapeText(const std::string& text, const std::string& name) {
+    STEPControl_Reader reader;
+    std::istringstream stream(text);
+    if (reader.ReadStream(name.c_str(), stream) != IFSelect_RetDone) {
+        fileError("\"" + name + "\" is not a readable STEP text");
     }
-    return shape;
+    return oneShape(reader, name);
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {
@@ -271,18 +290,23 @@ void PartStore::savePart(const std::string& documentName, const std::string& fil
     if (found == shapes_->byDocument.end()) {
         fileError("the part " + documentName + " has no solid to save");
     }
-    std::string text = found->second.stepText;
-    if (text.empty()) {
+    if (found->second.stepText.empty()) {
         try {
-            text = partStepText(found->second.shape, fileName + ".zelm-step", fileName);
+            found->second.stepText = partStepText(found->second.shape);
         } catch (const Standard_Failure& failure) {
             fileError(std::string("the part cannot be written: ") + failure.GetMessageString());
         }
     }
-    text = addPropertySet(text, placeholder(1), kCustomPropertySet, properties);
+    std::string text = addPropertySet(found->second.stepText, placeholder(1), kCustomPropertySet, properties);
     const std::string name = baseName(fileName);
     text = replaceNames(text, {{placeholder(1), name}}, std::filesystem::path(fileName).filename().string());
-    replaceFile(fileName, text);
+    try {
+        writeOutput(fileName, text);
+    } catch (const ZelmError& error) {
+        saveFailure_ = error.what();
+        throw;
+    }
+    lastSaved_ = {fileName, std::move(text)};
     if (stlNextToParts_) {
         writeStl(documentName, std::filesystem::path(fileName).replace_extension(".stl").string());
     }
@@ -310,7 +334,7 @@ void PartStore::saveAssembly(const std::string& fileName, const std::vector<std:
             document.shapes()->AddComponent(assembly, part, TopLoc_Location());
         }
         document.shapes()->UpdateAssemblies();
-        text = document.stepText(fileName + ".zelm-step", fileName);
+        text = document.stepText();
     } catch (const Standard_Failure& failure) {
         fileError(std::string("the assembly cannot be written: ") + failure.GetMessageString());
     }
@@ -318,11 +342,11 @@ void PartStore::saveAssembly(const std::string& fileName, const std::vector<std:
     withOccurrences.emplace_back(std::string(kOccurrencesProperty), joinLines(occurrences));
     text = addPropertySet(text, placeholder(0), kCustomPropertySet, withOccurrences);
     text = replaceNames(text, names, std::filesystem::path(fileName).filename().string());
-    replaceFile(fileName, text);
+    writeOutput(fileName, text);
 }
 
 OpenedDocumentFile readStepDocumentInfo(const std::string& fileName) {
-    const std::string text = readWholeFile(fileName);
+    const std::string text = readStepFileText(fileName);
     OpenedDocumentFile opened;
     opened.kind = kPartDocumentKind;
     try {
@@ -391,21 +415,25 @@ void PartStore::writeStl(const std::string& documentName, const std::string& fil
     if (shape == nullptr) {
         fileError("the part " + documentName + " has no solid to mesh");
     }
+    writeOutput(fileName, stlMesh(*shape, deflection));
+}
+
+void PartStore::openSaved(const std::string& fileName) {
+    if (fileName != lastSaved_.first) {
+        fileError("the part " + fileName + " has not been saved");
+    }
     try {
-        BRepMesh_IncrementalMesh mesh(*shape, deflection, false, 0.5, true);
-        StlAPI_Writer writer;
-        writer.ASCIIMode() = false;
-        const std::string temporary = fileName + ".zelm-part";
-        if (!writer.Write(*shape, temporary.c_str())) {
-            std::error_code error;
-            std::filesystem::remove(temporary, error);
-            fileError("\"" + fileName + "\" cannot be written");
-        }
-        std::filesystem::rename(temporary, fileName);
+        shapes_->byDocument[fileName] = {readStepShapeText(lastSaved_.second, fileName), {}};
     } catch (const Standard_Failure& failure) {
-        fileError(std::string("the mesh cannot be written: ") + failure.GetMessageString());
-    } catch (const std::filesystem::filesystem_error&) {
-        fileError("\"" + fileName + "\" cannot be written");
+        fileError("\"" + fileName + "\" cannot be read back: " + failure.GetMessageString());
+    }
+}
+
+void PartStore::writeOutput(const std::string& fileName, const std::string& content) const {
+    if (outputs_ != nullptr) {
+        outputs_->add(fileName, content);
+    } else {
+        writeOutputFile(fileName, content);
     }
 }
 

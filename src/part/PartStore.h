@@ -6,13 +6,15 @@
 
 #include "host/DocumentFiles.h"
 #include "host/PartBuilder.h"
-#include "host/ShaftGeometry.h"
+#include "model/ShaftGeometry.h"
+#include "support/OutputFiles.h"
 #include "support/Settings.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zelm {
 
@@ -31,7 +33,8 @@ inline constexpr std::string_view kCustomPropertySet = "Custom";
 // The property of an assembly's STEP file that lists its part files, one per line.
 inline constexpr std::string_view kOccurrencesProperty = "ZELM_Occurrences";
 
-// Linear deflection of the STL mesh, mm.
+// The least linear deflection of the STL mesh, mm (a large part's mesh is coarser: see
+// part/SolidMesh.h).
 inline constexpr double kStlDeflection = 0.05;
 
 class PartStore : public PartBuilder, public DocumentFiles {
@@ -65,17 +68,30 @@ public:
 
     // Measures of a document's solid; empty when the document has none.
     std::optional<SolidMeasures> measures(const std::string& documentName) const;
-    // Writes the document's solid as a binary STL mesh. Throws ZelmError.
+    // Writes the document's solid as a closed binary STL mesh (see stlMesh). Throws ZelmError.
     void writeStl(const std::string& documentName, const std::string& fileName,
                   double deflection = kStlDeflection) const;
     // Whether saved parts get an STL file next to them.
     void setStlNextToParts(bool enabled) { stlNextToParts_ = enabled; }
+    // Where saved documents and meshes go: into outputs, written when the caller commits them
+    // (so that a command's files are written all or none), or, with nullptr, each at once.
+    void collectOutputs(OutputFiles* outputs) { outputs_ = outputs; }
+    // Opens the part last saved as fileName, as any reader of the file sees it, from the text
+    // written (which is on the disk only once the outputs are committed). Throws ZelmError.
+    void openSaved(const std::string& fileName);
+    // Why the last part file could not be written (the host's save reports only that it failed);
+    // empty when none failed.
+    const std::string& saveFailure() const { return saveFailure_; }
 
 private:
     struct Shapes;
+    void writeOutput(const std::string& fileName, const std::string& content) const;
     const SettingsReader& settings_;
     std::unique_ptr<Shapes> shapes_;
     bool stlNextToParts_ = false;
+    OutputFiles* outputs_ = nullptr;
+    std::string saveFailure_;
+    std::pair<std::string, std::string> lastSaved_; // the file name and the text of the last part saved
 };
 
 // Reads the custom properties and the kind of a STEP file without loading its shapes. Throws

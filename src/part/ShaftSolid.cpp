@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <limits>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -44,6 +46,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
+// The smallest step modelled, mm: two radii of the outline closer than this are merged, a locknut
+// slot's bottom is kept this far from the neighbour's radius at its open end, a slot's flat
+// bottom or a keyway's straight side shorter than this is left out.
+constexpr double kSmallestStep = 1e-3;
+
 struct Point2 {
     double x;
     double y;
@@ -52,6 +59,33 @@ struct Point2 {
 double radiusAt(const SectionGeometry& section, double x) {
     const double t = (x - section.start) / section.length;
     return section.startRadius + (section.endRadius - section.startRadius) * t;
+}
+
+// The outline without repeated points, without steps lower than kSmallestStep (the point after
+// such a step is dropped, so the outline runs on in a line through it), and without the middle
+// point of three on a line (a groove at a section's end). The first and last points, on the axis,
+// stay.
+std::vector<Point2> simplified(std::vector<Point2> points) {
+    const auto dropped = [&](size_t i) {
+        const Point2& a = points[i - 1];
+        const Point2& b = points[i];
+        const Point2& c = points[i + 1];
+        if (i >= 2 && std::abs(a.x - b.x) <= kGeometryTolerance && std::abs(a.y - b.y) < kSmallestStep) {
+            return true;
+        }
+        const double length = std::hypot(c.x - a.x, c.y - a.y);
+        const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        return std::abs(cross) <= kGeometryTolerance * length;
+    };
+    for (size_t i = 1; i + 1 < points.size();) {
+        if (dropped(i)) {
+            points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
+            i = std::max<size_t>(1, i - 1);
+        } else {
+            ++i;
+        }
+    }
+    return points;
 }
 
 // The outline of the revolved half section in the xy plane (y = radius): along the axis from
@@ -77,31 +111,7 @@ std::vector<Point2> outline(const ShaftGeometry& geometry) {
     }
     points.push_back({geometry.totalLength(), 0.0});
 
-    // Drop repeated points and the middle one of three on a line (a groove at a section's end).
-    const double tolerance = 1e-9 * std::max(1.0, geometry.totalLength());
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (size_t i = 1; i < points.size(); ++i) {
-            const Point2& a = points[i - 1];
-            const Point2& b = points[i];
-            if (std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance) {
-                points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
-                changed = true;
-                break;
-            }
-            if (i + 1 < points.size()) {
-                const Point2& c = points[i + 1];
-                const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-                if (std::abs(cross) <= tolerance * tolerance) {
-                    points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
-                    changed = true;
-                    break;
-                }
-            }
-        }
-    }
-    return points;
+    return simplified(std::move(points));
 }
 
 TopoDS_Edge segment(const gp_Pnt& a, const gp_Pnt& b) {
@@ -119,7 +129,7 @@ TopoDS_Shape keywayTool(const KeywayGeometry& keyway, double top) {
     const double left = keyway.position + half;
     const double right = keyway.position + keyway.length - half;
     BRepBuilderAPI_MakeWire wire;
-    if (right - left <= 1e-9 * keyway.length) {
+    if (right - left < kSmallestStep) {
         // As long as wide: a round hole.
         wire.Add(arc(gp_Pnt(left, y, -half), gp_Pnt(left + half, y, 0), gp_Pnt(left, y, half)));
         wire.Add(arc(gp_Pnt(left, y, half), gp_Pnt(left - half, y, 0), gp_Pnt(left, y, -half)));
@@ -133,52 +143,118 @@ TopoDS_Shape keywayTool(const KeywayGeometry& keyway, double top) {
     return BRepPrimAPI_MakePrism(face, gp_Vec(0, top - y, 0)).Shape();
 }
 
-// The radius of the shaft just outside a section end (0 beyond the shaft's ends).
-double neighbourRadius(const ShaftGeometry& geometry, double end, bool outsideIsRight) {
-    const double tolerance = 1e-9 * std::max(1.0, geometry.totalLength());
-    for (const SectionGeometry& section : geometry.sections) {
-        if (outsideIsRight && std::abs(section.start - end) <= tolerance) {
-            return section.startRadius;
+// The outline beyond x = end, seen from a slot open there: the radius just beyond the end (0
+// past the shaft's end) and how far beyond it the outline stays below level (infinite when it
+// does up to the shaft's end).
+struct Beyond {
+    double radius = 0.0;
+    double clear = std::numeric_limits<double>::infinity();
+};
+
+Beyond beyond(const std::vector<Point2>& points, double end, bool towardsRight, double level) {
+    Beyond result;
+    bool radiusFound = false;
+    const auto distance = [&](double x) { return towardsRight ? x - end : end - x; };
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        // Each segment taken in the direction away from the end.
+        Point2 near = points[i];
+        Point2 far = points[i + 1];
+        if (!towardsRight) {
+            std::swap(near, far);
         }
-        if (!outsideIsRight && std::abs(section.end() - end) <= tolerance) {
-            return section.endRadius;
+        const double dNear = distance(near.x);
+        const double dFar = distance(far.x);
+        if (dFar <= kGeometryTolerance) {
+            continue; // on this side of the end, or the step at the end itself
+        }
+        if (dNear >= -kGeometryTolerance && dNear <= kGeometryTolerance && !radiusFound) {
+            result.radius = near.y;
+            radiusFound = true;
+        }
+        if (std::abs(dFar - dNear) <= kGeometryTolerance) {
+            if (std::max(near.y, far.y) >= level) { // a step
+                result.clear = std::min(result.clear, dNear);
+            }
+            continue;
+        }
+        const double from = std::max(0.0, dNear);
+        const double yFrom = near.y + (far.y - near.y) * (from - dNear) / (dFar - dNear);
+        if (yFrom >= level) {
+            result.clear = std::min(result.clear, from);
+        } else if (far.y >= level) {
+            result.clear = std::min(result.clear, from + (dFar - from) * (level - yFrom) / (far.y - yFrom));
         }
     }
-    return 0.0;
+    return result;
 }
 
 // The locknut slot's cutter: its side view (open end, flat bottom, run-out arc, wall) in the
 // plane z = -width/2, pushed across the width. The outline is drawn for a slot at a left end
-// (running towards +x) and mirrored about the end for a right end.
-TopoDS_Shape locknutTool(const ShaftGeometry& geometry, const LocknutGrooveGeometry& groove, double top) {
+// (running towards +x) and mirrored about the end for a right end. The cutter stays inside the
+// slot's own section, except beyond the open end where the outline stands clear below the
+// slot's bottom: there it reaches a little further (up to max(1 mm, width), at most half the
+// clear stretch) so that no face of it lies in the end face's plane.
+TopoDS_Shape locknutTool(const ShaftGeometry& geometry, const std::vector<Point2>& points,
+                         const LocknutGrooveGeometry& groove, double top) {
     const double direction = groove.atRightEnd ? -1.0 : 1.0;
     const double z = -groove.width / 2.0;
     const auto at = [&](double along, double y) { return gp_Pnt(groove.end + direction * along, y, z); };
-    const double bottom = groove.bottom();
-    const double r = groove.runoutRadius;
-    const double run = groove.runoutLength();
-    const double flat = groove.length - run;
-    // Past the open end, where nothing of the neighbour stands above the slot's bottom, the
-    // cutter reaches a little further so that no face of it lies in the end face's plane.
-    const double outside = neighbourRadius(geometry, groove.end, groove.atRightEnd) <= bottom
-                               ? std::max(1.0, groove.width)
-                               : 0.0;
+    // A bottom nearer to the radius beyond the end than kSmallestStep would leave a sliver of a
+    // face there: the slot is made that much shallower (or, where it is not that deep, deeper).
+    LocknutGrooveGeometry slot = groove;
+    const double neighbour = beyond(points, groove.end, !groove.atRightEnd, groove.bottom()).radius;
+    if (neighbour > 0.0 && std::abs(neighbour - slot.bottom()) < kSmallestStep) {
+        const double shallower = slot.radius - (neighbour + kSmallestStep);
+        slot.depth = shallower >= kSmallestStep ? shallower : slot.radius - (neighbour - kSmallestStep);
+    }
+    const double bottom = slot.bottom();
+    const double r = slot.runoutRadius;
+    // The length of the slot's section, from the open end to the other.
+    double farEnd = std::numeric_limits<double>::infinity();
+    for (const SectionGeometry& section : geometry.sections) {
+        if (std::abs((groove.atRightEnd ? section.end() : section.start) - groove.end) <=
+            kGeometryTolerance) {
+            farEnd = section.length;
+        }
+    }
+    const double run = std::min(slot.runoutLength(), slot.length);
+    // A flat bottom shorter than kSmallestStep is left out: the run-out starts at the open end.
+    const double flat = slot.length - run < kSmallestStep ? 0.0 : slot.length - run;
+    const double clear = beyond(points, groove.end, !groove.atRightEnd, bottom - kSmallestStep / 2.0).clear;
+    const double outside =
+        clear >= 2.0 * kSmallestStep ? std::min(std::max(1.0, slot.width), clear / 2.0) : 0.0;
 
-    // The arc from the bottom (angle -90 degrees about its centre) up to the surface or to its top.
-    const double endAngle = r >= groove.depth ? std::atan2(groove.depth - r, run) : 0.0;
+    // The arc from the bottom (angle -90 degrees about its centre) up to the surface or to its
+    // top. A run-out that reaches the surface goes on above it (by half the depth, or as far as
+    // half the room to the section's other end allows), so that it crosses the surface instead of
+    // ending on it: ended there, it would touch the surface at the top line only.
+    double endAngle = 0.0;
+    if (r >= slot.depth) {
+        endAngle = std::asin(std::min(1.0, (1.5 * slot.depth - r) / r));
+        const double room = std::max(0.0, farEnd - (flat + run)) / 2.0;
+        if (endAngle > 0.0 && r - run > room) {
+            endAngle = 0.0;
+        }
+        if (endAngle <= 0.0 && r * std::cos(endAngle) - run > room) {
+            endAngle = -std::acos(std::min(1.0, (run + room) / r));
+        }
+    }
     const double middleAngle = (-kPi / 2.0 + endAngle) / 2.0;
     const gp_Pnt arcStart = at(flat, bottom);
     const gp_Pnt arcMiddle = at(flat + r * std::cos(middleAngle), bottom + r + r * std::sin(middleAngle));
-    const gp_Pnt arcEnd = at(flat + run, r >= groove.depth ? groove.radius : bottom + r);
+    const double closed = flat + (r >= slot.depth ? r * std::cos(endAngle) : run);
+    const gp_Pnt arcEnd = at(closed, bottom + r + r * std::sin(endAngle));
 
     BRepBuilderAPI_MakeWire wire;
-    wire.Add(segment(at(-outside, bottom), arcStart));
+    if (flat + outside > 0.0) {
+        wire.Add(segment(at(-outside, bottom), arcStart));
+    }
     wire.Add(arc(arcStart, arcMiddle, arcEnd));
-    wire.Add(segment(arcEnd, at(groove.length, top)));
-    wire.Add(segment(at(groove.length, top), at(-outside, top)));
+    wire.Add(segment(arcEnd, at(closed, top)));
+    wire.Add(segment(at(closed, top), at(-outside, top)));
     wire.Add(segment(at(-outside, top), at(-outside, bottom)));
     const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
-    return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, groove.width)).Shape();
+    return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, slot.width)).Shape();
 }
 
 int solidCount(const TopoDS_Shape& shape) {
@@ -196,14 +272,16 @@ struct Cutter {
     double to;
 };
 
-std::vector<Cutter> cutters(const ShaftGeometry& geometry) {
-    const double top = geometry.largestRadius() + 1.0;
+std::vector<Cutter> cutters(const ShaftGeometry& geometry, const std::vector<Point2>& points) {
+    // Above everything a cutter cuts, a locknut slot's run-out included (up to half its depth
+    // above the surface).
+    const double top = 1.5 * geometry.largestRadius() + 1.0;
     std::vector<TopoDS_Shape> shapes;
     for (const KeywayGeometry& keyway : geometry.keyways) {
         shapes.push_back(keywayTool(keyway, top));
     }
     for (const LocknutGrooveGeometry& groove : geometry.locknutGrooves) {
-        shapes.push_back(locknutTool(geometry, groove, top));
+        shapes.push_back(locknutTool(geometry, points, groove, top));
     }
     std::vector<Cutter> result;
     for (const TopoDS_Shape& shape : shapes) {
@@ -444,7 +522,7 @@ TopoDS_Shape modelShaftSolid(const ShaftGeometry& geometry) {
     TopoDS_Shape shaft;
     try {
         const std::vector<Point2> points = outline(geometry);
-        const std::vector<Cutter> tools = cutters(geometry);
+        const std::vector<Cutter> tools = cutters(geometry, points);
         shaft = cutInPieces(points, tools, partings(points, tools));
         if (shaft.IsNull()) {
             // Modelled in one piece, the shaft shows what went wrong.
@@ -453,6 +531,8 @@ TopoDS_Shape modelShaftSolid(const ShaftGeometry& geometry) {
     } catch (const Standard_Failure& failure) {
         throw PartBuildError(PartFailure::Modelling,
                              std::string("the modelling kernel failed: ") + failure.GetMessageString());
+    } catch (const std::bad_alloc&) {
+        throw PartBuildError(PartFailure::Modelling, "the modelling kernel ran out of memory");
     }
     // A cut result comes as a compound; the part is its one solid.
     if (solidCount(shaft) != 1) {
@@ -463,7 +543,16 @@ TopoDS_Shape modelShaftSolid(const ShaftGeometry& geometry) {
 }
 
 void requireValidSolid(const TopoDS_Shape& solid) {
-    if (!BRepCheck_Analyzer(solid).IsValid()) {
+    bool valid = false;
+    try {
+        valid = BRepCheck_Analyzer(solid).IsValid();
+    } catch (const Standard_Failure& failure) {
+        throw PartBuildError(PartFailure::InvalidSolid,
+                             std::string("the shape checker failed: ") + failure.GetMessageString());
+    } catch (const std::bad_alloc&) {
+        throw PartBuildError(PartFailure::InvalidSolid, "the shape checker ran out of memory");
+    }
+    if (!valid) {
         throw PartBuildError(PartFailure::InvalidSolid, "the shape checker refuses the shaft's solid");
     }
 }

@@ -3,7 +3,7 @@
 // is revolved as pieces side by side that are cut on threads of their own and joined again.
 #pragma once
 
-#include "host/ShaftGeometry.h"
+#include "host/ShaftGeometryCheck.h"
 
 #include <TopoDS_Shape.hxx>
 

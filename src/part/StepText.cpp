@@ -7,11 +7,18 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace zelm {
 
 namespace {
+
+// The largest entity number read: more than any file holds, and far from overflow.
+constexpr long kLargestEntityNumber = 999'999'999'999L;
+// The deepest nesting of lists read; the product's own entities nest three deep.
+constexpr int kDeepestList = 64;
 
 [[noreturn]] void invalid(const std::string& why) {
     throw ZelmError(ErrorKind::InvalidValue, why);
@@ -141,10 +148,12 @@ class DataReader {
 public:
     explicit DataReader(std::string_view text) : text_(text) {}
 
-    // The entities of the DATA section. With a typePrefix, only entities whose type starts with
-    // it get their arguments read; the others keep their number and type.
-    std::vector<StepEntity> entities(std::string_view typePrefix = {}) {
+    // The entities of the DATA section. Those whose type wanted accepts get their arguments
+    // read; the others keep their number and type, or are left out unless keepOthers.
+    std::vector<StepEntity> entities(const std::function<bool(std::string_view)>& wanted,
+                                     bool keepOthers = true) {
         std::vector<StepEntity> result;
+        entity_ = 0;
         const size_t data = findKeyword("DATA;", 0);
         if (data == std::string_view::npos) {
             return result;
@@ -160,11 +169,13 @@ public:
             }
             ++pos_;
             StepEntity entity;
+            entity_ = 0;
             entity.id = number();
+            entity_ = entity.id;
             skipSpace();
             expect('=');
             skipSpace();
-            if (text_[pos_] == '(') {
+            if (pos_ < text_.size() && text_[pos_] == '(') {
                 skipStatement();
             } else {
                 const size_t start = pos_;
@@ -172,17 +183,24 @@ public:
                        (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
                     ++pos_;
                 }
-                entity.type = std::string(text_.substr(start, pos_ - start));
-                if (entity.type.rfind(typePrefix, 0) == 0) {
+                const std::string_view type = text_.substr(start, pos_ - start);
+                if (wanted(type)) {
+                    entity.type = std::string(type);
                     skipSpace();
                     entity.arguments = list();
                     skipSpace();
                     expect(';');
                 } else {
                     skipStatement();
+                    if (!keepOthers) {
+                        continue;
+                    }
+                    entity.type = std::string(type);
                 }
             }
-            result.push_back(std::move(entity));
+            if (!entity.type.empty() || keepOthers) {
+                result.push_back(std::move(entity));
+            }
         }
         return result;
     }
@@ -246,19 +264,35 @@ private:
     }
     void expect(char c) {
         if (pos_ >= text_.size() || text_[pos_] != c) {
-            invalid(std::string("the STEP text lacks a '") + c + "'");
+            invalid(current() + " lacks a '" + std::string(1, c) + "'");
         }
         ++pos_;
     }
+    // The entity now read, for messages: "entity #12", or "an entity" before its number is read.
+    std::string current() const {
+        return entity_ == 0 ? std::string("an entity") : "entity " + entityName(entity_);
+    }
+
     long number() {
         const size_t start = pos_;
+        long value = 0;
+        bool tooLarge = false;
         while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+            const long digit = text_[pos_] - '0';
+            tooLarge = tooLarge || value > (kLargestEntityNumber - digit) / 10;
+            value = tooLarge ? value : value * 10 + digit;
             ++pos_;
         }
         if (start == pos_) {
-            invalid("an entity has no number");
+            invalid(current() + " has a '#' without a number");
         }
-        return std::stol(std::string(text_.substr(start, pos_ - start)));
+        if (tooLarge || value == 0) {
+            const std::string_view digits = text_.substr(start, std::min<size_t>(pos_ - start, 24));
+            invalid((entity_ == 0 ? std::string("an entity is") : current() + " refers to an entity") +
+                    " numbered #" + std::string(digits) + (pos_ - start > 24 ? "...," : ",") +
+                    " outside 1 to " + std::to_string(kLargestEntityNumber));
+        }
+        return value;
     }
     void skipStatement() {
         const size_t end = findKeyword(";", pos_);
@@ -269,6 +303,10 @@ private:
     }
     std::vector<StepValue> list() {
         std::vector<StepValue> items;
+        if (depth_ == kDeepestList) {
+            invalid(current() + " nests lists deeper than " + std::to_string(kDeepestList) + " levels");
+        }
+        const DepthGuard guard(depth_);
         expect('(');
         skipSpace();
         if (pos_ < text_.size() && text_[pos_] == ')') {
@@ -316,23 +354,47 @@ private:
         return v;
     }
 
+    struct DepthGuard {
+        explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+        ~DepthGuard() { --depth_; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+        int& depth_;
+    };
+
     std::string_view text_;
     size_t pos_ = 0;
+    long entity_ = 0; // the number of the entity now read
+    int depth_ = 0;   // lists open
 };
 
-const StepEntity* entityById(const std::vector<StepEntity>& entities, long id) {
-    for (const StepEntity& entity : entities) {
-        if (entity.id == id) {
-            return &entity;
+// The entities by number; of two with one number, the first.
+class EntityIndex {
+public:
+    explicit EntityIndex(const std::vector<StepEntity>& entities) {
+        byId_.reserve(entities.size());
+        for (const StepEntity& entity : entities) {
+            byId_.emplace(entity.id, &entity);
         }
     }
-    return nullptr;
-}
+    const StepEntity* find(long id) const {
+        const auto found = byId_.find(id);
+        return found == byId_.end() ? nullptr : found->second;
+    }
+
+private:
+    std::unordered_map<long, const StepEntity*> byId_;
+};
 
 bool refersTo(const StepEntity& entity, long id) {
     return std::any_of(entity.arguments.begin(), entity.arguments.end(), [&](const StepValue& v) {
         return v.kind == StepValue::Kind::Reference && v.reference == id;
     });
+}
+
+// The entities of a product and its definitions.
+bool isProductEntity(std::string_view type) {
+    return type.substr(0, 7) == "PRODUCT";
 }
 
 bool namedAs(const StepEntity& entity, std::string_view type, std::string_view name) {
@@ -400,11 +462,15 @@ std::string decodeStepString(std::string_view contents) {
             while (!startsWith(contents, i, "\\X0\\")) {
                 char32_t code = readHex(contents, i, digits);
                 if (digits == 4 && code >= 0xD800 && code <= 0xDBFF) {
-                    const char32_t low = readHex(contents, i, 4);
+                    const char32_t low = startsWith(contents, i, "\\X0\\") ? 0 : readHex(contents, i, 4);
                     if (low < 0xDC00 || low > 0xDFFF) {
                         invalid("a STEP string holds a broken surrogate pair");
                     }
                     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                }
+                if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+                    invalid("a STEP string holds \\X" + std::to_string(digits / 2) + "\\" +
+                            hex(code, digits) + ", which is no character");
                 }
                 appendUtf8(out, code);
             }
@@ -422,11 +488,15 @@ std::string decodeStepString(std::string_view contents) {
             invalid("a STEP string holds an unknown escape");
         }
     }
+    // Characters written as they stand must be UTF-8 too.
+    for (size_t k = 0; k < out.size();) {
+        nextCodePoint(out, k);
+    }
     return out;
 }
 
 int countProducts(std::string_view stepText) {
-    const auto entities = DataReader(stepText).entities("PRODUCT");
+    const auto entities = DataReader(stepText).entities(isProductEntity);
     return static_cast<int>(std::count_if(entities.begin(), entities.end(),
                                           [](const StepEntity& e) { return e.type == "PRODUCT"; }));
 }
@@ -434,7 +504,7 @@ int countProducts(std::string_view stepText) {
 std::string addPropertySet(const std::string& stepText, std::string_view productName,
                            std::string_view setName, const CustomProperties& properties) {
     DataReader reader(stepText);
-    const auto entities = reader.entities("PRODUCT");
+    const auto entities = reader.entities(isProductEntity);
     long product = 0;
     long highest = 0;
     for (const StepEntity& entity : entities) {
@@ -492,19 +562,26 @@ std::string addPropertySet(const std::string& stepText, std::string_view product
 
 CustomProperties readPropertySet(std::string_view stepText, std::string_view setName) {
     CustomProperties result;
-    const auto entities = DataReader(stepText).entities();
+    // Only the entities of property sets are kept: a part's geometry is skipped over.
+    const auto entities = DataReader(stepText).entities(
+        [](std::string_view type) {
+            return type == "PROPERTY_DEFINITION_REPRESENTATION" || type == "PROPERTY_DEFINITION" ||
+                   type == "REPRESENTATION" || type == "DESCRIPTIVE_REPRESENTATION_ITEM";
+        },
+        false);
+    const EntityIndex index(entities);
     for (const StepEntity& link : entities) {
         if (link.type != "PROPERTY_DEFINITION_REPRESENTATION" || link.arguments.size() < 2) {
             continue;
         }
-        const StepEntity* definition = entityById(entities, link.arguments[0].reference);
-        const StepEntity* representation = entityById(entities, link.arguments[1].reference);
+        const StepEntity* definition = index.find(link.arguments[0].reference);
+        const StepEntity* representation = index.find(link.arguments[1].reference);
         if (definition == nullptr || representation == nullptr ||
             !namedAs(*definition, "PROPERTY_DEFINITION", setName) || representation->arguments.size() < 2) {
             continue;
         }
         for (const StepValue& item : representation->arguments[1].items) {
-            const StepEntity* entity = entityById(entities, item.reference);
+            const StepEntity* entity = index.find(item.reference);
             if (entity != nullptr && entity->type == "DESCRIPTIVE_REPRESENTATION_ITEM" &&
                 entity->arguments.size() == 2 && entity->arguments[1].kind == StepValue::Kind::String) {
                 result.emplace_back(decodeStepString(entity->arguments[0].text),

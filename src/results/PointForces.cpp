@@ -20,9 +20,13 @@ bool passes(double x, double position, Test test) {
 }
 
 // The gate rule: the first item decides whether any item contributes; when it passes, every
-// further item contributes when its own test holds.
+// further item contributes when its own test holds. A limit from one side takes one test for all:
+// from the left an item at x does not count yet, from the right it does.
 template <typename Item, typename Add>
-void forContributing(const std::vector<Item>& items, double x, Test gate, Test rest, Add add) {
+void forContributing(const std::vector<Item>& items, double x, Test gate, Test rest, Side side, Add add) {
+    if (side != Side::AtPoint) {
+        gate = rest = side == Side::Left ? Test::Greater : Test::AtLeast;
+    }
     if (items.empty() || !passes(x, items.front().position, gate)) {
         return;
     }
@@ -41,6 +45,22 @@ const PointForceInputs::Section& sectionOf(const PointForceInputs& inputs, int s
     return inputs.sections[static_cast<std::size_t>(section - 1)];
 }
 
+// The area and moduli that carry the stresses at x in the section that holds it: those of the
+// calculation state, or with localDiameters those of a cone's diameter at x.
+struct Resisting {
+    double area, modulus, polarModulus;
+};
+Resisting resistingAt(const PointForceInputs& inputs, double x, Side side) {
+    const PointForceInputs::Section& s = sectionOf(inputs, containingSection(inputs, x, side));
+    if (!inputs.localDiameters || s.startDiameter == s.endDiameter) {
+        return {s.area, s.modulus, s.polarModulus};
+    }
+    const double along = std::clamp((x - (s.end - s.length)) / s.length, 0.0, 1.0);
+    const SectionProperties p =
+        sectionProperties(s.startDiameter + (s.endDiameter - s.startDiameter) * along);
+    return {p.area, p.modulus, p.polarModulus};
+}
+
 } // namespace
 
 PointForceInputs PointForceInputs::capture(const ZELMShafts& shaft, const CalculationState& state) {
@@ -53,6 +73,9 @@ PointForceInputs PointForceInputs::capture(const ZELMShafts& shaft, const Calcul
         Section section;
         section.end = element(state.sectionEndPosition, i);
         section.length = record.Length() * 1000.0;
+        section.startDiameter = record.Diameter() * 1000.0;
+        section.endDiameter =
+            record.SectionType() == kCone ? record.SecondConeDiameter() * 1000.0 : section.startDiameter;
         section.area = checkedResult(kPi * std::pow(d, 2.0) / 4.0);
         section.modulus = element(state.sectionModulus, i);
         section.polarModulus = element(state.sectionPolarModulus, i);
@@ -77,10 +100,10 @@ PointForceInputs PointForceInputs::capture(const ZELMShafts& shaft, const Calcul
     return inputs;
 }
 
-int containingSection(const PointForceInputs& inputs, double x) {
+int containingSection(const PointForceInputs& inputs, double x, Side side) {
     const auto& sections = inputs.sections;
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        if (sections[i].end >= x) {
+        if (side == Side::Right ? sections[i].end > x : sections[i].end >= x) {
             return static_cast<int>(i + 1);
         }
     }
@@ -93,14 +116,14 @@ int containingSection(const PointForceInputs& inputs, double x) {
     return 0;
 }
 
-double shearForceAt(const PointForceInputs& inputs, double x, Plane plane) {
+double shearForceAt(const PointForceInputs& inputs, double x, Plane plane, Side side) {
     const bool xy = plane == Plane::XY;
     double reactions = 0.0;
     forContributing(
-        inputs.supports, x, Test::AtLeast, Test::Greater,
+        inputs.supports, x, Test::AtLeast, Test::Greater, side,
         [&](const PointForceInputs::Support& s) { reactions += xy ? s.reactionXY : s.reactionXZ; });
     double forces = 0.0;
-    forContributing(inputs.loads, x, Test::Greater, Test::Greater,
+    forContributing(inputs.loads, x, Test::Greater, Test::Greater, side,
                     [&](const PointForceInputs::Load& l) { forces += xy ? l.forceXY : l.forceXZ; });
     // The self-weight left of x acts in the xy plane only: the part of the section that holds x
     // up to x, and every section before it whole. Found as the containing section, so that the
@@ -119,15 +142,16 @@ double shearForceAt(const PointForceInputs& inputs, double x, Plane plane) {
     return checkedResult(reactions - forces - weight);
 }
 
-double bendingMomentAt(const PointForceInputs& inputs, double x, Plane plane) {
+double bendingMomentAt(const PointForceInputs& inputs, double x, Plane plane, Side side) {
     const bool xy = plane == Plane::XY;
     double supportMoment = 0.0; // N*mm
-    forContributing(inputs.supports, x, Test::Greater, Test::AtLeast,
+    forContributing(inputs.supports, x, Test::Greater, Test::AtLeast, side,
                     [&](const PointForceInputs::Support& s) {
                         supportMoment += (xy ? s.reactionXY : s.reactionXZ) * (x - s.position);
                     });
+    // Both planes alike: a load at x counts only right of it.
     double loadMoment = 0.0; // N*mm
-    forContributing(inputs.loads, x, Test::Greater, xy ? Test::AtLeast : Test::Greater,
+    forContributing(inputs.loads, x, Test::Greater, Test::Greater, side,
                     [&](const PointForceInputs::Load& l) {
                         loadMoment += 1000.0 * (xy ? l.momentXY : l.momentXZ) +
                                       (xy ? l.forceXY : l.forceXZ) * (x - l.position);
@@ -150,25 +174,24 @@ double bendingMomentAt(const PointForceInputs& inputs, double x, Plane plane) {
     return checkedResult((supportMoment - loadMoment - weightMoment) / 1000.0);
 }
 
-double shearStressAt(const PointForceInputs& inputs, double x, Plane plane) {
-    const double force = shearForceAt(inputs, x, plane);
-    const int c = containingSection(inputs, x);
-    if (c == 0) {
+double shearStressAt(const PointForceInputs& inputs, double x, Plane plane, Side side) {
+    const double force = shearForceAt(inputs, x, plane, side);
+    if (containingSection(inputs, x, side) == 0) {
         return 0.0;
     }
-    return checkedDivide(force, sectionOf(inputs, c).area);
+    return checkedDivide(force, resistingAt(inputs, x, side).area);
 }
 
-double bendingStressAt(const PointForceInputs& inputs, double x, Plane plane) {
-    const double moment = bendingMomentAt(inputs, x, plane);
-    return checkedDivide(1000.0 * moment, sectionOf(inputs, containingSection(inputs, x)).modulus);
+double bendingStressAt(const PointForceInputs& inputs, double x, Plane plane, Side side) {
+    const double moment = bendingMomentAt(inputs, x, plane, side);
+    return checkedDivide(1000.0 * moment, resistingAt(inputs, x, side).modulus);
 }
 
-double torsionalStressAt(const PointForceInputs& inputs, double x) {
+double torsionalStressAt(const PointForceInputs& inputs, double x, Side side) {
     double torque = 0.0;
-    forContributing(inputs.loads, x, Test::Greater, Test::AtLeast,
+    forContributing(inputs.loads, x, Test::Greater, Test::AtLeast, side,
                     [&](const PointForceInputs::Load& l) { torque += l.torque; });
-    return checkedDivide(1000.0 * torque, sectionOf(inputs, containingSection(inputs, x)).polarModulus);
+    return checkedDivide(1000.0 * torque, resistingAt(inputs, x, side).polarModulus);
 }
 
 double totalAxialForce(const PointForceInputs& inputs) {
@@ -179,20 +202,20 @@ double totalAxialForce(const PointForceInputs& inputs) {
     return checkedResult(total);
 }
 
-double axialStressAt(const PointForceInputs& inputs, double x) {
+double axialStressAt(const PointForceInputs& inputs, double x, Side side) {
     const double total = totalAxialForce(inputs);
     // The axially rigid support carries the whole axial force; the other carries none.
     double reactions = 0.0;
-    forContributing(inputs.supports, x, Test::Greater, Test::AtLeast,
+    forContributing(inputs.supports, x, Test::Greater, Test::AtLeast, side,
                     [&](const PointForceInputs::Support& s) {
                         if (s.axiallyRigid) {
                             reactions += total;
                         }
                     });
     double forces = 0.0;
-    forContributing(inputs.loads, x, Test::Greater, Test::AtLeast,
+    forContributing(inputs.loads, x, Test::Greater, Test::AtLeast, side,
                     [&](const PointForceInputs::Load& l) { forces += l.axialForce; });
-    return checkedDivide(forces - reactions, sectionOf(inputs, containingSection(inputs, x)).area);
+    return checkedDivide(forces - reactions, resistingAt(inputs, x, side).area);
 }
 
 // ---- The trapped evaluations of the results page ----

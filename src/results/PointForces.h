@@ -31,16 +31,24 @@ enum class GraphKind : int16_t {
 
 enum class Plane : int16_t { XY = 1, XZ = 2 };
 
+// Which value an evaluation gives exactly where a quantity jumps (at a support, a load, a section
+// end): the product's gate rules below (AtPoint), or the limit from the left or from the right,
+// where everything at x counts as right of it (Left) or as left of it (Right) and the section is
+// the one on that side.
+enum class Side : int16_t { AtPoint, Left, Right };
+
 // What one evaluation reads, taken from the model and the calculation state in one go. The
 // throwing functions below work on it; building the result tables takes it once for all points.
 struct PointForceInputs {
     struct Section {
-        double end = 0.0;          // e_i, mm (calculation state)
-        double length = 0.0;       // L_i, mm (model)
-        double area = 0.0;         // pi*d^2/4, mm^2, d the effective diameter (model)
-        double modulus = 0.0;      // axial section modulus, mm^3 (calculation state)
-        double polarModulus = 0.0; // polar section modulus, mm^3 (calculation state)
-        double weightPerMm = 0.0;  // N/mm (calculation state)
+        double end = 0.0;           // e_i, mm (calculation state)
+        double length = 0.0;        // L_i, mm (model)
+        double startDiameter = 0.0; // mm at its left end (model)
+        double endDiameter = 0.0;   // mm at its right end; a cylinder's equals startDiameter
+        double area = 0.0;          // pi*d^2/4, mm^2, d the effective diameter (model)
+        double modulus = 0.0;       // axial section modulus, mm^3 (calculation state)
+        double polarModulus = 0.0;  // polar section modulus, mm^3 (calculation state)
+        double weightPerMm = 0.0;   // N/mm (calculation state)
     };
     struct Support {
         double position = 0.0; // mm
@@ -60,6 +68,8 @@ struct PointForceInputs {
     std::vector<Section> sections; // 0-based: sections[i - 1] is section i
     std::vector<Support> supports;
     std::vector<Load> loads;
+    // The stresses of a cone at its diameter at x instead of its effective (mean) diameter.
+    bool localDiameters = false;
 
     // Throws ZelmError when the state does not hold an entry the model asks for (an index
     // outside an array).
@@ -70,18 +80,20 @@ struct PointForceInputs {
 // failure (division by zero, overflow); they never return infinity or NaN.
 //
 // The containing section of x: the first section whose end is at or beyond x (a boundary
-// belongs to the left section); a position a hair beyond the last section's summed end still
+// belongs to the left section; Side::Right: the first whose end lies beyond x, so a boundary
+// belongs to the right one); a position a hair beyond the last section's summed end still
 // belongs to the last section. 0 when there is none.
-int containingSection(const PointForceInputs& inputs, double x);
+int containingSection(const PointForceInputs& inputs, double x, Side side = Side::AtPoint);
 // Shear force V (N) in one plane.
-double shearForceAt(const PointForceInputs& inputs, double x, Plane plane);
-// Bending moment M (N*m) in one plane.
-double bendingMomentAt(const PointForceInputs& inputs, double x, Plane plane);
+double shearForceAt(const PointForceInputs& inputs, double x, Plane plane, Side side = Side::AtPoint);
+// Bending moment M (N*m) in one plane. Exactly at a load both planes leave its concentrated
+// moment out (the value left of it), so the two planes and their resultant belong together.
+double bendingMomentAt(const PointForceInputs& inputs, double x, Plane plane, Side side = Side::AtPoint);
 // Stresses (N/mm^2) in the containing section.
-double shearStressAt(const PointForceInputs& inputs, double x, Plane plane);
-double bendingStressAt(const PointForceInputs& inputs, double x, Plane plane);
-double torsionalStressAt(const PointForceInputs& inputs, double x);
-double axialStressAt(const PointForceInputs& inputs, double x);
+double shearStressAt(const PointForceInputs& inputs, double x, Plane plane, Side side = Side::AtPoint);
+double bendingStressAt(const PointForceInputs& inputs, double x, Plane plane, Side side = Side::AtPoint);
+double torsionalStressAt(const PointForceInputs& inputs, double x, Side side = Side::AtPoint);
+double axialStressAt(const PointForceInputs& inputs, double x, Side side = Side::AtPoint);
 // Sum of the axial forces of all loads (N).
 double totalAxialForce(const PointForceInputs& inputs);
 

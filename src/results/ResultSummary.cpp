@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zelm {
 
@@ -22,9 +23,9 @@ std::optional<double> deflectionOrNone(const ResultTables& tables, const Calcula
 
 // The value of one plane and the resultant of both, as the results page's evaluations give them.
 void planesAndResultant(const PointForceInputs& inputs, double x,
-                        double (*at)(const PointForceInputs&, double, Plane), double (&values)[3]) {
-    values[0] = checkedResult(at(inputs, x, Plane::XY));
-    values[1] = checkedResult(at(inputs, x, Plane::XZ));
+                        double (*at)(const PointForceInputs&, double, Plane, Side), double (&values)[3]) {
+    values[0] = checkedResult(at(inputs, x, Plane::XY, Side::AtPoint));
+    values[1] = checkedResult(at(inputs, x, Plane::XZ, Side::AtPoint));
     values[2] = checkedResult(std::sqrt(values[0] * values[0] + values[1] * values[1]));
 }
 
@@ -48,8 +49,10 @@ std::vector<ResultRow> resultRows(const ZELMShafts& shaft, const CalculationStat
     return rows;
 }
 
-PointValues pointValues(const ZELMShafts& shaft, const CalculationState& state, double x) {
-    const PointForceInputs inputs = PointForceInputs::capture(shaft, state);
+PointValues pointValues(const ZELMShafts& shaft, const CalculationState& state, double x,
+                        ElasticLineMethod method) {
+    PointForceInputs inputs = PointForceInputs::capture(shaft, state);
+    inputs.localDiameters = method == ElasticLineMethod::Exact;
     PointValues v;
     v.x = x;
     planesAndResultant(inputs, x, shearForceAt, v.shearForce);
@@ -68,48 +71,73 @@ void Extreme::consider(double candidate, double position) {
     }
 }
 
-std::vector<double> scanPositions(const PointForceInputs& inputs, double lengthMm, bool hairLeft) {
-    std::vector<double> positions;
-    for (long long k = 0; static_cast<double>(k) <= lengthMm; ++k) {
-        positions.push_back(static_cast<double>(k));
+std::vector<ScanPoint> scanPoints(const PointForceInputs& inputs, double lengthMm) {
+    std::vector<double> jumps;
+    for (const auto& s : inputs.sections) {
+        jumps.push_back(s.end);
     }
-    const double hair = 1e-6, leftHair = hairLeft ? hair : 0.0;
-    auto addJump = [&](double x) {
-        for (double p : {x - leftHair, x, x + hair}) {
-            if (p >= 0.0 && p <= lengthMm) {
-                positions.push_back(p);
+    for (const auto& s : inputs.supports) {
+        jumps.push_back(s.position);
+    }
+    for (const auto& l : inputs.loads) {
+        jumps.push_back(l.position);
+    }
+    std::sort(jumps.begin(), jumps.end());
+    jumps.erase(std::unique(jumps.begin(), jumps.end()), jumps.end());
+
+    std::vector<ScanPoint> points;
+    auto next = jumps.begin();
+    auto addJumpsBefore = [&](double limit) {
+        for (; next != jumps.end() && *next < limit; ++next) {
+            if (*next >= 0.0 && *next <= lengthMm) {
+                points.push_back({*next, Side::Left});
+                points.push_back({*next, Side::Right});
             }
         }
     };
-    for (const auto& s : inputs.sections) {
-        addJump(s.end);
+    for (long long k = 0; static_cast<double>(k) <= lengthMm; ++k) {
+        const auto x = static_cast<double>(k);
+        addJumpsBefore(x);
+        if (next == jumps.end() || *next != x) {
+            points.push_back({x, Side::AtPoint});
+        }
     }
-    for (const auto& s : inputs.supports) {
-        addJump(s.position);
+    addJumpsBefore(std::numeric_limits<double>::infinity());
+    return points;
+}
+
+Extreme largestDeflection(const ResultTables& tables) {
+    Extreme e;
+    if (tables.exactLine) {
+        const ElasticLine::Extreme exact = tables.exactLine->largestDeflection();
+        e.consider(exact.value, exact.position);
+        return e;
     }
-    for (const auto& l : inputs.loads) {
-        addJump(l.position);
+    for (std::size_t k = 0; k < tables.deflectionSum.size(); ++k) {
+        e.consider(tables.deflectionSum[k], static_cast<double>(k));
     }
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    return positions;
+    if (!tables.empty()) {
+        e.consider(tables.end.deflection[2], tables.end.x);
+    }
+    return e;
 }
 
 LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& tables, double lengthMm) {
+    PointForceInputs in = inputs;
+    in.localDiameters = in.localDiameters || tables.method == ElasticLineMethod::Exact;
     LargestValues e;
-    for (double x : scanPositions(inputs, lengthMm, false)) {
-        const double mxy = bendingMomentAt(inputs, x, Plane::XY), mxz = bendingMomentAt(inputs, x, Plane::XZ);
+    for (const auto& [x, side] : scanPoints(in, lengthMm)) {
+        const double mxy = bendingMomentAt(in, x, Plane::XY, side),
+                     mxz = bendingMomentAt(in, x, Plane::XZ, side);
         e.moment.consider(std::hypot(mxy, mxz), x);
         e.bendingStress.consider(
-            std::hypot(bendingStressAt(inputs, x, Plane::XY), bendingStressAt(inputs, x, Plane::XZ)), x);
+            std::hypot(bendingStressAt(in, x, Plane::XY, side), bendingStressAt(in, x, Plane::XZ, side)), x);
         e.shearStress.consider(
-            std::hypot(shearStressAt(inputs, x, Plane::XY), shearStressAt(inputs, x, Plane::XZ)), x);
-        e.torsionalStress.consider(torsionalStressAt(inputs, x), x);
-        e.axialStress.consider(axialStressAt(inputs, x), x);
+            std::hypot(shearStressAt(in, x, Plane::XY, side), shearStressAt(in, x, Plane::XZ, side)), x);
+        e.torsionalStress.consider(torsionalStressAt(in, x, side), x);
+        e.axialStress.consider(axialStressAt(in, x, side), x);
     }
-    for (std::size_t k = 0; k < tables.deflectionSum.size(); ++k) {
-        e.deflection.consider(tables.deflectionSum[k], static_cast<double>(k));
-    }
+    e.deflection = largestDeflection(tables);
     return e;
 }
 
@@ -125,6 +153,7 @@ CalculationSummary summarizeCalculation(RunState& run, const CalculationState& s
                                         const std::vector<double>& positions, bool withLargestValues) {
     const ZELMShafts& shaft = run.shaftModel();
     CalculationSummary summary;
+    summary.method = tables.method;
     summary.lengthMm = lengthMm;
     summary.shaftWeight = state.shaftWeight;
     summary.modElasShaft = run.modElasShaft;
@@ -134,14 +163,14 @@ CalculationSummary summarizeCalculation(RunState& run, const CalculationState& s
         const ShaftsSupports& s = shaft.Supports(j);
         summary.supports.push_back({element(state.supportPosition, j), s.Reaction_XYPlane(),
                                     s.Reaction_XZPlane(), s.Rotation_XYPlane(), s.Rotation_XZPlane(),
-                                    j == 2 ? tables.calculatedRotationXY : s.Rotation_XYPlane(),
-                                    j == 2 ? tables.calculatedRotationXZ : s.Rotation_XZPlane()});
+                                    j == 2 ? tables.calculatedRotationXY : tables.calculatedRotation1XY,
+                                    j == 2 ? tables.calculatedRotationXZ : tables.calculatedRotation1XZ});
     }
     for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
         summary.loadPositions.push_back(element(state.loadPosition, j));
     }
     for (double x : positions) {
-        summary.points.push_back(pointValues(shaft, state, x));
+        summary.points.push_back(pointValues(shaft, state, x, tables.method));
     }
     if (withLargestValues) {
         summary.largest = largestValues(PointForceInputs::capture(shaft, state), tables, lengthMm);

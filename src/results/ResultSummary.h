@@ -48,7 +48,9 @@ struct PointValues {
 };
 
 // Throws ZelmError when an evaluation fails, as the results page's evaluations would report it.
-PointValues pointValues(const ZELMShafts& shaft, const CalculationState& state, double x);
+// With the exact method the stresses of a cone are those at its diameter at x.
+PointValues pointValues(const ZELMShafts& shaft, const CalculationState& state, double x,
+                        ElasticLineMethod method = ElasticLineMethod::Millimetre);
 
 // The value of largest magnitude of a quantity along the shaft, with its sign, and the first
 // position (mm) where it occurs.
@@ -58,7 +60,8 @@ struct Extreme {
     void consider(double candidate, double position);
 };
 
-// Moment and stresses as resultants of both planes; deflection from the resultant table.
+// Moment and stresses as resultants of both planes; deflection from the resultant table and the
+// shaft's end, with the exact method from the exact line.
 struct LargestValues {
     Extreme moment, deflection, bendingStress, shearStress, torsionalStress, axialStress;
 };
@@ -75,26 +78,37 @@ struct LargestValueRow {
 // torsional and axial stress.
 std::vector<LargestValueRow> largestValueRows(const LargestValues& largest);
 
-// Where values along a shaft of the given length (mm) are looked at: every whole millimetre, and
-// every section end, support and load of inputs together with a point a hair (1e-6 mm) right of
-// it and, with hairLeft, one a hair left of it, where the values jump. Sorted, each once, none
-// outside 0 to lengthMm.
-std::vector<double> scanPositions(const PointForceInputs& inputs, double lengthMm, bool hairLeft);
+// A place where values along the shaft are looked at, and from which side where they jump.
+struct ScanPoint {
+    double x = 0.0; // mm
+    Side side = Side::AtPoint;
+};
 
-// Searched at the scan positions with a point right of each jump. Throws ZelmError when an
-// evaluation fails.
+// Where values along a shaft of the given length (mm) are looked at: every whole millimetre, and
+// every section end, support and load of inputs, where the values jump, from the left and from
+// the right (and not on it); the shaft's end is one of them. Sorted by position, the left side
+// first, none outside 0 to lengthMm.
+std::vector<ScanPoint> scanPoints(const PointForceInputs& inputs, double lengthMm);
+
+// The largest resultant deflection and its position: the exact line's with the exact method,
+// else the largest of the deflection table and the shaft's end.
+Extreme largestDeflection(const ResultTables& tables);
+
+// Searched at the scan points; with the exact method the stresses of a cone at its diameter at
+// x. Throws ZelmError when an evaluation fails.
 LargestValues largestValues(const PointForceInputs& inputs, const ResultTables& tables, double lengthMm);
 
 struct SupportResult {
     double positionMm = 0.0;
     double reactionXY = 0.0, reactionXZ = 0.0; // N
     double rotationXY = 0.0, rotationXZ = 0.0; // rad, as the result lists show them
-    // rad, as the calculation run wrote them (support 2: before the tables replaced them)
+    // rad, as the calculation run wrote them (before the tables replaced them)
     double engineRotationXY = 0.0, engineRotationXZ = 0.0;
 };
 
 // Everything a report of a finished calculation of a shaft on two supports shows.
 struct CalculationSummary {
+    ElasticLineMethod method = ElasticLineMethod::Millimetre;
     double lengthMm = 0.0;
     double shaftWeight = 0.0; // N
     double modElasShaft = 0.0, modRigidity = 0.0, spMassShaft = 0.0;

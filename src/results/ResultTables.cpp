@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zelm {
 
@@ -22,6 +23,26 @@ void showGeneralError(MessageSink& messages) {
 double& at(std::vector<double>& table, long long index) {
     entry(table, index);
     return table[static_cast<std::size_t>(index)];
+}
+
+// The resultant slope and deflection of entries 0..last and of the end; at a whole-millimetre
+// length the end takes the last entry's values.
+void resultants(ResultTables& tables, long long last) {
+    for (long long k = 0; k <= last; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        tables.slopeSum[i] = checkedResult(
+            std::sqrt(tables.slopeXY[i] * tables.slopeXY[i] + tables.slopeXZ[i] * tables.slopeXZ[i]));
+        tables.deflectionSum[i] = checkedResult(std::sqrt(tables.deflectionXY[i] * tables.deflectionXY[i] +
+                                                          tables.deflectionXZ[i] * tables.deflectionXZ[i]));
+    }
+    auto& end = tables.end;
+    if (!(end.x > static_cast<double>(last))) {
+        const auto i = static_cast<std::size_t>(last);
+        end.slope = {tables.slopeXY[i], tables.slopeXZ[i], 0.0};
+        end.deflection = {tables.deflectionXY[i], tables.deflectionXZ[i], 0.0};
+    }
+    end.slope[2] = checkedResult(std::hypot(end.slope[0], end.slope[1]));
+    end.deflection[2] = checkedResult(std::hypot(end.deflection[0], end.deflection[1]));
 }
 
 // The first integer x >= 0 that passes "x > position" (strict) or "x >= position", clamped to
@@ -49,8 +70,8 @@ long long countsFrom(const std::vector<Item>& items, std::size_t j, bool strict,
 // Moments (N*m) at x = 0..last in one pass along the shaft. Every contributing support, load and
 // section is folded into running sums (its share is a + b*x), so an entry costs the same whatever
 // the number of sections and loads. The gate rules are those of bendingMomentAt: the supports
-// and the xy loads count from x >= their position once the first one is passed (x > its
-// position), the xz loads from x > their position.
+// count from x >= their position once the first one is passed (x > its position), the loads of
+// both planes from x > their position.
 void sweepMoments(const PointForceInputs& inputs, long long last, std::vector<double>& xy,
                   std::vector<double>& xz, std::vector<double>& sum) {
     const long long never = last + 1;
@@ -72,7 +93,7 @@ void sweepMoments(const PointForceInputs& inputs, long long last, std::vector<do
     }
     for (std::size_t j = 0; j < inputs.loads.size(); ++j) {
         const auto& l = inputs.loads[j];
-        xyItems.push_back({countsFrom(inputs.loads, j, false, never),
+        xyItems.push_back({countsFrom(inputs.loads, j, true, never),
                            -(1000.0 * l.momentXY - l.forceXY * l.position), -l.forceXY, 0.0, 0.0});
         xzItems.push_back({countsFrom(inputs.loads, j, true, never), 0.0, 0.0,
                            -(1000.0 * l.momentXZ - l.forceXZ * l.position), -l.forceXZ});
@@ -151,7 +172,70 @@ std::vector<int16_t> sectionByMillimetre(const PointForceInputs& inputs, const C
     return sectionAt;
 }
 
+// The millimetre method's value at the shaft's end x, past the last entry: the trapezoid carried
+// on over the last part of a millimetre, with the deflection 0 where a support stands at the end.
+void integrateToTheEnd(const PointForceInputs& inputs, const CalculationState& state, double modElasShaft,
+                       double x, ResultTables& tables) {
+    const long long last = tables.lastWithin;
+    const auto i = static_cast<std::size_t>(last);
+    const double h = x - static_cast<double>(last);
+    const double inertia = element(state.sectionInertia, containingSection(inputs, x));
+    const double lastMoment[2] = {tables.momentXY[i], tables.momentXZ[i]};
+    const double lastSlope[2] = {tables.slopeXY[i], tables.slopeXZ[i]};
+    const double lastDeflection[2] = {tables.deflectionXY[i], tables.deflectionXZ[i]};
+    bool supported = false;
+    for (const auto& s : inputs.supports) {
+        supported = supported || std::fabs(s.position - x) <= lengthMargin(x);
+    }
+    for (int plane = 0; plane < 2; ++plane) {
+        const double moment = bendingMomentAt(inputs, x, plane == 0 ? Plane::XY : Plane::XZ);
+        const auto p = static_cast<std::size_t>(plane);
+        tables.end.slope[p] =
+            checkedResult(lastSlope[plane] + checkedDivide(1000.0 * (lastMoment[plane] + moment) * h,
+                                                           2.0 * modElasShaft * inertia));
+        tables.end.deflection[p] =
+            supported
+                ? 0.0
+                : checkedResult(lastDeflection[plane] + (lastSlope[plane] + tables.end.slope[p]) * h / 2.0);
+    }
+}
+
+// The exact method's slopes and deflections: the tables and the end sampled from the line, and
+// both supports' rotations replaced by its slopes there.
+void sampleExactLine(ZELMShafts& shaft, double modElasShaft, double spMassShaft, double length,
+                     ResultTables& tables) {
+    auto line = std::make_shared<const ElasticLine>(BeamModel::fromShaft(shaft, modElasShaft, spMassShaft));
+    line->sampleMillimetres(tables.lastWithin, {&tables.slopeXY, &tables.slopeXZ},
+                            {&tables.deflectionXY, &tables.deflectionXZ});
+    for (int j = 0; j < 2; ++j) {
+        ShaftsSupports& support = shaft.Supports(static_cast<int16_t>(j + 1));
+        const double x = line->model().supports[static_cast<std::size_t>(j)];
+        support.setRotation_XYPlane(checkedResult(line->slope(x, 0)));
+        support.setRotation_XZPlane(checkedResult(line->slope(x, 1)));
+    }
+    const double x = std::min(length, line->model().length());
+    for (int plane = 0; plane < 2; ++plane) {
+        const auto p = static_cast<std::size_t>(plane);
+        tables.end.slope[p] = checkedResult(line->slope(x, plane));
+        tables.end.deflection[p] = checkedResult(line->deflection(x, plane));
+    }
+    tables.exactLine = std::move(line);
+}
+
 } // namespace
+
+const char* methodName(ElasticLineMethod method) {
+    return method == ElasticLineMethod::Exact ? "exact" : "millimetre";
+}
+
+std::optional<ElasticLineMethod> methodNamed(const std::string& name) {
+    for (ElasticLineMethod method : {ElasticLineMethod::Millimetre, ElasticLineMethod::Exact}) {
+        if (name == methodName(method)) {
+            return method;
+        }
+    }
+    return std::nullopt;
+}
 
 long long ResultTables::itemEntry(double position) const {
     const long long k = wholeIndex(position);
@@ -166,8 +250,19 @@ double tableValueAt(const ResultTables& tables, const std::vector<double>& table
     return entry(table, k);
 }
 
+PointForceInputs pointInputs(const ZELMShafts& shaft, const CalculationState& state,
+                             const ResultTables& tables) {
+    PointForceInputs inputs = PointForceInputs::capture(shaft, state);
+    inputs.localDiameters = tables.method == ElasticLineMethod::Exact;
+    return inputs;
+}
+
 double deflectionUnderLoad(const ResultTables& tables, const CalculationState& state, int16_t load,
                            Plane plane) {
+    if (tables.exactLine) {
+        return checkedResult(
+            tables.exactLine->deflection(element(state.loadPosition, load), plane == Plane::XY ? 0 : 1));
+    }
     return entry(plane == Plane::XY ? tables.deflectionXY : tables.deflectionXZ,
                  tables.itemEntry(element(state.loadPosition, load)));
 }
@@ -196,7 +291,8 @@ bool clearResults(ZELMShafts& shaft, MessageSink& messages) {
 }
 
 TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, double modElasShaft,
-                             ResultTables& tables, MessageSink& messages, TableEvaluation evaluation) {
+                             ResultTables& tables, MessageSink& messages, TableEvaluation evaluation,
+                             ElasticLineMethod method, double spMassShaft) {
     // Emptied, keeping their storage: a new calculation of a long shaft then does not fault in
     // fresh pages for every table.
     for (auto* table :
@@ -204,12 +300,17 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
           &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum}) {
         table->clear();
     }
-    tables.calculatedRotationXY = 0.0;
-    tables.calculatedRotationXZ = 0.0;
+    tables.calculatedRotationXY = tables.calculatedRotationXZ = 0.0;
+    tables.calculatedRotation1XY = tables.calculatedRotation1XZ = 0.0;
     tables.lastWithin = -1;
+    tables.end = {};
+    tables.method = method;
+    tables.exactLine.reset();
     try {
         tables.calculatedRotationXY = shaft.Supports(2).Rotation_XYPlane();
         tables.calculatedRotationXZ = shaft.Supports(2).Rotation_XZPlane();
+        tables.calculatedRotation1XY = shaft.Supports(1).Rotation_XYPlane();
+        tables.calculatedRotation1XZ = shaft.Supports(1).Rotation_XZPlane();
         // Total length in mm, settled on the whole millimetre a summing hair away, whose entry
         // would otherwise never be written.
         const double length = ShaftLayout(shaft).totalLength();
@@ -221,15 +322,15 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
         if (rounded < 0.0) {
             throw ZelmError(ErrorKind::Overflow, "a shaft of negative length cannot be tabulated");
         }
-        const long long n = static_cast<long long>(rounded);
-        // The last whole millimetre within the shaft (never beyond n, its length rounded).
+        // The last whole millimetre within the shaft: no entry lies beyond its end.
         const auto last = static_cast<long long>(std::floor(length));
         tables.lastWithin = last;
+        tables.end.x = length;
 
         for (auto* table :
              {&tables.momentXY, &tables.momentXZ, &tables.momentSum, &tables.slopeXY, &tables.slopeXZ,
               &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum}) {
-            table->assign(static_cast<std::size_t>(n + 1), 0.0);
+            table->assign(static_cast<std::size_t>(last + 1), 0.0);
         }
         if (last < 0) {
             return TableBuild::Complete;
@@ -249,6 +350,12 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
             }
         } else {
             sweepMoments(inputs, last, tables.momentXY, tables.momentXZ, tables.momentSum);
+        }
+
+        if (method == ElasticLineMethod::Exact) {
+            sampleExactLine(shaft, modElasShaft, spMassShaft, length, tables);
+            resultants(tables, last);
+            return TableBuild::Complete;
         }
 
         const std::vector<int16_t> sectionAt = sectionByMillimetre(inputs, state, last);
@@ -280,9 +387,12 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
         // 3. and 4. Trapezoidal rule over each millimetre towards both ends (the factor 1000 turns
         // N*m into N*mm).
         for (auto& p : planes) {
+            // The millimetre k..k+1 lies in the section that holds its right end, as the step
+            // towards the right end takes the section of k for the millimetre k-1..k: a step at a
+            // whole millimetre then bends both sides alike.
             for (long long k = k1 - 1; k >= 0; --k) {
                 const double step = checkedDivide(1000.0 * (at(p.moment, k) + at(p.moment, k + 1)),
-                                                  2.0 * modElasShaft * ic(k));
+                                                  2.0 * modElasShaft * ic(k + 1));
                 at(p.slope, k) = checkedResult(at(p.slope, k + 1) - step);
             }
         }
@@ -326,15 +436,11 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
                 }
             }
         }
-        // 10. Resultants.
-        for (long long k = 0; k <= last; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            tables.slopeSum[i] = checkedResult(
-                std::sqrt(tables.slopeXY[i] * tables.slopeXY[i] + tables.slopeXZ[i] * tables.slopeXZ[i]));
-            tables.deflectionSum[i] =
-                checkedResult(std::sqrt(tables.deflectionXY[i] * tables.deflectionXY[i] +
-                                        tables.deflectionXZ[i] * tables.deflectionXZ[i]));
+        // 10. The shaft's end past the last entry, and the resultants.
+        if (length > static_cast<double>(last)) {
+            integrateToTheEnd(inputs, state, modElasShaft, length, tables);
         }
+        resultants(tables, last);
         return TableBuild::Complete;
     } catch (const ZelmError&) {
         showGeneralError(messages);
@@ -343,7 +449,7 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
 }
 
 CalculateOutcome calculateWork(RunState& run, CalculationState& state, ResultTables& tables,
-                               MessageSink& messages, MaterialDefaults defaults) {
+                               MessageSink& messages, MaterialDefaults defaults, ElasticLineMethod method) {
     ZELMShafts& shaft = run.shaftModel();
     if (shaft.CheckTorque() <= 0) {
         return CalculateOutcome::TorqueUnbalanced;
@@ -363,7 +469,8 @@ CalculateOutcome calculateWork(RunState& run, CalculationState& state, ResultTab
         applyZeroMaterialDefaults(run);
         mod2SupportsCalculation(shaft, run.modElasShaft, run.spMassShaft, state).run();
     }
-    switch (buildResultTables(shaft, state, run.modElasShaft, tables, messages)) {
+    switch (buildResultTables(shaft, state, run.modElasShaft, tables, messages, TableEvaluation::Sweep,
+                              method, run.spMassShaft)) {
     case TableBuild::ShaftTooLong:
         return CalculateOutcome::ShaftTooLong;
     case TableBuild::Failed:

@@ -10,6 +10,14 @@ namespace zelm {
 // Pi as the product has always used it (not M_PI).
 inline constexpr double kPi = 3.14159265358979;
 
+// The acceleration of gravity the calculation takes for a shaft's own weight, m/s².
+inline constexpr double kGravity = 9.81;
+
+// The second moment of area of a full circle of diameter d about a diameter: πd⁴/64.
+constexpr double circleSecondMoment(double d) {
+    return kPi * d * d * d * d / 64.0;
+}
+
 // Flags stored in records: true is -1, false is 0.
 using Flag = int16_t;
 inline constexpr Flag kTrue = -1;

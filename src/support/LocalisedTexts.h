@@ -1,4 +1,4 @@
-// Every caption, label and message by its numeric ID (1 to 149), read from the resource file
+// Every caption, label and message by its numeric ID (1 to kLastTextId), read from the resource file
 // Shaft.drx in the folder of the setting "ResourcePath", and the module-level texts that every
 // window uses.
 #pragma once
@@ -15,12 +15,12 @@
 namespace zelm {
 
 inline constexpr int16_t kFirstTextId = 1;
-inline constexpr int16_t kLastTextId = 149;
+inline constexpr int16_t kLastTextId = 161;
 // A text longer than this many characters is cut to it.
 inline constexpr size_t kMaxTextLength = 255;
 inline constexpr std::string_view kResourceFileName = "Shaft.drx";
 
-// Texts by ID; an ID without a text (or outside 1..149) gives empty text.
+// Texts by ID; an ID without a text (or outside 1..kLastTextId) gives empty text.
 class LocalisedTexts {
 public:
     const std::string& text(int16_t id) const;
@@ -33,7 +33,7 @@ private:
 // Reads a resource file: UTF-8, one "ID<TAB>text" line per text; in the text "\t", "\n" and "\\"
 // stand for a tab, a line break and a backslash. Empty lines and lines starting with '#' are
 // comments. A text is cut to 255 characters. Throws ZelmError(Resource) when the file cannot be
-// read, is not UTF-8, or holds a line that is not a text of an ID 1..149 or an ID twice.
+// read, is not UTF-8, or holds a line that is not a text of an ID 1..kLastTextId or an ID twice.
 LocalisedTexts readResourceFile(const std::filesystem::path& file);
 
 // The texts every window shares, kept after the designer window closes and replaced at its next

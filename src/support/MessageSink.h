@@ -16,6 +16,16 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual void showMessage(int16_t textId, MessageIcon icon, int16_t titleId = kMessageTitleId) = 0;
+    // Asks the question of text textId with two answers by text ID; true for acceptId. A sink
+    // that cannot ask (a batch run, a report) shows the question as a warning and accepts: it
+    // goes on as it would without the question.
+    virtual bool confirm(int16_t textId, int16_t acceptId, int16_t rejectId,
+                         int16_t titleId = kMessageTitleId) {
+        (void)acceptId;
+        (void)rejectId;
+        showMessage(textId, MessageIcon::Warning, titleId);
+        return true;
+    }
 };
 
 } // namespace zelm

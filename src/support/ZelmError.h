@@ -14,6 +14,7 @@ enum class ErrorKind {
     Host,         // the CAD host or its document refused
     Database,     // the material files
     Resource,     // settings, texts, help files
+    Output,       // an output file that cannot be written
 };
 
 class ZelmError : public std::runtime_error {

@@ -71,7 +71,7 @@ int runDesigner(const ReplayOptions& options, const std::optional<std::filesyste
     QtEventPump events;
     // Create builds real parts: the host keeps its documents in files, and a part never saved is
     // saved where the user chooses (a script's answer is given by its options).
-    session.host.setDocumentFiles(&parts.files);
+    session.setDocumentFiles(&parts.files);
     session.host.setSaveDialog(askSaveFileName);
     const bool scripted = !options.script.empty();
     std::optional<ReplayScript> script;
@@ -85,9 +85,9 @@ int runDesigner(const ReplayOptions& options, const std::optional<std::filesyste
         script->setHost(&session.host);
     }
     DesktopDisplay display(window, script ? &*script : nullptr, pictures);
-    DesignerRoot root({session.host, scripted ? static_cast<MessageSink&>(printedMessages) : boxes, locale,
-                       settings, scripted ? static_cast<HelpViewer&>(printedHelp) : browser, window.surface(),
-                       parts.builder, events, display, display});
+    DesignerRoot root({session.cadHost(), scripted ? static_cast<MessageSink&>(printedMessages) : boxes,
+                       locale, settings, scripted ? static_cast<HelpViewer&>(printedHelp) : browser,
+                       window.surface(), parts.builder, events, display, display});
     boxes.texts = &root.texts();
     browser.texts = &root.texts();
     session.run(root, script ? &*script : nullptr, std::cout, std::cerr, kProgram);

@@ -3,9 +3,12 @@
 
 #include "designer/frmShaft.h"
 #include "designer/frmShaftMaterial.h"
+#include "support/OutputFiles.h"
+#include "support/ZelmError.h"
 #include "ui/MaterialWindow.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QEventLoop>
 #include <QPixmap>
 #include <QTest>
@@ -70,8 +73,18 @@ void DesktopDisplay::runModal(frmShaftMaterial& dialog) {
 bool DesktopDisplay::save(QWidget& widget, const char* file) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const std::filesystem::path path = *pictures_ / file;
-    if (!widget.grab().save(QString::fromStdString(path.string()), "PNG")) {
-        std::cerr << "zelm-shaft-designer: " << path.string() << ": the picture cannot be written\n";
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!widget.grab().save(&buffer, "PNG")) {
+        std::cerr << "zelm-shaft-designer: " << path.string() << ": the picture cannot be drawn\n";
+        return false;
+    }
+    try {
+        writeOutputFile(path.string(),
+                        std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    } catch (const ZelmError& error) {
+        std::cerr << "zelm-shaft-designer: " << error.what() << '\n';
         return false;
     }
     std::cout << path.string() << '\n';

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -14,16 +16,31 @@
 
 namespace zelm::ui {
 
+QString MessageBoxes::text(int16_t id) const {
+    return texts != nullptr ? QString::fromStdString(texts->texts.text(id)) : QString::number(id);
+}
+
 void MessageBoxes::showMessage(int16_t textId, MessageIcon icon, int16_t titleId) {
     const QMessageBox::Icon shown = icon == MessageIcon::Error     ? QMessageBox::Critical
                                     : icon == MessageIcon::Warning ? QMessageBox::Warning
                                                                    : QMessageBox::Information;
-    const auto text = [this](int16_t id) {
-        return texts != nullptr ? QString::fromStdString(texts->texts.text(id)) : QString::number(id);
-    };
     QMessageBox box(shown, text(titleId), text(textId), QMessageBox::Ok, QApplication::activeModalWidget());
     box.setObjectName("messageBox");
     box.exec();
+}
+
+bool MessageBoxes::confirm(int16_t textId, int16_t acceptId, int16_t rejectId, int16_t titleId) {
+    QMessageBox box(QMessageBox::Question, text(titleId), text(textId), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setObjectName("questionBox");
+    QPushButton* accept = box.addButton(text(acceptId), QMessageBox::DestructiveRole);
+    accept->setObjectName("acceptButton");
+    QPushButton* reject = box.addButton(text(rejectId), QMessageBox::RejectRole);
+    reject->setObjectName("rejectButton");
+    box.setDefaultButton(reject);
+    box.setEscapeButton(reject);
+    box.exec();
+    return box.clickedButton() == accept;
 }
 
 HelpBrowser::~HelpBrowser() {
@@ -37,6 +54,9 @@ HelpWindowHandle HelpBrowser::showTopic(const std::string& helpFile, int32_t top
         browser_->setAttribute(Qt::WA_DeleteOnClose, false);
         browser_->setOpenExternalLinks(true);
         browser_->resize(640, 560);
+        // Escape closes the help window as it closes the designer's dialogs.
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), browser_);
+        QObject::connect(close, &QShortcut::activated, browser_.data(), &QWidget::close);
     }
     const QString page = QString::fromStdString(helpTopicPage(helpFile, topic));
     browser_->setSearchPaths({QString::fromStdString(helpFile)});

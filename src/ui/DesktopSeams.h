@@ -20,8 +20,14 @@ namespace zelm::ui {
 class MessageBoxes : public MessageSink {
 public:
     void showMessage(int16_t textId, MessageIcon icon, int16_t titleId) override;
+    // A question box with the two answers as its buttons; the rejecting one is the default and
+    // answers Escape and the close box.
+    bool confirm(int16_t textId, int16_t acceptId, int16_t rejectId, int16_t titleId) override;
     // The texts the messages are taken from; none: the boxes show nothing.
     const ModuleTexts* texts = nullptr;
+
+private:
+    QString text(int16_t id) const;
 };
 
 // One help window beside the designer, showing the page of a topic.

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace zelm::ui {
 
@@ -65,11 +68,25 @@ ListControlWidget::ListControlWidget(const QString& name, QWidget* parent)
         headers_[column]->setFrameShape(QFrame::StyledPanel);
         headers_[column]->setBackgroundRole(QPalette::Button);
         headers_[column]->setAutoFillBackground(true);
-        headers_[column]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        headers_[column]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         layout_->addWidget(headers_[column], 0, column);
     }
     layout_->setRowStretch(1000, 1);
     setWidget(grid_);
+}
+
+QSize ListControlWidget::minimumSizeHint() const {
+    const QSize own = QScrollArea::minimumSizeHint();
+    const int width = grid_->minimumSizeHint().width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    return {std::max(own.width(), width), own.height()};
+}
+
+std::vector<const QLabel*> ListControlWidget::labels() const {
+    std::vector<const QLabel*> all{headers_[0], headers_[1]};
+    for (const RowWidgets& shown : shown_) {
+        all.push_back(shown.label);
+    }
+    return all;
 }
 
 QWidget* ListControlWidget::editor(RowHandle row) const {
@@ -133,6 +150,7 @@ void ListControlWidget::setHeader(int16_t index, const std::string& header, int1
     }
     headers_[index]->setText(qtText(header));
     layout_->setColumnStretch(index, std::max<int>(width, 1));
+    updateGeometry();
 }
 
 void ListControlWidget::addRowWidgets(RowHandle handle, const RowLabel& label) {
@@ -141,11 +159,12 @@ void ListControlWidget::addRowWidgets(RowHandle handle, const RowLabel& label) {
     // The label's text carries its number already.
     row.label = new QLabel(qtText(label.text), grid_);
     row.label->setToolTip(row.label->text());
-    // The columns share the width in the proportions the window gives; a long label is cut, and
-    // its tooltip shows it whole.
-    row.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The columns share the width in the proportions the window gives, never less than the
+    // labels need whole.
+    row.label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     layout_->addWidget(row.label, static_cast<int>(shown_.size()) + 1, 0);
     shown_.push_back(row);
+    updateGeometry();
 }
 
 void ListControlWidget::setEditor(RowHandle handle, const CellContent& content) {

@@ -37,6 +37,12 @@ public:
     std::function<void(RowHandle, int16_t)> commitChoice;
     std::function<void(RowHandle, bool)> commitCheck;
 
+    // Wide enough for every label and header whole, the value column beside them and the
+    // vertical scroll bar: a layout never cuts a label.
+    QSize minimumSizeHint() const override;
+    // The labels of the rows, top to bottom, and the two headers, for measuring.
+    std::vector<const QLabel*> labels() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -41,6 +41,8 @@ MaterialWindow::MaterialWindow(frmShaft& window, frmShaftMaterial& dialog, QWidg
     : QDialog(parent), window_(window), dialog_(dialog) {
     setObjectName("frmShaftMaterial");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Blocks the designer below it, never the help window beside both.
+    setWindowModality(Qt::WindowModal);
     frameMaterial_ = new QGroupBox(this);
     frameMaterial_->setObjectName("frameMaterial");
     cmbSelectMaterial_ = new QComboBox(frameMaterial_);

@@ -2,7 +2,7 @@
 // QtSvg into images that the layout places where the pictures stood.
 #include "ui/ReportPdf.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -44,7 +44,7 @@ QImage pictureImage(const QByteArray& svg, QSizeF& shownSize) {
 
 } // namespace
 
-void writeReportPdf(const std::string& html, const std::string& fileName) {
+std::string reportPdf(const std::string& html) {
     QTextDocument document;
     QString page = QString::fromStdString(html);
     int pictures = 0;
@@ -70,24 +70,21 @@ void writeReportPdf(const std::string& html, const std::string& fileName) {
     }
     document.setHtml(page);
 
-    // The file is opened here first, so that a file that cannot be written is told apart from
-    // one the printer leaves empty.
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw std::runtime_error(fileName + ": " + file.errorString().toStdString());
-    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
         writer.setCreator("ZELM Shaft");
         document.print(&writer);
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError || file.size() == 0) {
-        throw std::runtime_error(fileName + ": the PDF document could not be written");
+    if (bytes.isEmpty()) {
+        throw std::runtime_error("the PDF document could not be printed");
     }
+    return bytes.toStdString();
 }
 
 } // namespace zelm::ui

@@ -5,9 +5,9 @@
 
 namespace zelm::ui {
 
-// Prints the report's HTML page into fileName (A4): the page laid out by Qt's rich text engine,
-// each inline SVG picture drawn by QtSvg. Throws std::runtime_error when the file cannot be
-// written.
-void writeReportPdf(const std::string& html, const std::string& fileName);
+// The report's HTML page printed as a PDF document (A4), the file's bytes: the page laid out by
+// Qt's rich text engine, each inline SVG picture drawn by QtSvg. Throws std::runtime_error when
+// the printer makes nothing.
+std::string reportPdf(const std::string& html);
 
 } // namespace zelm::ui

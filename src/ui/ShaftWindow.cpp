@@ -79,6 +79,8 @@ ShaftWindow::ShaftWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("frmShaft");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
+    // Modal to the windows below it only: the help window beside it takes input while it is open.
+    setWindowModality(Qt::WindowModal);
 
     tabStrip_ = new QTabBar(this);
     tabStrip_->setObjectName("TabStrip");
@@ -94,8 +96,12 @@ ShaftWindow::ShaftWindow(QWidget* parent) : QDialog(parent) {
     picDesignParameter_ = buildDesignPage();
     picCalculatedResults_ = buildResultsPage();
 
+    lblStatus_ = new QLabel(this);
+    lblStatus_->setObjectName("lblStatus");
+    lblStatus_->setWordWrap(true);
+    lblStatus_->setTextFormat(Qt::PlainText);
     auto* commands = new QHBoxLayout;
-    commands->addStretch(1);
+    commands->addWidget(lblStatus_, 1);
     commands->addWidget(makeButton("btnCalculate", DesignerButton::Calculate));
     commands->addWidget(makeButton("btnCreate", DesignerButton::Create));
     commands->addWidget(makeButton("btnCancel", DesignerButton::Cancel));
@@ -109,9 +115,16 @@ ShaftWindow::ShaftWindow(QWidget* parent) : QDialog(parent) {
     layout->addLayout(commands);
     picCalculatedResults_->hide();
 
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this,
-            [this] { act([](DesignerActions& user) { user.click(DesignerButton::Help); }); });
+    const auto addShortcut = [this](const QKeySequence& keys, void (*action)(DesignerActions&)) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, action] { act(action); });
+    };
+    addShortcut(QKeySequence(Qt::Key_F1), [](DesignerActions& user) { user.click(DesignerButton::Help); });
+    addShortcut(QKeySequence(Qt::Key_F5),
+                [](DesignerActions& user) { user.click(DesignerButton::Calculate); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [](DesignerActions& user) { user.undo(); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [](DesignerActions& user) { user.redo(); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [](DesignerActions& user) { user.redo(); });
 
     // The specified size at 96 dpi, scaled to the screen's resolution.
     const double scale = logicalDpiX() / 96.0;
@@ -351,7 +364,7 @@ void ShaftWindow::applyFonts() {
 
 void ShaftWindow::saveReport() {
     act([this](DesignerActions&) {
-        DesignerDriver(*window_).report({[this] { return askReportFileName(); }, writeReportPdf});
+        DesignerDriver(*window_).report({[this] { return askReportFileName(); }, reportPdf});
     });
 }
 
@@ -443,6 +456,7 @@ void ShaftWindow::refresh() {
                    window.optFeatureSide[side].enabled);
     }
     imageSectionType_->show(window.imageSectionType);
+    lblStatus_->setText(qtText(window.statusText));
     refreshResults();
     setCursor(cursorShape(window.mousePointer == MousePointer::Hourglass,
                           window.mousePointer == MousePointer::SizeWestEast));

@@ -110,6 +110,7 @@ private:
     QLabel* lblXCoordinate_ = nullptr;
     QLabel* lblValue_ = nullptr;
     QLabel* lblUnit_ = nullptr;
+    QLabel* lblStatus_ = nullptr; // why a typed value was not taken; result warnings
     QComboBox* cboSection_ = nullptr;
     std::array<QRadioButton*, 2> optFeatureSide_{};
     std::array<QRadioButton*, 8> optGraph_{};

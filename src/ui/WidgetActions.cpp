@@ -159,6 +159,14 @@ void WidgetActions::closeWindow() {
     window_.close();
 }
 
+void WidgetActions::undo() {
+    QTest::keyClick(&window_, Qt::Key_Z, Qt::ControlModifier);
+}
+
+void WidgetActions::redo() {
+    QTest::keyClick(&window_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 void WidgetActions::chooseMaterial(int16_t entry) {
     if (dialog_ != nullptr) {
         chooseEntry(dialog_->materialList(), entry);

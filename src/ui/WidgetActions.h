@@ -31,6 +31,9 @@ public:
     void chooseInCell(DesignerList list, RowHandle row, int16_t entry) override;
     void tickCell(DesignerList list, RowHandle row, bool checked) override;
     void closeWindow() override;
+    // Ctrl+Z and Ctrl+Shift+Z on the window.
+    void undo() override;
+    void redo() override;
     // A click on Report, its save dialog answering fileName.
     void saveReport(const std::string& fileName) override;
 

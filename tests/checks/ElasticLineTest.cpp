@@ -1,6 +1,6 @@
 // The exact elastic line against textbook beams, and the critical speed against the closed form
 // of a uniform shaft and an independent finite-element model of a stepped one.
-#include "checks/ElasticLine.h"
+#include "calc/ElasticLine.h"
 #include "calc/TestShafts.h"
 #include "checks/CriticalSpeed.h"
 #include "support/Arithmetic.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -216,6 +217,19 @@ TEST(CriticalSpeed, SteppedShaftWithOverhangMatchesAnIndependentModel) {
     // The self-weight line is a good, not an exact, shape of the first mode.
     EXPECT_GE(speed.rayleighRpm, reference * (1 - 1e-9));
     EXPECT_NEAR(speed.rayleighRpm, reference, 0.03 * reference);
+}
+
+TEST(CriticalSpeed, RayleighSuitsOverhangs) {
+    // Ø40 mm, bearings at 0 and 1000 mm, overhangs of 300 mm on one side or 250 mm on both: the
+    // shape with the overhangs' weight reversed stays within a few per cent of the eigenvalue
+    // (gravity's own line lay 72 % above it on the one-sided overhang).
+    for (const auto& [s1, s2, length] :
+         {std::tuple{0.0, 1000.0, 1300.0}, std::tuple{250.0, 1250.0, 1500.0}}) {
+        const BeamModel beam = steelShaft({{0, 400, 40, 40}, {400, length, 40, 40}}, s1, s2);
+        const CriticalSpeed speed = criticalSpeed(beam, 7850);
+        EXPECT_GE(speed.rayleighRpm, speed.finiteElementRpm * (1 - 1e-9)) << length;
+        EXPECT_NEAR(speed.rayleighRpm, speed.finiteElementRpm, 0.03 * speed.finiteElementRpm) << length;
+    }
 }
 
 } // namespace

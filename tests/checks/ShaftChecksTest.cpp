@@ -57,7 +57,7 @@ TEST(StrengthCheck, TorsionAloneGivesTheClosedFormAndSafetyFactors) {
     const StrengthCheck check = checkStrength(c.run.shaftModel(), c.state, settings);
     const double tau = 1000 * 100 / (kPi * 20 * 20 * 20 / 16);
     EXPECT_NEAR(check.largest.reduced, std::sqrt(3.0) * tau, 1e-6 * tau);
-    EXPECT_GT(check.largest.x, 50);
+    EXPECT_GE(check.largest.x, 50); // from the right side of load 1 on
     EXPECT_LE(check.largest.x, 200);
     EXPECT_NEAR(*check.safetyYield, 300 / (std::sqrt(3.0) * tau), 1e-6);
     EXPECT_EQ(check.verdict, Verdict::Ok);
@@ -77,6 +77,57 @@ TEST(StrengthCheck, TakesBothSidesOfASectionStep) {
     EXPECT_NEAR(check.largest.x, 300, 1e-5);
     EXPECT_NEAR(check.largest.bending, moment / (kPi * 30 * 30 * 30 / 32),
                 0.01 * moment / (kPi * 27000 / 32));
+}
+
+TEST(StrengthCheck, AConeAtItsLocalDiameter) {
+    // A Ø60 -> 30 mm cone between its bearings: every point of the check on the cone carries
+    // sigma = 32*M/(pi*d^3) at the diameter there, up to its thin end; its mean diameter would
+    // understate the stress there by 20 % and more.
+    Calculated c;
+    buildShaft(c.run.shaftModel(), {{200, 60, kCone, 30}}, {{1, 0}, {1, 200}}, {{1, 120, 0, 20000}});
+    c.calculate();
+    const StrengthCheck check = checkStrength(c.run.shaftModel(), c.state, CheckSettings{});
+    const PointForceInputs in = PointForceInputs::capture(c.run.shaftModel(), c.state);
+    int checked = 0;
+    for (const StressPoint& p : check.points) {
+        if (p.x != std::floor(p.x) || p.x == 120) {
+            continue; // the load's both sides are the other test's
+        }
+        const double d = 60 - 30 * p.x / 200;
+        const double m = std::hypot(bendingMomentAt(in, p.x, Plane::XY), bendingMomentAt(in, p.x, Plane::XZ));
+        EXPECT_NEAR(p.bending, 32 * 1000 * m / (kPi * d * d * d), 1e-9 * (1 + p.bending)) << p.x;
+        ++checked;
+    }
+    EXPECT_GT(checked, 190);
+    // The largest stands just right of the load, at the diameter there (42 mm, not the mean 45).
+    EXPECT_EQ(check.largest.x, 120);
+    const double m = std::hypot(bendingMomentAt(in, 120, Plane::XY, Side::Right),
+                                bendingMomentAt(in, 120, Plane::XZ, Side::Right));
+    EXPECT_NEAR(check.largest.bending, 32 * 1000 * m / (kPi * 42 * 42 * 42), 1e-9 * check.largest.bending);
+}
+
+TEST(StrengthCheck, BothSidesOfAConcentratedMomentAndNothingBetween) {
+    // 40 N*m in both planes at load 2: the check reads each side of it whole, never the xy moment
+    // of one side with the xz moment of the other.
+    Calculated c;
+    buildShaft(c.run.shaftModel(), {{400, 40}}, {{1, 0}, {1, 400}},
+               {{1, 100, 1000, 0}, {1, 250, 0, 0, 40, -40}});
+    c.calculate();
+    const PointForceInputs in = PointForceInputs::capture(c.run.shaftModel(), c.state);
+    const StrengthCheck check = checkStrength(c.run.shaftModel(), c.state, CheckSettings{});
+    const double w = kPi * 40 * 40 * 40 / 32;
+    std::vector<double> atLoad;
+    for (const StressPoint& p : check.points) {
+        if (p.x == 250) {
+            atLoad.push_back(p.bending);
+        }
+    }
+    ASSERT_EQ(atLoad.size(), 2u);
+    for (auto [side, value] : {std::pair{Side::Left, atLoad[0]}, std::pair{Side::Right, atLoad[1]}}) {
+        const double m =
+            std::hypot(bendingMomentAt(in, 250, Plane::XY, side), bendingMomentAt(in, 250, Plane::XZ, side));
+        EXPECT_NEAR(value, 1000 * m / w, 1e-9 * value);
+    }
 }
 
 TEST(BearingSlopeCheck, JustUnderAndJustOverTheLimit) {

@@ -4,6 +4,7 @@
 #include "CliTestSupport.h"
 #include "host/DesignText.h"
 #include "model/RunState.h"
+#include "support/LocaleSource.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -388,6 +389,28 @@ TEST(CalcCommand, TablesAreReadableWithoutJson) {
                     1e-9 * (1 + std::fabs(std::stod(cell))));
     }
     EXPECT_EQ(k, json["moment_xy_Nm"].size());
+}
+
+TEST(CalcCommand, ResultsBeyondTheLinearTheoryCarryAWarning) {
+    // The default shaft with its third section 100 m long: slopes of thousands of degrees.
+    zelm::RunState design;
+    design.standardChoosen = 1;
+    design.setDefaultMaterialValues();
+    design.shaftModel().Section1(3).setLength(100.0);
+    const auto file = uniqueWorkFile(".txt");
+    writeFile(file, zelm::buildParameterText(design, zelm::FixedLocaleSource::point()));
+    CliOptions options;
+    options.environment = "LC_ALL=C " + settingsAssignment(ZELM_DATA_DIR "/ZELM.conf");
+    const CliRun beyond = zelm::clitest::runCli("calc " + quoted(file.string()), options);
+    ASSERT_EQ(beyond.status, 0) << beyond.err;
+    EXPECT_TRUE(
+        std::regex_search(beyond.out, std::regex("\nResults beyond the linear beam theory: the largest "
+                                                 "slope is [0-9]+\\.[0-9]°, while")))
+        << beyond.out;
+    const CliRun within =
+        zelm::clitest::runCli("calc " + quoted((kGolden / "default-shaft.txt").string()), options);
+    ASSERT_EQ(within.status, 0) << within.err;
+    EXPECT_EQ(within.out.find("linear beam theory"), std::string::npos);
 }
 
 } // namespace

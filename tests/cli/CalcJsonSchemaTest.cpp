@@ -130,7 +130,8 @@ TEST(CalcJsonSchema, OutputConformsWithEveryOption) {
     const json documented = schema();
     for (const char* arguments :
          {"calc --json default-shaft.txt", "calc --json --tables --at 0,12.5,60 gearbox-shaft.txt",
-          "calc --json --at 100 line-shaft.txt"}) {
+          "calc --json --at 100 line-shaft.txt",
+          "calc --json --tables --method exact --at 5 gearbox-shaft.txt"}) {
         const CliRun run = runCli(arguments, inGoldenFolder(kGolden));
         ASSERT_EQ(run.status, 0) << arguments << ": " << run.err;
         const std::vector<std::string> faults = faultsOf(json::parse(run.out), documented);

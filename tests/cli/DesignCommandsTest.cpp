@@ -110,10 +110,15 @@ TEST(DesignCommands, PartListsOfTheDefaultShaft) {
     expectGolden(run.out, "part-lists-default.json");
 }
 
-TEST(DesignCommands, PartListsRefusesMoreThanFortyOneFeatures) {
+TEST(DesignCommands, PartListsRefusesMoreFeaturesThanTheShaftHolds) {
+    // 25 locknut grooves at left ends: refused on reading at the fifth, so the part never sees them.
     const CliRun run = runCli("part-lists too-many-features.txt");
-    EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("more than 41"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(
+        run.err.find("field 48: section 5 is one more than a shaft holds: at most 4 locknut grooves at a "
+                     "left section end"),
+        std::string::npos)
+        << run.err;
     EXPECT_EQ(run.out, "");
 }
 
@@ -186,6 +191,50 @@ TEST(DesignCommands, AValueTheModelRefusesIsRefusedWithItsField) {
             EXPECT_EQ(run.out, "") << command;
         }
     }
+}
+
+TEST(DesignCommands, ADesignPastTheSectionRulesIsRefusedWithItsField) {
+    // The window never makes these; a file must not reach the calculation or the part with them.
+    auto design = [](int16_t count, const std::string& sections) {
+        return "ZELMSH1#ER#" + std::to_string(count) + "#ER#0#ER#0" + sections +
+               "#ER#0#ER#210000#ER#81000#ER#7850";
+    };
+    std::string keyways;
+    for (int i = 0; i < 5; ++i) {
+        keyways += "#ER#2#ER#0.03#ER#0.04#ER#False#ER#0.008#ER#0.003#ER#0.02#ER#0.005";
+    }
+    std::string locknuts;
+    for (int i = 0; i < 6; ++i) {
+        locknuts += std::string("#ER#3#ER#0.03#ER#0.04#ER#") + (i == 2 ? "False" : "True") +
+                    "#ER#0.005#ER#0.002#ER#0.01#ER#0.002#ER#0.03#ER#0.006";
+    }
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {design(5, keyways), "field 37: section 5 is one more than a shaft holds: at most 4 keyways"},
+        {design(6, locknuts),
+         "field 58: section 6 is one more than a shaft holds: at most 4 locknut grooves at "
+         "a right section end"},
+        {design(1, "#ER#1#ER#0.025#ER#0.012#ER#True#ER#0.0018#ER#0.0012#ER#0.021#ER#0.005"),
+         "field 12: the ring groove of section 1 is inconsistent: groove distance 0.0018 m + groove width "
+         "0.0012 m + active length 0.005 m must equal the section length 0.012 m"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"normalize -", "calc -", "part-lists -"}) {
+            const CliRun run = runWithInput(command, c.text);
+            EXPECT_EQ(run.status, 2) << command << " " << c.text;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << command << ": " << run.err;
+            EXPECT_EQ(run.out, "") << command;
+        }
+    }
+    // Four of each, and the ring groove with its fields adding up, read.
+    keyways.resize(keyways.size() - keyways.size() / 5);
+    EXPECT_EQ(runWithInput("normalize -", design(4, keyways)).status, 0);
+    EXPECT_EQ(runWithInput("normalize -",
+                           design(1, "#ER#1#ER#0.025#ER#0.012#ER#True#ER#0.0018#ER#0.0012#ER#0.021#ER#0.009"))
+                  .status,
+              0);
 }
 
 TEST(DesignCommands, MissingFileAndMissingArgument) {

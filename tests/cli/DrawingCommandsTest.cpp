@@ -72,12 +72,12 @@ TEST(DrawingCommands, RefusedDesignsAndBadUsage) {
         {"graph default-shaft.txt --ops --svg x.svg", 2, "excludes"},
         {"graph default-shaft.txt --kind 8 --ops", 2, "--kind"},
         {"graph default-shaft.txt --plane -1 --ops", 2, "--plane"},
-        {"graph default-shaft.txt --cursor nan --ops", 2, "finite"},
+        {"graph default-shaft.txt --cursor nan --ops", 2, "\"nan\" is not a decimal number"},
         {"sketch missing-design.txt --ops", 2, "missing-design.txt: the design file cannot be opened"},
         {"graph . --ops", 2, ".: is a folder, not a design file"},
         {"sketch - --ops", 2, "standard input: the design text is empty", ""},
         {"sketch default-shaft.txt --svg /nonexistent-folder/x.svg", 2, "cannot be written"},
-        {"graph default-shaft.txt --svg .", 2, ".: the image cannot be written"},
+        {"graph default-shaft.txt --svg .", 2, ". cannot be written: it is a folder"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.arguments, c.input);

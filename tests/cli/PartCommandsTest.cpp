@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +69,111 @@ TEST(PartCommandsTest, RefusalsAndUnreadableInput) {
     EXPECT_EQ(cli("read-design " + quoted(uniqueWorkFile(".step").string())).status, 2);
 }
 
+// A STEP text whose part holds the properties given as written between quotes.
+std::string partWithProperties(const std::vector<std::pair<std::string, std::string>>& properties) {
+    std::string data = "#1=PRODUCT('shaft','shaft','',(#2));\n#3=PRODUCT_DEFINITION_FORMATION('','',#1);\n"
+                       "#4=PRODUCT_DEFINITION('design','',#3,#5);\n";
+    std::string items;
+    int number = 10;
+    for (const auto& [name, value] : properties) {
+        data += "#" + std::to_string(number) + "=DESCRIPTIVE_REPRESENTATION_ITEM('" + name + "','" + value +
+                "');\n";
+        items += (items.empty() ? "#" : ",#") + std::to_string(number++);
+    }
+    data += "#6=REPRESENTATION_CONTEXT('Custom','user defined attributes');\n#7=REPRESENTATION('Custom',(" +
+            items +
+            "),#6);\n#8=PROPERTY_DEFINITION('Custom','user defined attributes',#4);\n"
+            "#9=PROPERTY_DEFINITION_REPRESENTATION(#8,#7);\n";
+    return "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n" + data + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+bool printable(const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        return c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F);
+    });
+}
+
+TEST(PartCommandsTest, ReadDesignPrintsOnlyADesignAndNamesWhatItRefuses) {
+    const std::string design = defaultDesign();
+    const std::string stored = design.substr(0, design.size() - 1);
+    const auto step = uniqueWorkFile(".step");
+    const struct {
+        std::string text;
+        int status;
+        std::string message;
+    } cases[] = {
+        {partWithProperties({{"ZELM_Parameters", "hello world"}}), 3,
+         "the stored design: not a design text (no \"#ER#\" field separator)"},
+        {partWithProperties({{"ZELM_Parameters", "\x1b[2J\x07" + stored}}), 3,
+         "the stored design: field 1: \"\\x1B[2J\\x07"},
+        {partWithProperties({{"ZELM_Parameters", stored + "\\X2\\001B\\X0\\[2J"}}), 3,
+         "the stored design: field "},
+        {partWithProperties({{"ZELM_Parameters", stored}, {"ZELM_Parameters", stored}}), 3,
+         "holds 2 properties \"ZELM_Parameters\""},
+        {partWithProperties({{"ZELM_Parameters", "\\X4\\FFFFFFFF\\X0\\"}}), 2,
+         "\\X4\\FFFFFFFF, which is no character"},
+        {partWithProperties({{"ZELM_Parameters", "\\X2\\DC00\\X0\\"}}), 2,
+         "\\X2\\DC00, which is no character"},
+        {partWithProperties({{"ZELM_Parameters", "\xff\xfe"}}), 2, "the text is not UTF-8"},
+        {[] {
+             std::string text = partWithProperties({});
+             text.replace(text.find("(#8,#7)"), 7, "(#8,#99999999999999999999)");
+             return text;
+         }(),
+         2, "entity #9 refers to an entity numbered #99999999999999999999, outside 1 to 999999999999"},
+        {"ISO-10303-21;\nDATA;\n#1=REPRESENTATION('',(" + std::string(30000, '(') + std::string(30000, ')') +
+             "));\nENDSEC;\n",
+         2, "entity #1 nests lists deeper than 64 levels"},
+    };
+    for (const auto& c : cases) {
+        writeFile(step, c.text);
+        const CliRun read = cli("read-design " + quoted(step.string()));
+        EXPECT_EQ(read.status, c.status) << c.text.substr(0, 400);
+        EXPECT_NE(read.err.find(c.message), std::string::npos) << read.err;
+        EXPECT_EQ(read.out, "");
+        EXPECT_TRUE(printable(read.err)) << read.err;
+    }
+    writeFile(step, partWithProperties({{"ZELM_Parameters", stored}}));
+    EXPECT_EQ(cli("read-design " + quoted(step.string())).out, design);
+
+    // Only a file is read: a folder or a pipe is named, never waited on.
+    const auto fifo = uniqueWorkFile(".fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const CliRun pipe = cli("read-design " + quoted(fifo.string()));
+    EXPECT_EQ(pipe.status, 2);
+    EXPECT_NE(pipe.err.find("it is not a regular file"), std::string::npos) << pipe.err;
+    std::filesystem::remove(fifo);
+    const CliRun folder = cli("read-design " + quoted(fifo.parent_path().string()));
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("it is a folder, not a STEP file"), std::string::npos) << folder.err;
+}
+
+TEST(PartCommandsTest, BuildWritesThePartAndTheMeshTogetherOrNeither) {
+    const std::string design = defaultDesign();
+    const auto step = uniqueWorkFile(".step");
+    writeFile(step, "old part");
+    const std::string missing = (step.parent_path() / "no-such-folder" / "shaft.stl").string();
+    const CliRun refused =
+        cli("build - --step " + quoted(step.string()) + " --stl " + quoted(missing), design);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find(missing + " cannot be written: the folder "), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(readFile(step), "old part");
+
+    const CliRun unnamed = cli("build - --step ''", design);
+    EXPECT_EQ(unnamed.status, 2);
+    EXPECT_NE(unnamed.err.find("--step: the file name is empty"), std::string::npos) << unnamed.err;
+
+    // Through a link to the file it names, and into a device without replacing it.
+    const auto link = uniqueWorkFile("-link.step");
+    std::filesystem::create_symlink(step, link);
+    ASSERT_EQ(cli("build - --step " + quoted(link.string()) + " --stl /dev/null", design).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(step).rfind("ISO-10303-21;", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    std::filesystem::remove(link);
+}
+
 TEST(PartCommandsTest, CreatePlacesThePartAndUpdateRebuildsIt) {
     const auto part = uniqueWorkFile("-shaft.step");
     const auto assembly = uniqueWorkFile("-gearbox.step");
@@ -87,25 +197,30 @@ TEST(PartCommandsTest, CreatePlacesThePartAndUpdateRebuildsIt) {
     const CliRun read = cli("read-design " + quoted(part.string()));
     EXPECT_EQ(read.out.rfind("ZELMSH1#ER#6#ER#2#ER#1#ER#2#ER#0.03#ER#", 0), 0u) << read.out;
 
-    // A part built under standard 2 is not opened under standard 1: the window closes at once.
+    // A part built under standard 2 is not opened under standard 1: the window would close at
+    // once, and the command says why.
     const auto part2 = uniqueWorkFile(".step");
     std::string design = defaultDesign();
     design.replace(0, 7, "ZELMSH2");
     ASSERT_EQ(cli("build - --step " + quoted(part2.string()), design).status, 0);
     const CliRun other =
         cli("replay --standard 1 --update " + quoted(part2.string()) + " " + quoted(edit.string()));
-    EXPECT_EQ(other.status, 0) << other.err;
-    EXPECT_EQ(other.out, "closed\n");
+    EXPECT_EQ(other.status, 2);
+    EXPECT_NE(other.err.find(part2.string() + ": the stored design cannot be read: field 1: "),
+              std::string::npos)
+        << other.err;
+    EXPECT_EQ(other.out, "");
 }
 
 TEST(PartCommandsTest, CancelledSaveWritesNothing) {
     const auto create = uniqueWorkFile(".txt");
-    writeFile(create, "create\nprint documents\n");
+    writeFile(create, "create\nprint documents\ncancel\n");
     const CliRun run = cli("replay --save-cancel " + quoted(create.string()));
     ASSERT_EQ(run.status, 0) << run.err;
-    // The window closes all the same; the part is closed unsaved.
-    EXPECT_EQ(run.out.rfind("closed\n", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("saveDocument Part2 cancelled\ndocument closeDocument Part2\n"), std::string::npos);
+    // The part is closed unsaved and the window comes back with the design: Cancel closes it.
+    EXPECT_NE(run.out.find("saveDocument Part2 cancelled\ndocument closeDocument Part2\nclosed\n"),
+              std::string::npos)
+        << run.out;
 }
 
 } // namespace

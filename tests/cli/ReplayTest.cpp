@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace zelm::clitest;
@@ -81,14 +83,41 @@ TEST(ReplayErrors, UnreadableInputsEndWithStatusTwo) {
     }
 }
 
-TEST(ReplayUpdate, AnEmptyDesignFileIsAnEmptyStoredDesign) {
-    // The part's property holds no text: like a text without a separator, it changes nothing.
-    const auto empty = uniqueWorkFile("txt");
-    writeFile(empty, "\n");
-    const CliRun run = replay("--update " + quoted(empty.string()) + " update.txt");
-    std::filesystem::remove(empty);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, readFile(kScripts / "update-no-separator.out"));
+TEST(ReplayUpdate, AStoredDesignThatDoesNotReadIsNamedAndFails) {
+    // The designer would close at once, or open the default shaft, without a word: the command
+    // says what is wrong with the stored design before the window opens.
+    const auto stored = uniqueWorkFile(".txt");
+    const auto fifo = uniqueWorkFile(".fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string design = readFile(kScripts / "stored-design.txt");
+    const struct {
+        std::string content; // of the stored design file; empty: the arguments name their own
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"\n", "", ": the stored design is empty"},
+        {"", "--update no-separator.txt",
+         "no-separator.txt: the stored design \"ZELMSH1 stored without any "
+         "separator\" is not a design text (no \"#ER#\" field separator)"},
+        {"", "--standard 2 --update stored-design.txt",
+         "stored-design.txt: the stored design cannot be read: field 1: the text starts with \"ZELMSH1\""},
+        {"ZELMSH1#ER#99" + design.substr(design.find("#ER#", 8)), "",
+         ": the stored design cannot be read: field 2: "},
+        {"", "--update " + quoted(fifo.string()), fifo.string() + " is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        std::string arguments = c.arguments;
+        if (!c.content.empty()) {
+            writeFile(stored, c.content);
+            arguments = "--update " + quoted(stored.string());
+        }
+        const CliRun run = replay(arguments + " update.txt");
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << arguments << ": " << run.err;
+        EXPECT_EQ(run.out, "") << arguments;
+    }
+    std::filesystem::remove(stored);
+    std::filesystem::remove(fifo);
 }
 
 TEST(ReplayScript, ReadFromStandardInputWithTagsAsNumbers) {

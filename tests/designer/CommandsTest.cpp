@@ -51,6 +51,19 @@ TEST_F(CommandsTest, CalculateGoesToTheResultsPageAndPlacesTheCursor) {
     EXPECT_TRUE(window->picDesignParameterVisible);
 }
 
+TEST_F(CommandsTest, CalculateTakesTheMethodOfTheSettingThenTheUsersChoice) {
+    settings.set(kMethodSetting, "exact");
+    open();
+    EXPECT_EQ(window->elasticLineMethod(), ElasticLineMethod::Exact);
+    window->btnCalculate_Click();
+    EXPECT_EQ(window->calculation().tables.method, ElasticLineMethod::Exact);
+    EXPECT_TRUE(window->calculation().tables.exactLine);
+    window->setElasticLineMethod(ElasticLineMethod::Millimetre);
+    window->btnCalculate_Click();
+    EXPECT_EQ(window->calculation().tables.method, ElasticLineMethod::Millimetre);
+    EXPECT_FALSE(window->calculation().tables.exactLine);
+}
+
 TEST_F(CommandsTest, GraphOptionsFollowTheUsersChoice) {
     open();
     window->btnCalculate_Click();
@@ -158,15 +171,16 @@ TEST_F(CommandsTest, AxialRigidityGoesToExactlyOneSupport) {
     EXPECT_EQ(model().Supports(1).AxiallyRigid(), kTrue);
 }
 
-TEST_F(CommandsTest, AddingLoadsShowsTheHighestNumberAndStopsAtFifteen) {
+TEST_F(CommandsTest, AddingLoadsShowsTheNewStationAndStopsAtFifteen) {
     open();
     EXPECT_FALSE(window->btnRemoveLoad.enabled);
     window->btnAddLoad_Click();
     EXPECT_EQ(model().LoadCount(), 2);
     EXPECT_EQ(model().Loads(1).ElementNumber(), 1);
     EXPECT_EQ(model().Loads(2).ElementNumber(), 3);
-    EXPECT_EQ(shownNumber(loads), 2);
-    EXPECT_EQ(window->selectedLoad, 2);
+    // The new station went before the old one: the list shows it under its number, 1.
+    EXPECT_EQ(shownNumber(loads), 1);
+    EXPECT_EQ(window->selectedLoad, 1);
     EXPECT_TRUE(window->btnRemoveLoad.enabled);
     while (model().LoadCount() < 15) {
         window->btnAddLoad_Click();

@@ -4,6 +4,7 @@
 #include "host/DesignText.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zelm::testing {
 namespace {
@@ -60,7 +61,8 @@ TEST_F(CreateTest, CancelledSaveClosesThePartAndPlacesNothing) {
     EXPECT_TRUE(did("saveDocument Part2 cancelled"));
     EXPECT_TRUE(did("closeDocument Part2"));
     EXPECT_FALSE(placedAnything());
-    EXPECT_FALSE(window->loaded()); // unloaded all the same
+    EXPECT_TRUE(window->loaded()); // back to the design: nothing was saved
+    EXPECT_TRUE(window->visible());
 }
 
 TEST_F(CreateTest, FailedBuildShowsString128AndKeepsTheWindowHidden) {
@@ -76,6 +78,34 @@ TEST_F(CreateTest, FailedBuildShowsString128AndKeepsTheWindowHidden) {
     EXPECT_TRUE(window->loaded());
     EXPECT_FALSE(window->visible());
     EXPECT_TRUE(run.hasShaftModel()); // the design stays for the next StartShaft
+}
+
+// Files that cannot be written, as a full disk or a CAD host refusing the part.
+class UnwritableFiles : public DocumentFiles {
+public:
+    std::string extension(int32_t) const override { return ".step"; }
+    void savePart(const std::string&, const std::string&, const CustomProperties&) override {
+        throw std::runtime_error("no space left on the device");
+    }
+    void saveAssembly(const std::string&, const std::vector<std::string>&, const CustomProperties&) override {
+    }
+    OpenedDocumentFile open(const std::string&) override { return {}; }
+    void forget(const std::string&) override {}
+};
+
+TEST_F(CreateTest, FailedSaveShowsString128AndKeepsTheWindowHidden) {
+    UnwritableFiles files;
+    host.setDocumentFiles(&files);
+    host.openRunDocument(kAssemblyDocumentKind, "/work/gearbox.asm", "/work");
+    open();
+    user().click(DesignerButton::Create);
+    // Not the silence of a cancelled save: the part was not created, and the design stays.
+    EXPECT_EQ(messages.ids(), std::vector<int16_t>{128});
+    EXPECT_TRUE(did("closeDocument Part2"));
+    EXPECT_FALSE(placedAnything());
+    EXPECT_TRUE(window->loaded());
+    EXPECT_FALSE(window->visible());
+    host.setDocumentFiles(nullptr);
 }
 
 TEST_F(CreateTest, UpdateRebuildsTheSelectedPartAndRefreshesTheAssembly) {

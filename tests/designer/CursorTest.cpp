@@ -59,48 +59,63 @@ TEST(Cursor, DraggingMovesTheShadowAndReleaseCommitsIt) {
     EXPECT_TRUE(page.messages.shown.empty());
 }
 
-TEST(Cursor, DraggingBeyondTheEndHidesBothLinesUntilBackInRange) {
+TEST(Cursor, DraggingPastAnEndClampsTheCursorToThatEnd) {
     ResultPage page(threeHundredMillimetreShaft());
     ResultView& view = *page.view;
+    const auto valueAt = [&](double x) {
+        return page.host->formatUnit(UnitType::Force, shearForceAt(page.inputs(), x, Plane::XY));
+    };
     view.pictCalRes_MouseDown(pictureX(250));
-    view.pictCalRes_MouseMove(pictureX(301));
-    EXPECT_FALSE(view.lineDrag().visible);
-    EXPECT_FALSE(view.shLineDrag().visible);
+    for (const double beyond : {301.0, 320.0, 5000.0}) {
+        view.pictCalRes_MouseMove(pictureX(beyond));
+        EXPECT_TRUE(view.shLineDrag().visible);
+        EXPECT_EQ(view.shLineDrag().x1, pictureX(300));
+        EXPECT_EQ(view.cursorX, 300);
+        EXPECT_EQ(view.txtXCoordinate, "300.000 mm");
+        EXPECT_EQ(view.txtValue, valueAt(300));
+    }
+    view.pictCalRes_MouseMove(pictureX(-40));
+    EXPECT_EQ(view.shLineDrag().x1, pictureX(0));
     EXPECT_EQ(view.cursorX, 0);
-    EXPECT_EQ(view.txtXCoordinate, "");
-    EXPECT_EQ(view.txtValue, "");
-    view.pictCalRes_MouseMove(pictureX(300));
-    EXPECT_TRUE(view.shLineDrag().visible);
-    EXPECT_EQ(view.cursorX, 300);
-    EXPECT_EQ(view.txtXCoordinate, "300.000 mm");
-    EXPECT_NE(view.txtValue, "");
+    EXPECT_EQ(view.txtXCoordinate, "0.000 mm");
+    EXPECT_EQ(view.txtValue, valueAt(0));
 
-    // Released outside: the committed line stands there, but the readouts stay empty.
+    // Released outside: the committed line stands at the end, with its readouts.
     view.pictCalRes_MouseMove(pictureX(320));
     view.pictCalRes_MouseUp(pictureX(320));
     EXPECT_TRUE(view.lineDrag().visible);
-    EXPECT_EQ(view.lineDrag().x1, pictureX(320));
+    EXPECT_EQ(view.lineDrag().x1, pictureX(300));
+    EXPECT_EQ(view.txtXCoordinate, "300.000 mm");
+    EXPECT_EQ(view.txtValue, valueAt(300));
+    // The next graph kind takes the cursor from the end back to the start, line and readouts.
+    view.optGraph_Click(1);
     EXPECT_EQ(view.cursorX, 0);
-    EXPECT_EQ(view.txtXCoordinate, "");
-    EXPECT_EQ(view.txtValue, "");
+    EXPECT_EQ(view.lineDrag().x1, pictureX(0));
+    EXPECT_EQ(view.txtXCoordinate, "0.000 mm");
+    EXPECT_TRUE(page.messages.shown.empty());
 }
 
-TEST(Cursor, PressAndReleaseWithoutAMoveKeepsThePreviousValue) {
+TEST(Cursor, ASingleClickShowsTheValueAtTheClickedPosition) {
     ResultPage page(threeHundredMillimetreShaft());
     ResultView& view = *page.view;
-    view.optGraph_Click(0); // readout at the opening position, 153 mm
-    const std::string before = view.txtValue;
-    view.pictCalRes_MouseDown(pictureX(20));
-    view.pictCalRes_MouseUp(pictureX(20));
-    EXPECT_EQ(view.txtXCoordinate, "20.000 mm");
-    EXPECT_EQ(view.txtValue, before);
-    EXPECT_EQ(view.lineDrag().x1, pictureX(20));
-    // Hovering afterwards refreshes the value at the cursor without moving it.
+    const auto valueAt = [&](double x) {
+        return page.host->formatUnit(UnitType::Force, shearForceAt(page.inputs(), x, Plane::XY));
+    };
+    // Opening the page shows the value at the opening position, 153 mm.
+    EXPECT_EQ(view.txtValue, valueAt(153));
+    for (const double x : {20.0, 139.0, 120.0}) {
+        view.pictCalRes_MouseDown(pictureX(x));
+        EXPECT_EQ(view.txtXCoordinate, page.host->formatUnit(UnitType::Length, x / 1000, 3));
+        EXPECT_EQ(view.txtValue, valueAt(x));
+        view.pictCalRes_MouseUp(pictureX(x));
+        EXPECT_EQ(view.txtValue, valueAt(x));
+        EXPECT_EQ(view.lineDrag().x1, pictureX(x));
+    }
+    // Hovering afterwards keeps the cursor and its value.
     view.pictCalRes_MouseMove(pictureX(200));
-    EXPECT_EQ(view.cursorX, 20);
-    EXPECT_EQ(view.lineDrag().x1, pictureX(20));
-    EXPECT_EQ(view.txtValue,
-              page.host->formatUnit(UnitType::Force, shearForceAt(page.inputs(), 20, Plane::XY)));
+    EXPECT_EQ(view.cursorX, 120);
+    EXPECT_EQ(view.lineDrag().x1, pictureX(120));
+    EXPECT_EQ(view.txtValue, valueAt(120));
 }
 
 TEST(Cursor, PressesAreAcceptedFromOneMillimetreLeftOfTheShaftToOneShortOfItsEnd) {
@@ -155,14 +170,15 @@ TEST(Cursor, MomentReadsTheTableAtTheWholeMillimetreAndBendTheExactStress) {
               page.host->formatUnit(UnitType::Stress, bendingStressAt(page.inputs(), 75, Plane::XY) / 1e-6));
 }
 
-TEST(Cursor, AFailingReadoutReportsAndKeepsWhatWasSet) {
+TEST(Cursor, AReadoutThatCannotBeTakenEmptiesBothReadouts) {
     ResultPage page(threeHundredMillimetreShaft());
     ResultView& view = *page.view;
     view.pictCalRes_MouseDown(pictureX(10));
     page.host->setRunning(false);
     view.pictCalRes_MouseMove(pictureX(30));
-    EXPECT_EQ(page.messages.ids(), (std::vector<int16_t>{kGeneralErrorId}));
+    EXPECT_TRUE(page.messages.shown.empty());
     EXPECT_TRUE(view.shLineDrag().visible);
     EXPECT_EQ(view.cursorX, 30);
-    EXPECT_EQ(view.txtXCoordinate, "10.000 mm");
+    EXPECT_EQ(view.txtXCoordinate, "");
+    EXPECT_EQ(view.txtValue, "");
 }

@@ -193,6 +193,7 @@ TEST_F(UpdateModeTest, TheStoredDesignIsReadAndTheDialogOpensOnItsEntry) {
     EXPECT_EQ(window->loadStatus, 1);
     EXPECT_NEAR(section(3).Diameter(), 0.05, 1e-12);
     EXPECT_EQ(window->btnCreate.caption, root.texts().texts.text(130));
+    EXPECT_EQ(window->caption, "ZELM Shaft - Shaft1.par"); // the title names the part updated
     EXPECT_EQ(run.materialIndex, 4);
     materialDisplay.user = [&](frmShaftMaterial& dialog) {
         EXPECT_EQ(dialog.cmbSelectMaterial.listIndex, 4);
@@ -215,6 +216,7 @@ TEST_F(UpdateModeTest, WithoutOnePartOccurrenceTheDefaultShaftOpens) {
         openForUpdate();
         EXPECT_TRUE(window->loaded());
         EXPECT_NEAR(section(3).Diameter(), 0.034, 1e-12);
+        EXPECT_EQ(window->caption, "ZELM Shaft");
         // With the default material, so that the window calculates without an error.
         EXPECT_EQ(run.modElasShaft, 210000.0);
         EXPECT_TRUE(messages.shown.empty());

@@ -33,11 +33,12 @@ protected:
                                             ++asked;
                                             return answer;
                                         },
-                                        [&](const std::string& html, const std::string& fileName) {
-                                            printed.emplace_back(html, fileName);
-                                            if (fileName.find("refused") != std::string::npos) {
-                                                throw std::runtime_error("cannot print there");
+                                        [&](const std::string& html) {
+                                            printed.emplace_back(html, answer);
+                                            if (answer.find("refused") != std::string::npos) {
+                                                throw std::runtime_error("cannot print this");
                                             }
+                                            return std::string("%PDF-1.4 test");
                                         }});
     }
 
@@ -61,6 +62,7 @@ TEST_F(ReportButtonTest, SavesTheReportOfTheShownResults) {
     report(file("Report.PDF"));
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].second, file("Report.PDF"));
+    EXPECT_EQ(contents(file("Report.PDF")), "%PDF-1.4 test");
     EXPECT_NE(printed[0].first.find("<title>Calculation report - Report</title>"), std::string::npos);
     report(""); // cancelled: nothing saved, nothing said
     EXPECT_EQ(messages.shown,

@@ -1,5 +1,6 @@
 // The part geometry of a design and the template's variable and feature lists for it.
 #include "host/PartLists.h"
+#include "host/PartBuilder.h"
 #include "host/ShaftTemplate.h"
 #include "model/ShaftLayout.h"
 #include "support/ZelmError.h"
@@ -121,6 +122,8 @@ TEST(PartLists, UnknownFeatureSide) {
     ZELMShafts model = simpleShaft({0.02, 0.03, 0.01});
     model.Section1(1).setSectionType(kRingGroove);
     model.Section1(1).setLengthN(0.005);
+    model.Section1(1).setGrooveWidth(0.001);
+    model.Section1(1).setActiveLength(0.014);
     model.Section1(2).setSectionType(kKeyway);
     model.Section1(2).setDistanceFromEdge(0.005);
     model.Section1(3).setSectionType(kLocknutGroove);
@@ -155,6 +158,9 @@ TEST(PartLists, FortyOneFeatureNamesFitAndFortyTwoFail) {
     for (int16_t i = 1; i <= 16; ++i) {
         model.Section1(i).setSectionType(i <= 4 ? kRingGroove : i <= 8 ? kKeyway : kLocknutGroove);
         model.Section1(i).setFeatureSide(i % 2 == 0 ? 0 : -1);
+        model.Section1(i).setLengthN(0.002);
+        model.Section1(i).setGrooveWidth(0.001);
+        model.Section1(i).setActiveLength(0.007);
     }
     const PartLists lists = makePartLists(model);
     EXPECT_EQ(lists.featureCount, 41);
@@ -162,10 +168,44 @@ TEST(PartLists, FortyOneFeatureNamesFitAndFortyTwoFail) {
 
     model.Section1(17).setSectionType(kLocknutGroove);
     try {
-        makePartLists(model);
+        makePartLists(partDesign(model));
         FAIL() << "42 feature names were accepted";
     } catch (const ZelmError& error) {
         EXPECT_EQ(error.kind(), ErrorKind::IndexOutOfRange);
+    }
+}
+
+TEST(PartLists, ADesignPastTheSectionRulesIsRefusedNamingTheSection) {
+    // A stored design read as the window reads it may hold what the window would not make.
+    ZELMShafts model = simpleShaft(std::vector<double>(6, 0.01));
+    for (int16_t i = 1; i <= 5; ++i) {
+        model.Section1(i).setSectionType(kKeyway);
+    }
+    try {
+        makePartLists(model);
+        FAIL() << "five keyways were accepted";
+    } catch (const ZelmError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::IndexOutOfRange);
+        EXPECT_EQ(std::string(error.what()), "section 5 is one more than a shaft holds: at most 4 keyways");
+    }
+
+    model = simpleShaft({0.02, 0.03, 0.01});
+    ShaftsSections& ring = model.Section1(3);
+    ring.setSectionType(kRingGroove);
+    ring.setFeatureSide(-1);
+    ring.setLengthN(0.005);
+    ring.setGrooveWidth(0.001);
+    ring.setActiveLength(0.003);
+    try {
+        makePartLists(model);
+        FAIL() << "an inconsistent ring groove was accepted";
+    } catch (const PartBuildError& error) {
+        EXPECT_EQ(error.number(), PartFailure::FeatureDoesNotFit);
+        EXPECT_NE(std::string(error.what())
+                      .find("groove distance 0.005 m + groove width 0.001 m + active "
+                            "length 0.003 m must equal the section length 0.01 m"),
+                  std::string::npos)
+            << error.what();
     }
 }
 
@@ -206,8 +246,8 @@ ZELMShafts everyFeatureShaft() {
         s.setSectionType(kRingGroove);
         s.setFeatureSide(side);
         s.setLengthN(0.0041);
-        s.setActiveLength(0.0052);
         s.setGrooveWidth(0.0011);
+        s.setActiveLength(s.Length() - (s.LengthN() + s.GrooveWidth()));
         s.setGrooveDiameter(0.0187);
     };
     auto keyway = [&](int16_t i, int16_t side) {
@@ -290,7 +330,8 @@ TEST(PartDesign, PositionsComeFromTheShaftsLayout) {
     EXPECT_EQ(geometry.keyways[1].position, layout.sectionStart(8) + 0.0021 * 1000.0);
     ASSERT_EQ(geometry.ringGrooves.size(), 2u);
     EXPECT_EQ(geometry.ringGrooves[0].position, layout.sectionStart(3) + 0.0041 * 1000.0);
-    EXPECT_EQ(geometry.ringGrooves[1].position, layout.sectionStart(7) + 0.0052 * 1000.0);
+    EXPECT_EQ(geometry.ringGrooves[1].position,
+              layout.sectionStart(7) + model.Section1(7).ActiveLength() * 1000.0);
 
     const std::vector<std::string> listed{"rw_1", "kw_1", "lockwayr_1", "lockway_1",
                                           "rw_2", "kw_2", "lockwayr_2"};

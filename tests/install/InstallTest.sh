@@ -38,6 +38,9 @@ data_files=(
     share/zelm-shaft/materials/ZELMstd03.db share/zelm-shaft/materials/ZELMstd04.db
     share/man/man1/zelm-shaft.1.gz
     share/doc/zelm-shaft/copyright share/doc/zelm-shaft/changelog.gz
+    share/freecad/Mod/ZelmShaft/Init.py share/freecad/Mod/ZelmShaft/InitGui.py
+    share/freecad/Mod/ZelmShaft/ZelmShaftObject.py share/freecad/Mod/ZelmShaft/package.xml
+    share/freecad/Mod/ZelmShaft/Resources/icons/ZelmShaft.svg
 )
 program_files=(bin/zelm-shaft)
 desktop_files=()

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -146,6 +147,31 @@ TEST(MaterialDatabase, SourceClassesMatchTheMaterialNames) {
         }
         EXPECT_EQ(rows, 11) << standard;
         EXPECT_EQ(sql.find(installedPassword()), std::string::npos); // the key is never in the source
+    }
+}
+
+// The steels of every standard carry the strengths a DIN 743 fatigue check starts from; the
+// stainless steels, cast irons, aluminium and titanium carry none.
+TEST(MaterialDatabase, EveryStandardHoldsTheDin743RowsOfItsSteels) {
+    const std::set<std::string> classes{"structural", "quenched-tempered", "case-hardening",
+                                        "case-hardening-crnimo", "nitriding"};
+    for (int16_t standard = 1; standard <= 4; ++standard) {
+        MaterialDatabase database;
+        database.openMaterialDatabase(standard, shippedSettings());
+        ASSERT_TRUE(database.isOpen()) << standard;
+        for (int32_t id = 1; id <= 11; ++id) {
+            SCOPED_TRACE(std::to_string(standard) + "/" + std::to_string(id));
+            const auto row = database.readFatigueRow(id);
+            ASSERT_EQ(row.has_value(), id <= 5);
+            if (row) {
+                EXPECT_EQ(classes.count(row->materialClass), 1u);
+                EXPECT_GT(row->tensileStrength, 300.0);
+                if (row->yieldStrength) {
+                    EXPECT_LT(*row->yieldStrength, row->tensileStrength);
+                }
+                EXPECT_FALSE(row->source.empty());
+            }
+        }
     }
 }
 

@@ -343,6 +343,29 @@ TEST(AddLoad, FourteenLoadsFitAndStandOneMillimetreApart) {
     EXPECT_NEAR(model.nextLoadDistance(), 0.014, 1e-15);
 }
 
+TEST(AddLoad, TheAddedStationIsFollowedThroughTheOrdering) {
+    ZELMShafts model;
+    EXPECT_EQ(model.addedLoad(), 0);
+    // Stations on sections 2 and 1 that the new ones (section 1, 0 and 1 mm) pass in the order.
+    model.setLoadCount(2);
+    model.Loads(1).setElementNumber(2);
+    model.Loads(2).setElementNumber(1);
+    model.Loads(2).setloadDistance(0.0005);
+    ASSERT_EQ(model.AddLoad(), 1);
+    EXPECT_EQ(model.addedLoad(), 1);
+    EXPECT_EQ(model.Loads(1).loadDistance(), 0.0);
+    ASSERT_EQ(model.AddLoad(), 1);
+    EXPECT_EQ(model.addedLoad(), 3);
+    EXPECT_EQ(model.Loads(3).loadDistance(), 0.001);
+    EXPECT_EQ(model.Loads(4).ElementNumber(), 2);
+    // Ordering an ordered list follows a station to its own place.
+    for (int16_t i = 1; i <= 4; ++i) {
+        EXPECT_EQ(model.ArrangeLoadsAscendingOrder(i), i);
+    }
+    model.Loads(1).setElementNumber(3);
+    EXPECT_EQ(model.ArrangeLoadsAscendingOrder(1), 4);
+}
+
 TEST(RemoveLoad, ShiftsOrdersAndStepsTheNextDistanceBack) {
     ZELMShafts model;
     EXPECT_EQ(model.RemoveLoad(1), -2);
@@ -454,13 +477,22 @@ TEST(AxiallyRigid, UsesTheLastSupportsFlagAsOnEntry) {
     EXPECT_EQ(model.Supports(2).AxiallyRigid(), kTrue);
 }
 
-TEST(Torque, MustAddUpToExactlyZero) {
+TEST(Torque, MustBalanceWithinABillionthOfTheirSizes) {
     struct Case {
         std::vector<double> torques;
         int16_t result;
     };
+    // 0.1 + 0.2 - 0.3 is 5.6e-17 in binary: balanced as typed.
     const Case cases[] = {
-        {{0.0}, 1}, {{5.0, -5.0}, 1}, {{5.0, -4.999}, -1}, {{0.1, 0.2, -0.3}, -1}, {{1e-300}, -1},
+        {{0.0}, 1},
+        {{5.0, -5.0}, 1},
+        {{5.0, -4.999}, -1},
+        {{0.1, 0.2, -0.3}, 1},
+        {{-0.3, 0.1, 0.2}, 1},
+        {{1e-300}, -1},
+        {{2, -3, 1}, 1},
+        {{1000, -1000.00001}, -1},
+        {{1000, -1000.0000000001}, 1},
     };
     for (const Case& c : cases) {
         ZELMShafts model;

@@ -84,6 +84,15 @@ protected:
         store.buildGeometry("Part", geometry);
         return *store.measures("Part");
     }
+    // Each case builds one valid solid of its volume, to the accuracy of removedBy.
+    template <size_t N> void expectValidWithVolume(const SolidCase (&cases)[N]) {
+        for (const SolidCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const SolidMeasures m = build(c.geometry);
+            EXPECT_TRUE(m.valid);
+            EXPECT_NEAR(m.volume, c.volume, 2e-5 * c.volume);
+        }
+    }
     MapSettingsReader settings;
     PartStore store{settings};
 };
@@ -150,6 +159,70 @@ TEST_F(ShaftSolidTest, ShaftCutInPiecesJoinsWithoutASeam) {
     // bottom, sides and run-out, the larger neighbour's end showing at its open end, and the step
     // face parted where the slot's open end lies in its plane.
     EXPECT_EQ(m.faces, 2 + 4 + 3 + 3 * 5 + 4 + 2);
+}
+
+// A locknut slot's cutter never reaches into the next section: a short undercut below the slot's
+// bottom before a shoulder (thread Ø30, undercut Ø22 × 3 mm, shoulder Ø40: the shoulder was
+// notched 3 mm deep), and a cone that starts below the bottom and rises above it.
+TEST_F(ShaftSolidTest, LocknutCutterStaysInItsSection) {
+    ShaftGeometry undercut = sections({{20, 15, 15}, {3, 11, 11}, {10, 20, 20}});
+    const LocknutGrooveGeometry thread{"lockwayr_1", true, 20, 8, 7.5, 3, 3, 15};
+    undercut.locknutGrooves.push_back(thread);
+    ShaftGeometry cone = sections({{10, 20, 11}, {20, 15, 15}});
+    const LocknutGrooveGeometry left{"lockway_1", false, 10, 8, 7.5, 3, 3, 15};
+    cone.locknutGrooves.push_back(left);
+    const SolidCase cases[] = {
+        {"undercut before a shoulder", undercut, kPi * (225 * 20 + 121 * 3 + 400 * 10) - removedBy(thread),
+         0},
+        {"cone rising past the bottom", cone, frustumVolume(10, 20, 11) + kPi * 225 * 20 - removedBy(left),
+         0},
+    };
+    expectValidWithVolume(cases);
+}
+
+// Slots without a flat bottom (the run-out exactly as long as the slot) or with a flat of 1e-6 mm,
+// and radii a few nanometres apart (a slot's bottom and the neighbour's radius, a ring groove's
+// bottom and the next section, two sections): each builds one valid solid of the expected volume.
+TEST_F(ShaftSolidTest, DegenerateButValidDesignsBuild) {
+    const auto slotCase = [](const char* name, double neighbour, const LocknutGrooveGeometry& slot) {
+        ShaftGeometry geometry = sections({{20, 15, 15}, {10, neighbour, neighbour}});
+        geometry.locknutGrooves.push_back(slot);
+        return SolidCase{name, geometry, kPi * (225 * 20 + neighbour * neighbour * 10) - removedBy(slot), 0};
+    };
+    // Run-out of radius 13.25 and depth 2: exactly 7 mm long.
+    const LocknutGrooveGeometry noFlat{"lockwayr_1", true, 20, 7, 5, 2, 13.25, 15};
+    const LocknutGrooveGeometry tinyFlat{"lockwayr_1", true, 20, 2.000001, 5, 2, 2, 15};
+    ShaftGeometry groove = sections({{20, 15, 15}, {10, 12.000000015, 12.000000015}});
+    groove.ringGrooves.push_back({"rw_1", 17, 3, 12, 15});
+    const SolidCase cases[] = {
+        slotCase("no flat bottom, shoulder above", 20, noFlat),
+        slotCase("no flat bottom, neighbour below", 10, noFlat),
+        slotCase("flat of 1e-6 mm", 20, tinyFlat),
+        slotCase("bottom 15 nm below the neighbour", 13.000000015, noFlat),
+        slotCase("bottom 15 nm above the neighbour", 12.999999985, noFlat),
+        slotCase("bottom at the neighbour", 13, noFlat),
+        {"groove bottom 15 nm from the neighbour", groove, kPi * (225 * 20 - (225 - 144) * 3 + 144 * 10), 0},
+        {"sections 15 nm apart", sections({{20, 15, 15}, {10, 15.000000015, 15.000000015}}), kPi * 225 * 30,
+         0},
+    };
+    expectValidWithVolume(cases);
+}
+
+// On a shaft 100 km long a collar 0.05 mm wide stays a collar, and a keyway 0.05 mm beyond its
+// section is refused: the tolerance is in millimetres, not relative to the length.
+TEST_F(ShaftSolidTest, LongShaftKeepsItsSmallFeatures) {
+    const double length = 1e8;
+    const SolidMeasures m = build(sections({{length, 50, 50}, {0.05, 51, 51}, {10, 50, 50}}));
+    EXPECT_TRUE(m.valid);
+    EXPECT_EQ(m.faces, 2 + 3 + 2); // end discs, mantles, the collar's two sides
+    ShaftGeometry keyway = sections({{length, 50, 50}, {20, 60, 60}});
+    keyway.keyways.push_back({"kw_1", length - 20, 20.05, 10, 5, 50});
+    try {
+        store.buildGeometry("Part", keyway);
+        ADD_FAILURE() << "built";
+    } catch (const PartBuildError& error) {
+        EXPECT_EQ(error.number(), PartFailure::FeatureDoesNotFit) << error.what();
+    }
 }
 
 TEST_F(ShaftSolidTest, FeaturesThatCannotBeBuiltFailWithTheirNumber) {

@@ -54,6 +54,11 @@ TEST(StepStringTest, EscapesReadBackExactly) {
     EXPECT_EQ(encodeStepString("it's \xC3\xA4"), "it''s \\X2\\00E4\\X0\\");
     EXPECT_THROW(encodeStepString("\xC3("), ZelmError);
     EXPECT_THROW(decodeStepString("\\X2\\00E"), ZelmError);
+    // Escapes that are no character, and raw bytes that are not UTF-8, are refused.
+    for (const char* contents : {"\\X4\\FFFFFFFF\\X0\\", "\\X4\\0000D800\\X0\\", "\\X2\\DC00\\X0\\",
+                                 "\\X2\\D800\\X0\\", "\\X2\\D8000041\\X0\\", "\xff", "\xC3"}) {
+        EXPECT_THROW(decodeStepString(contents), ZelmError) << contents;
+    }
 }
 
 class StepFilesTest : public ::testing::Test {

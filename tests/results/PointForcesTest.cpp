@@ -66,13 +66,9 @@ TEST(PointForcesGates, ConcentratedMomentsPerPlane) {
         // Exactly at the first load neither plane includes its moment.
         EXPECT_NEAR(m(100), m(100 - kHair), 1e-6);
         EXPECT_NEAR(m(100 + kHair), m(100) - 10, 1e-6);
-        // Exactly at the second load the xy moment is already lowered, the xz moment not yet.
-        if (plane == Plane::XY) {
-            EXPECT_NEAR(m(200), m(200 - kHair) - 10, 1e-6);
-        } else {
-            EXPECT_NEAR(m(200), m(200 - kHair), 1e-6);
-            EXPECT_NEAR(m(200 + kHair), m(200) - 10, 1e-6);
-        }
+        // Exactly at the second load neither plane includes its moment yet either.
+        EXPECT_NEAR(m(200), m(200 - kHair), 1e-6);
+        EXPECT_NEAR(m(200 + kHair), m(200) - 10, 1e-6);
     }
 }
 

@@ -72,7 +72,7 @@ TEST(ResultTablesSweep, AgreesWithTheDirectSums) {
                         std::pair{&sweep.tables.deflectionXZ, &direct.tables.deflectionXZ},
                         std::pair{&sweep.tables.deflectionSum, &direct.tables.deflectionSum}};
     for (const auto& [a, b] : pairs) {
-        ASSERT_EQ(a->size(), 342u); // Round(340.75) + 1
+        ASSERT_EQ(a->size(), 341u); // 0..340, none past the end at 340.75
         const double scale = largestMagnitude(*b);
         ASSERT_GT(scale, 0);
         for (std::size_t k = 0; k < a->size(); ++k) {
@@ -161,7 +161,7 @@ TEST(ResultTablesIntegration, HalvesGoToTheEvenNeighbour) {
     };
     const Case cases[] = {
         {"length 100.5: N = 100", 100.5, 20, 90, 101, 90, true},
-        {"length 101.5: N = 102", 101.5, 20, 90, 103, 90, true},
+        {"length 101.5: N = 101", 101.5, 20, 90, 102, 90, true},
         {"support 2 at 80.5: entry 80", 100, 20, 80.5, 101, 80, true},
         {"support 2 at 81.5: entry 82", 100, 20, 81.5, 101, 82, true},
         {"6.5 mm apart from 50.5: no run-out", 100, 50.5, 57, 101, 57, false},
@@ -189,10 +189,10 @@ TEST(ResultTablesIntegration, HalvesGoToTheEvenNeighbour) {
     }
 }
 
-TEST(ResultTablesIntegration, ASectionBoundaryBelongsToTheLeftSection) {
+TEST(ResultTablesIntegration, EachMillimetreTakesTheSectionItLiesIn) {
     // Sections of 30 and 40 mm diameter meeting at 100 mm. Each step of the trapezoidal rule
-    // divides by the second moment of area of the section that holds its own index k, so the
-    // step to k = 100 (forward) and the step from k = 100 (backward) both use the 30 mm section.
+    // divides by the second moment of area of the section its millimetre lies in, whichever way
+    // the integration runs: 99..100 the 30 mm section, 100..101 the 40 mm one.
     const double i30 = roundInertia(30), i40 = roundInertia(40);
     const auto step = [](const ResultTables& t, std::size_t from, std::size_t to, double inertia) {
         return 1000.0 * (t.momentXZ[from] + t.momentXZ[to]) / (2.0 * kE * inertia);
@@ -207,8 +207,8 @@ TEST(ResultTablesIntegration, ASectionBoundaryBelongsToTheLeftSection) {
     // Backward from support 1 at 150 across the boundary.
     Tabulated backward({{100, 30}, {100, 40}}, {{2, 50}, {2, 100}}, {{1, 50, 0, 1000}});
     const auto& b = backward.tables;
-    EXPECT_NEAR(b.slopeXZ[101] - b.slopeXZ[100], step(b, 100, 101, i30),
-                1e-12 * std::fabs(step(b, 100, 101, i30)));
+    EXPECT_NEAR(b.slopeXZ[101] - b.slopeXZ[100], step(b, 100, 101, i40),
+                1e-12 * std::fabs(step(b, 100, 101, i40)));
     EXPECT_NEAR(b.slopeXZ[100] - b.slopeXZ[99], step(b, 99, 100, i30),
                 1e-12 * std::fabs(step(b, 99, 100, i30)));
     EXPECT_NEAR(b.slopeXZ[102] - b.slopeXZ[101], step(b, 101, 102, i40),
@@ -225,16 +225,12 @@ TEST(ResultTablesIntegration, DeflectionUnderEachLoad) {
 }
 
 TEST(ResultTablesIntegration, TableLengthAndItsLastEntry) {
-    // 100.6 mm: N = 101 is never written.
+    // 100.6 mm: the last entry is 100, nothing lies past the shaft.
     Tabulated longer({{100.6, 40}}, {{1, 0}, {1, 90}}, {{1, 50, 0, 1000}});
-    ASSERT_EQ(longer.tables.momentXY.size(), 102u);
-    for (const auto* table :
-         {&longer.tables.momentXY, &longer.tables.slopeXZ, &longer.tables.deflectionSum}) {
-        EXPECT_EQ(table->back(), 0.0);
-    }
+    ASSERT_EQ(longer.tables.momentXY.size(), 101u);
     EXPECT_NE(longer.tables.slopeXZ[100], 0.0);
-    // Read at a position, the unwritten entry is never a value: the last half millimetre of the
-    // shaft reads entry 100, beyond the shaft is refused.
+    // Read at a position: the last half millimetre of the shaft reads entry 100, beyond the
+    // shaft is refused.
     const ResultTables& lt = longer.tables;
     for (const double x : {100.4, 100.5, 100.6, 100.99}) {
         EXPECT_EQ(tableValueAt(lt, lt.slopeXZ, x), lt.slopeXZ[100]) << x;
@@ -486,10 +482,13 @@ TEST(ResultTablesCommand, ASupportAtTheEndOfAShaftEndingAtHalfAMillimetre) {
     ASSERT_EQ(calculateWork(run, state, tables, sink), CalculateOutcome::Calculated);
     EXPECT_TRUE(sink.ids().empty());
     EXPECT_EQ(state.supportPosition[2], 499.5);
-    EXPECT_EQ(tables.lastIndex(), 500); // Round(499.5) = 500
+    EXPECT_EQ(tables.lastIndex(), 499); // no entry past the end at 499.5
     const ShaftsSupports& support2 = shaft.Supports(2);
     EXPECT_EQ(support2.Rotation_XYPlane(), tables.slopeXY[499]);
     EXPECT_EQ(tables.deflectionXY[499], 0.0);
+    // The end itself stands on support 2.
+    EXPECT_EQ(tables.end.x, 499.5);
+    EXPECT_EQ(tables.end.deflection[0], 0.0);
     // A uniform span under its own weight: the integrated slope at the end agrees with the
     // engine's rotation to the trapezoid error, with the opposite sign of support 1's.
     EXPECT_NEAR(support2.Rotation_XYPlane(), tables.calculatedRotationXY,

@@ -67,9 +67,10 @@ TEST(ResourceFile, CutsLongTextsTo255Characters) {
 
 TEST(ResourceFile, RefusesWhatIsNotATextFile) {
     TestFolder folder;
+    const std::string tooHigh = std::to_string(kLastTextId + 1) + "\ttoo high\n";
     const std::string bad[] = {
-        "0\tzero\n",    "150\ttoo high\n", "12 no tab\n", "x\tnot a number\n",
-        "3\ta\n3\tb\n", "3\tbad \\q\n",    "3\tlone\\\n", "3\t\xC3\x28\n", // invalid UTF-8
+        "0\tzero\n",    tooHigh,        "12 no tab\n", "x\tnot a number\n",
+        "3\ta\n3\tb\n", "3\tbad \\q\n", "3\tlone\\\n", "3\t\xC3\x28\n", // invalid UTF-8
     };
     for (const auto& content : bad) {
         const auto file = folder.write("Shaft.drx", content);

@@ -25,8 +25,15 @@ struct MessageLog : MessageSink {
         }
         return result;
     }
+    // A question is recorded by its text ID and answered with answer.
+    bool confirm(int16_t textId, int16_t, int16_t, int16_t) override {
+        questions.push_back(textId);
+        return answer;
+    }
     std::vector<std::pair<int16_t, MessageIcon>> shown;
-    std::vector<int16_t> titles; // the title of each message shown
+    std::vector<int16_t> titles;    // the title of each message shown
+    std::vector<int16_t> questions; // the text ID of each question asked
+    bool answer = true;             // the answer to every question
 };
 
 // The log of a test: every message must carry the designer's title.

@@ -1,27 +1,20 @@
-// The shaft as the part builder makes it: sections and features with their dimensions in
-// millimetres, the x axis along the shaft from x = 0, keyways and locknut slots on the +y side.
-// Whether every feature fits its section is decided here, so that the builder only models.
+// The shaft as typed geometry: sections and features with their dimensions in millimetres, the x
+// axis along the shaft from x = 0, keyways and locknut slots on the +y side. Made from the model
+// by partDesign; the part is built from it, and every layer that needs a section's radii or a
+// feature's place reads them here.
 #pragma once
 
-#include <cstdint>
+#include "model/ZELMShafts.h"
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace zelm {
 
-// The numbers a failed part build reports (PartBuildError::number).
-namespace PartFailure {
-inline constexpr int16_t Template = 1;          // the template cannot be read or is malformed
-inline constexpr int16_t UnknownVariable = 2;   // a listed variable the template does not declare
-inline constexpr int16_t UnknownFeature = 3;    // a listed feature the template does not declare
-inline constexpr int16_t BadSection = 4;        // no section, or a section dimension not positive
-inline constexpr int16_t FeatureDoesNotFit = 5; // a cut outside its section or deeper than it
-inline constexpr int16_t InvalidSolid = 6;      // the shape checker refused the solid, or it fell apart
-inline constexpr int16_t NoDocument = 7;        // no part document to build into
-inline constexpr int16_t Modelling = 8;         // the modelling kernel failed
-inline constexpr int16_t TooManyFeatures = 9;   // more features or variables than the lists hold
-inline constexpr int16_t Host = 10;             // the host refused a step of the build
-} // namespace PartFailure
+// Two positions or radii closer than this (mm) are the same point: sums of millimetre values
+// differ in their last bits. An absolute figure, so that a long shaft keeps its small features.
+inline constexpr double kGeometryTolerance = 1e-6;
 
 struct SectionGeometry {
     std::string name;
@@ -88,10 +81,32 @@ struct ShaftGeometry {
     friend bool operator==(const ShaftGeometry&, const ShaftGeometry&) = default;
 };
 
-// Refuses, with PartBuildError, a shaft that cannot be one valid solid: no section or a section
-// without positive length or radii (BadSection); a feature that does not lie inside one section,
-// a groove bottom not below the section's surface, a keyway shorter than wide, a cut as deep or
-// as wide as the section's diameter, dimensions not positive (FeatureDoesNotFit).
-void checkShaftGeometry(const ShaftGeometry& geometry);
+// What a section of the design adds to the part after the base entries of every section.
+enum class SectionAddition { None, ConeEnd, RingGroove, Keyway, LocknutGroove };
+
+struct ListedAddition {
+    SectionAddition kind = SectionAddition::None;
+    // The feature's entry in the geometry's list of its kind (ConeEnd: the section's entry).
+    std::size_t index = 0;
+    // The template's number of the feature ("rw_<number>"; ConeEnd: the section's number).
+    int number = 0;
+};
+
+// A design as its part is built: the shaft's geometry in millimetres, every position taken from
+// ShaftLayout and every feature named as the template names it, and for each section (in order)
+// what it adds to the part, which lists a design's features in section order.
+struct PartDesign {
+    ShaftGeometry geometry;
+    std::vector<ListedAddition> additions; // one per section
+};
+
+// The geometry of model: per section its start, length and radii (a cone's second diameter at
+// its right end); a ring groove, keyway or locknut groove for each section of that type, placed
+// from the side the section's feature is measured from (a ring groove or keyway of any other side
+// stands at x = 0, a locknut groove of any other side is left out). The template's order of each
+// kind: ring grooves, keyways, then the locknut grooves at a left end before those at a right
+// end, each by its number. Values are not checked here (see checkShaftGeometry in host);
+// reading a section beyond the model's capacity throws ZelmError(ErrorKind::IndexOutOfRange).
+PartDesign partDesign(const ZELMShafts& model);
 
 } // namespace zelm

@@ -1,5 +1,5 @@
 // The elastic line by piecewise integration: see ElasticLine.h.
-#include "checks/ElasticLine.h"
+#include "calc/ElasticLine.h"
 
 #include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
@@ -95,6 +95,24 @@ BeamModel BeamModel::fromShaft(const ZELMShafts& shaft, double modElasShaft, dou
     return model;
 }
 
+BeamModel BeamModel::cutAtSupports() const {
+    BeamModel cut = *this;
+    cut.sections.clear();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        Section rest = sections[i];
+        for (double s : supports) {
+            if (s > rest.start && s < rest.end) {
+                const double d = diameterAt(i, s);
+                cut.sections.push_back({rest.start, s, rest.startDiameter, d, rest.weightFactor});
+                rest.start = s;
+                rest.startDiameter = d;
+            }
+        }
+        cut.sections.push_back(rest);
+    }
+    return cut;
+}
+
 double BeamModel::diameterAt(std::size_t i, double x) const {
     const Section& s = sections[i];
     return s.startDiameter + (s.endDiameter - s.startDiameter) * (x - s.start) / (s.end - s.start);
@@ -110,11 +128,12 @@ ElasticLine::ElasticLine(BeamModel model) : model_(std::move(model)) {
     const double c = model_.weightPerVolume * kPi / 4.0;
     for (const auto& s : sections) {
         const double L = s.end - s.start, alpha = s.startDiameter, beta = (s.endDiameter - alpha) / L;
-        const double w = c * (alpha * alpha * L + alpha * beta * L * L + beta * beta * L * L * L / 3.0);
-        const double firstMoment = c * (alpha * alpha * L * L / 2.0 + 2.0 * alpha * beta * L * L * L / 3.0 +
-                                        beta * beta * L * L * L * L / 4.0);
+        const double cs = c * s.weightFactor;
+        const double w = cs * (alpha * alpha * L + alpha * beta * L * L + beta * beta * L * L * L / 3.0);
+        const double firstMoment = cs * (alpha * alpha * L * L / 2.0 + 2.0 * alpha * beta * L * L * L / 3.0 +
+                                         beta * beta * L * L * L * L / 4.0);
         sectionWeight_.push_back(w);
-        sectionCentroid_.push_back(w > 0.0 ? s.start + firstMoment / w : (s.start + s.end) / 2.0);
+        sectionCentroid_.push_back(w != 0.0 ? s.start + firstMoment / w : (s.start + s.end) / 2.0);
         weight_ += w;
     }
 
@@ -214,8 +233,9 @@ std::array<double, 2> ElasticLine::momentsNmm(double x) const {
             if (s.start < x) {
                 const double u = x - s.start, alpha = s.startDiameter;
                 const double beta = (s.endDiameter - alpha) / (s.end - s.start);
-                m[0] -= c * (alpha * alpha * u * u / 2.0 + alpha * beta * u * u * u / 3.0 +
-                             beta * beta * u * u * u * u / 12.0);
+                m[0] -= c * s.weightFactor *
+                        (alpha * alpha * u * u / 2.0 + alpha * beta * u * u * u / 3.0 +
+                         beta * beta * u * u * u * u / 12.0);
             }
             break;
         }
@@ -275,6 +295,68 @@ double ElasticLine::deflection(double x, int plane) const {
     integrate(p, p.start, x, first, second);
     return p.deflectionAtStart[plane] + p.slopeAtStart[plane] * (x - p.start) + second[plane] +
            offset_[plane] + gradient_[plane] * x;
+}
+
+void ElasticLine::sampleMillimetres(long long last, const std::array<std::vector<double>*, 2>& slopes,
+                                    const std::array<std::vector<double>*, 2>& deflections) const {
+    const double E = model_.modulusOfElasticity;
+    std::size_t index = 0;
+    bool fresh = true;
+    // A cylinder's piece: M = a + b*t + c*t^2 (N*mm) with t = x - start, per plane.
+    std::array<std::array<double, 3>, 2> poly{};
+    double stiffness = 0.0;
+    // A cone's piece: the particular solution at the point before.
+    double from = 0.0;
+    std::array<double, 2> phi{}, u{};
+    for (long long k = 0; k <= last; ++k) {
+        const double x = static_cast<double>(k);
+        while (index + 1 < pieces_.size() && pieces_[index].end < x) {
+            ++index;
+            fresh = true;
+        }
+        const Piece& p = pieces_[index];
+        if (fresh) {
+            fresh = false;
+            from = p.start;
+            phi = p.slopeAtStart;
+            u = p.deflectionAtStart;
+            if (!p.tapered) {
+                // The quadratic through three inner points, clear of the jumps at the piece's ends.
+                const double h = (p.end - p.start) / 4.0;
+                const auto m1 = momentsNmm(p.start + h), m2 = momentsNmm(p.start + 2.0 * h),
+                           m3 = momentsNmm(p.start + 3.0 * h);
+                for (int plane = 0; plane < 2; ++plane) {
+                    const double c = (m1[plane] - 2.0 * m2[plane] + m3[plane]) / (2.0 * h * h);
+                    const double b = (m3[plane] - m1[plane]) / (2.0 * h) - 4.0 * h * c;
+                    poly[plane] = {m2[plane] - 2.0 * h * b - 4.0 * h * h * c, b, c};
+                }
+                stiffness = E * inertiaAt(p.section, p.start);
+            }
+        }
+        const auto i = static_cast<std::size_t>(k);
+        if (p.tapered) {
+            std::array<double, 2> first{}, second{};
+            integrate(p, from, x, first, second);
+            for (int plane = 0; plane < 2; ++plane) {
+                u[plane] += phi[plane] * (x - from) + second[plane];
+                phi[plane] += first[plane];
+            }
+        }
+        for (int plane = 0; plane < 2; ++plane) {
+            double slope = phi[plane], deflection = u[plane];
+            if (!p.tapered) {
+                const double t = x - p.start;
+                const auto& [a, b, c] = poly[plane];
+                slope = p.slopeAtStart[plane] + t * (a + t * (b / 2.0 + t * c / 3.0)) / stiffness;
+                deflection = p.deflectionAtStart[plane] + p.slopeAtStart[plane] * t +
+                             t * t * (a / 2.0 + t * (b / 6.0 + t * c / 12.0)) / stiffness;
+            }
+            (*slopes[static_cast<std::size_t>(plane)])[i] = checkedResult(slope + gradient_[plane]);
+            (*deflections[static_cast<std::size_t>(plane)])[i] =
+                checkedResult(deflection + offset_[plane] + gradient_[plane] * x);
+        }
+        from = x;
+    }
 }
 
 ElasticLine::Extreme ElasticLine::largestDeflection() const {

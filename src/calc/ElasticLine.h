@@ -23,6 +23,8 @@ struct BeamModel {
         double start = 0.0, end = 0.0; // mm from the left end
         double startDiameter = 0.0;    // mm; a cylinder has both diameters equal
         double endDiameter = 0.0;      // mm
+        // The sense of its self-weight: 1 as gravity acts, -1 reversed (Rayleigh's overhangs).
+        double weightFactor = 1.0;
     };
     struct Load {
         double position = 0.0;          // mm
@@ -43,6 +45,9 @@ struct BeamModel {
                                bool withLoads = true);
 
     double length() const { return sections.empty() ? 0.0 : sections.back().end; }
+    // The same beam with every section cut where a support stands inside it (the cones' ends at
+    // their diameters there), so that each section lies wholly on an overhang or in the span.
+    BeamModel cutAtSupports() const;
     // Diameter (mm) at x inside section i (0-based).
     double diameterAt(std::size_t i, double x) const;
 };
@@ -63,6 +68,12 @@ public:
     double deflection(double x, int plane) const; // mm
     // The points where the moment's polynomial changes: 0, section ends, supports, loads, length.
     const std::vector<double>& breakpoints() const { return breakpoints_; }
+
+    // Slope and deflection of both planes (xy, xz) at x = 0, 1, 2, ... last mm into the tables,
+    // which must hold last + 1 entries: on a cylinder's piece from the integrated polynomial of its
+    // moment, on a cone's by integration from the point before. last must not lie beyond the shaft.
+    void sampleMillimetres(long long last, const std::array<std::vector<double>*, 2>& slopes,
+                           const std::array<std::vector<double>*, 2>& deflections) const;
 
     // The largest resultant deflection sqrt(xy^2 + xz^2) (mm) and its position: sampled on every
     // piece and refined to 1e-9 of the length around each sampled maximum.

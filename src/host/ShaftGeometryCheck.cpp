@@ -1,5 +1,5 @@
 // The fit rules of the shaft's features.
-#include "host/ShaftGeometry.h"
+#include "host/ShaftGeometryCheck.h"
 
 #include "host/PartBuilder.h"
 
@@ -9,10 +9,6 @@
 namespace zelm {
 
 namespace {
-
-// Positions are sums of millimetre values: a feature that ends exactly at its section's end may
-// differ from it in the last bits.
-constexpr double kTolerance = 1e-9;
 
 [[noreturn]] void doesNotFit(const std::string& feature, const std::string& why) {
     throw PartBuildError(PartFailure::FeatureDoesNotFit, "feature " + feature + ": " + why);
@@ -24,9 +20,8 @@ bool positive(double value) {
 
 // The section holding [from, to], or nullptr.
 const SectionGeometry* sectionHolding(const ShaftGeometry& geometry, double from, double to) {
-    const double slack = kTolerance * std::max(1.0, geometry.totalLength());
     for (const SectionGeometry& section : geometry.sections) {
-        if (from >= section.start - slack && to <= section.end() + slack) {
+        if (from >= section.start - kGeometryTolerance && to <= section.end() + kGeometryTolerance) {
             return &section;
         }
     }
@@ -57,22 +52,6 @@ void requireBelowDiameter(const std::string& feature, const char* dimension, dou
 }
 
 } // namespace
-
-double LocknutGrooveGeometry::runoutLength() const {
-    if (runoutRadius >= depth) {
-        const double rise = runoutRadius - depth;
-        return std::sqrt(runoutRadius * runoutRadius - rise * rise);
-    }
-    return runoutRadius;
-}
-
-double ShaftGeometry::largestRadius() const {
-    double largest = 0.0;
-    for (const SectionGeometry& section : sections) {
-        largest = std::max({largest, section.startRadius, section.endRadius});
-    }
-    return largest;
-}
 
 void checkShaftGeometry(const ShaftGeometry& geometry) {
     if (geometry.sections.empty()) {
@@ -122,12 +101,11 @@ void checkShaftGeometry(const ShaftGeometry& geometry) {
         const double from = std::min(groove.end, groove.closedEnd());
         const double to = std::max(groove.end, groove.closedEnd());
         const SectionGeometry& section = inOneSection(geometry, groove.name, from, to);
-        const double slack = kTolerance * std::max(1.0, geometry.totalLength());
         const double sectionEnd = groove.atRightEnd ? section.end() : section.start;
-        if (std::abs(sectionEnd - groove.end) > slack) {
+        if (std::abs(sectionEnd - groove.end) > kGeometryTolerance) {
             doesNotFit(groove.name, "it does not open at an end of section " + section.name);
         }
-        if (groove.runoutLength() > groove.length) {
+        if (groove.runoutLength() > groove.length + kGeometryTolerance) {
             doesNotFit(groove.name, "it is shorter than the run-out of its bottom");
         }
         requireBelowDiameter(groove.name, "the depth", groove.depth, groove.radius);
