@@ -2,19 +2,15 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
-#include "calc/CalculationState.h"
+#include "DesignResults.h"
 #include "results/LinearRange.h"
 #include "results/ResultSummary.h"
 #include "results/ResultTables.h"
-#include "support/Arithmetic.h"
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
 #include "support/LocalisedTexts.h"
 #include "support/MessageText.h"
 #include "support/PlainNumber.h"
-#include "support/ZelmError.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -30,8 +26,6 @@
 namespace zelm::cli {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string padded(std::string text, std::size_t width) {
     // Width in characters, counting a UTF-8 sequence as one.
@@ -93,68 +87,6 @@ struct CalcOptions {
     std::vector<std::string> at;
     ElasticLineMethod method = ElasticLineMethod::Millimetre;
 };
-
-void writeJson(const CalcOptions& options, const CalculationSummary& summary, const ResultTables& tables) {
-    Json out;
-    out["total_length_mm"] = summary.lengthMm;
-    out["shaft_weight_N"] = summary.shaftWeight;
-    out["material"] = {{"E_N_per_mm2", summary.modElasShaft},
-                       {"G_N_per_mm2", summary.modRigidity},
-                       {"density_kg_per_m3", summary.spMassShaft}};
-    out["method"] = methodName(summary.method);
-    Json supports = Json::array();
-    for (const SupportResult& s : summary.supports) {
-        supports.push_back({{"position_mm", s.positionMm},
-                            {"reaction_xy_N", s.reactionXY},
-                            {"reaction_xz_N", s.reactionXZ},
-                            {"rotation_xy_rad", s.rotationXY},
-                            {"rotation_xz_rad", s.rotationXZ},
-                            {"engine_rotation_xy_rad", s.engineRotationXY},
-                            {"engine_rotation_xz_rad", s.engineRotationXZ}});
-    }
-    out["supports"] = supports;
-    Json loads = Json::array();
-    auto optionalNumber = [](const std::optional<double>& value) { return value ? Json(*value) : Json(); };
-    for (const ResultRow& row : summary.rows) {
-        if (row.kind == ResultRowKind::LoadDeflection) {
-            loads.push_back(
-                {{"position_mm", summary.loadPositions.at(static_cast<std::size_t>(row.number - 1))},
-                 {"deflection_xy_mm", optionalNumber(row.xy)},
-                 {"deflection_xz_mm", optionalNumber(row.xz)}});
-        }
-    }
-    out["loads"] = loads;
-    if (options.tables) {
-        out["tables"] = {
-            {"moment_xy_Nm", tables.momentXY},          {"moment_xz_Nm", tables.momentXZ},
-            {"moment_sum_Nm", tables.momentSum},        {"slope_xy_rad", tables.slopeXY},
-            {"slope_xz_rad", tables.slopeXZ},           {"slope_sum_rad", tables.slopeSum},
-            {"deflection_xy_mm", tables.deflectionXY},  {"deflection_xz_mm", tables.deflectionXZ},
-            {"deflection_sum_mm", tables.deflectionSum}};
-    }
-    if (!options.at.empty()) {
-        Json array = Json::array();
-        for (const PointValues& v : summary.points) {
-            array.push_back({{"x_mm", v.x},
-                             {"shear_force_xy_N", v.shearForce[0]},
-                             {"shear_force_xz_N", v.shearForce[1]},
-                             {"shear_force_sum_N", v.shearForce[2]},
-                             {"bending_moment_xy_Nm", v.bendingMoment[0]},
-                             {"bending_moment_xz_Nm", v.bendingMoment[1]},
-                             {"bending_moment_sum_Nm", v.bendingMoment[2]},
-                             {"bending_stress_xy_MPa", v.bendingStress[0]},
-                             {"bending_stress_xz_MPa", v.bendingStress[1]},
-                             {"bending_stress_sum_MPa", v.bendingStress[2]},
-                             {"shear_stress_xy_MPa", v.shearStress[0]},
-                             {"shear_stress_xz_MPa", v.shearStress[1]},
-                             {"shear_stress_sum_MPa", v.shearStress[2]},
-                             {"torsional_stress_MPa", v.torsionalStress},
-                             {"axial_stress_MPa", v.axialStress}});
-        }
-        out["points"] = array;
-    }
-    printJson(out);
-}
 
 // The report, in the manner of the result lists, with the user's decimal separator.
 void writeReport(std::ostream& out, const CalculationSummary& summary, const CommandTexts& texts) {
@@ -240,38 +172,24 @@ void writeTables(std::ostream& out, const ResultTables& tables) {
 
 void runCalc(const CalcOptions& options) {
     const std::vector<double> atPositions = parsePositions(options.at);
-    RunState run = readDesignFile(options.file);
+    CalculatedDesign design;
+    design.run = readDesignFile(options.file);
     const CommandTexts texts;
-    CalculationState state;
-    ResultTables tables;
-    const double length = calculateDesign(run, state, tables, texts, options.method);
-    for (double x : atPositions) {
-        if (x < 0.0 || x > length + lengthMargin(length)) {
-            throw CommandExit(kExitUnreadable, "--at: " + numberForMessage(x) +
-                                                   " mm lies beyond the shaft (0 to " +
-                                                   trimmedDecimalText(length, 3) + " mm)");
-        }
-    }
-    CalculationSummary summary;
-    try {
-        summary = summarizeCalculation(run, state, tables, length, atPositions, !options.json);
-    } catch (const ZelmError&) {
-        throw CommandExit(kExitRefused,
-                          "the calculation could not be completed: " + texts.text(kGeneralErrorId));
-    }
+    design.method = options.method;
+    calculateSummary(design, texts, atPositions, !options.json);
     if (options.json) {
-        writeJson(options, summary, tables);
+        printJson(calcJson(design.summary, design.tables, options.tables));
     } else {
         // Written whole once complete: a failure on the way leaves standard output empty.
         std::ostringstream report;
-        writeReport(report, summary, texts);
-        const std::string warning = linearTheoryWarning(tables, texts.text(kLinearTheoryWarningTextId),
+        writeReport(report, design.summary, texts);
+        const std::string warning = linearTheoryWarning(design.tables, texts.text(kLinearTheoryWarningTextId),
                                                         userLocale().decimalSeparator());
         if (!warning.empty()) {
             report << '\n' << warning << '\n';
         }
         if (options.tables) {
-            writeTables(report, tables);
+            writeTables(report, design.tables);
         }
         std::cout << report.str();
     }

@@ -5,21 +5,15 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
+#include "DesignResults.h"
 #include "checks/CheckText.h"
 #include "checks/ShaftChecks.h"
-#include "designer/ShaftReport.h"
-#include "host/EmbeddedHost.h"
 #include "support/DecimalCharacter.h"
 #include "support/EnvironmentLocale.h"
 #include "support/PlainNumber.h"
-#include "support/Settings.h"
-#include "support/ZelmError.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -30,8 +24,6 @@ namespace zelm::cli {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 struct CheckOptions {
     std::string file;
     bool json = false;
@@ -41,82 +33,6 @@ struct CheckOptions {
     std::optional<double> defaultRadius;
     ElasticLineMethod method = ElasticLineMethod::Millimetre;
 };
-
-BearingType bearingOption(const std::string& name, const char* option) {
-    if (const auto type = bearingTypeNamed(name)) {
-        return *type;
-    }
-    std::string known;
-    for (const auto& row : bearingSlopeLimits()) {
-        known += std::string(known.empty() ? "" : ", ") + row.key;
-    }
-    throw CommandExit(kExitUnreadable,
-                      std::string(option) + ": \"" + name + "\" is not a bearing type (" + known + ")");
-}
-
-void requirePositive(const std::optional<double>& value, const char* option, const char* what) {
-    if (value && !(*value > 0.0 && std::isfinite(*value))) {
-        throw CommandExit(kExitUnreadable, std::string(option) + ": " + what + " must be a number above 0");
-    }
-}
-
-Json optionalJson(const std::optional<double>& value) {
-    return value ? Json(*value) : Json();
-}
-
-Json checksJson(const ShaftChecks& c, const CheckSettings& settings) {
-    Json out;
-    const StressPoint& p = c.strength.largest;
-    out["strength"] = {{"hypothesis", kReducedStressRule},
-                       {"notch_factors", kNoNotchFactors},
-                       {"largest_reduced_stress_MPa", p.reduced},
-                       {"position_mm", p.x},
-                       {"bending_stress_MPa", p.bending},
-                       {"axial_stress_MPa", p.axial},
-                       {"torsional_stress_MPa", p.torsional},
-                       {"shear_stress_MPa", p.shear},
-                       {"strength_source", settings.strengthSource},
-                       {"yield_strength_MPa", optionalJson(settings.yieldStrength)},
-                       {"tensile_strength_MPa", optionalJson(settings.tensileStrength)},
-                       {"safety_yield", optionalJson(c.strength.safetyYield)},
-                       {"safety_tensile", optionalJson(c.strength.safetyTensile)},
-                       {"verdict", verdictText(c.strength.verdict)}};
-    out["critical_speed"] = {{"scope", kCriticalSpeedScope},
-                             {"rayleigh_rpm", c.criticalSpeed.speed.rayleighRpm},
-                             {"finite_element_rpm", c.criticalSpeed.speed.finiteElementRpm},
-                             {"finite_elements", c.criticalSpeed.speed.elements},
-                             {"operating_rpm", optionalJson(settings.speedRpm)},
-                             {"speed_ratio", optionalJson(c.criticalSpeed.ratio)},
-                             {"resonance_band", {kResonanceBandLow, kResonanceBandHigh}},
-                             {"verdict", verdictText(c.criticalSpeed.verdict)}};
-    Json bearings = Json::array();
-    for (const auto& s : c.bearings.supports) {
-        const BearingSlopeLimit& limit = bearingSlopeLimit(s.type);
-        bearings.push_back({{"position_mm", s.position},
-                            {"type", limit.key},
-                            {"slope_rad", s.slope},
-                            {"limit_rad", s.limit},
-                            {"verdict", verdictText(s.verdict)}});
-    }
-    out["bearing_slopes"] = {{"supports", bearings}, {"verdict", verdictText(c.bearings.verdict)}};
-    Json deviations = Json::array();
-    for (const auto& d : c.verification.deviations) {
-        deviations.push_back({{"quantity", d.quantity},
-                              {"position_mm", d.position},
-                              {"exact_position_mm", d.exactPosition},
-                              {"product", d.product},
-                              {"exact", d.exact},
-                              {"unit", d.unit},
-                              {"deviation_percent", optionalJson(d.percent)}});
-    }
-    out["verification"] = {{"deviations", deviations},
-                           {"largest_deviation_percent", c.verification.largestPercent},
-                           {"force_residual_xy_N", c.verification.forceResidual[0]},
-                           {"force_residual_xz_N", c.verification.forceResidual[1]},
-                           {"moment_residual_xy_Nm", c.verification.momentResidual[0]},
-                           {"moment_residual_xz_Nm", c.verification.momentResidual[1]}};
-    return out;
-}
 
 void printChecks(const ShaftChecks& c, const CheckSettings& settings, ElasticLineMethod method,
                  const SignOff& signOff) {
@@ -197,59 +113,33 @@ void printChecks(const ShaftChecks& c, const CheckSettings& settings, ElasticLin
 
 // A design read, calculated and checked.
 struct CheckedDesign {
-    RunState run;
+    CalculatedDesign design;
     CommandTexts texts;
-    CalculationState state;
-    ResultTables tables;
     CheckSettings settings;
-    ShaftChecks checks;
     CheckSettingsRecord record;
-    SignOff signOff;
+    DesignChecks checks;
 };
 
 void checkDesign(const CheckOptions& options, CheckedDesign& d) {
-    requirePositive(options.yield, "--yield", "a yield strength (N/mm²)");
-    requirePositive(options.tensile, "--tensile", "a tensile strength (N/mm²)");
-    requirePositive(options.speed, "--speed", "an operating speed (rpm)");
     d.record = readCheckSettings(options.settings, options.defaultRadius);
-    // A bearing type on the command line wins over the settings' bearing, which wins over the
-    // default.
-    auto bearingType = [&](const std::optional<std::string>& option, const char* name, std::size_t j) {
-        if (option) {
-            return bearingOption(*option, name);
-        }
-        return d.record.bearings[j] ? d.record.bearings[j]->bearing.type : BearingType::DeepGrooveBall;
-    };
-    d.settings.bearings = {bearingType(options.bearing1, "--bearing1", 0),
-                           bearingType(options.bearing2, "--bearing2", 1)};
-    d.settings.yieldStrength = options.yield;
-    d.settings.tensileStrength = options.tensile;
-    d.settings.speedRpm = options.speed ? options.speed : d.record.speed;
-    d.run = readDesignFile(options.file);
-    calculateDesign(d.run, d.state, d.tables, d.texts, options.method);
-    takeMaterialStrengths(d.run, productSettings(), d.settings);
-    try {
-        d.checks = runShaftChecks(d.run.shaftModel(), d.state, d.tables, d.run.modElasShaft,
-                                  d.run.spMassShaft, d.settings);
-        d.signOff = runSignOffChecks(d.run, d.state, d.record, d.settings.speedRpm);
-    } catch (const ZelmError& error) {
-        throw CommandExit(kExitRefused, std::string("the checks cannot be computed: ") + error.what());
-    }
+    const CheckRequest request{options.yield, options.tensile, options.speed, options.bearing1,
+                               options.bearing2};
+    d.settings = checkSettingsFor(request, d.record);
+    d.design.run = readDesignFile(options.file);
+    d.design.method = options.method;
+    d.design.lengthMm =
+        calculateDesign(d.design.run, d.design.state, d.design.tables, d.texts, d.design.method);
+    takeMaterialStrengths(d.design.run, productSettings(), d.settings);
+    d.checks = checkDesign(d.design, d.settings, d.record);
 }
 
 void runCheck(const CheckOptions& options) {
     CheckedDesign d;
     checkDesign(options, d);
-    const ShaftChecks& checks = d.checks;
-    const CheckSettings& settings = d.settings;
     if (options.json) {
-        Json out = checksJson(checks, settings);
-        out["method"] = methodName(d.tables.method);
-        out["fatigue"] = fatigueJson(d.signOff.fatigue);
-        out["bearings"] = bearingLivesJson(d.signOff.lives);
-        printJson(out);
+        printJson(checksJson(d.checks, d.settings, d.design.tables.method));
     } else {
-        printChecks(checks, settings, d.tables.method, d.signOff);
+        printChecks(d.checks.checks, d.settings, d.design.tables.method, d.checks.signOff);
     }
 }
 
@@ -260,27 +150,16 @@ struct ReportOptions : CheckOptions {
 void runReport(const ReportOptions& options) {
     CheckedDesign d;
     checkDesign(options, d);
-    EmbeddedHost host(productSettings(), userLocale());
-    std::string html, csv;
-    try {
-        const std::string name = options.file == "-"
-                                     ? std::string("standard input")
-                                     : std::filesystem::path(options.file).filename().string();
-        // The sign-off sections need the check settings; without them the page is the designer's,
-        // which says how to add them.
-        const bool signOff = !options.settings.empty() || options.defaultRadius.has_value();
-        html = shaftReportHtml(ReportContext{
-            d.run, d.state, d.tables, d.checks, d.settings, host, d.texts.texts(), userLocale(), name,
-            reportDateNow(), signOff ? &d.signOff.fatigue : nullptr, signOff ? &d.signOff.lives : nullptr});
-        if (!options.csv.empty()) {
-            csv = shaftReportCsv(d.tables, d.checks.strength);
-        }
-    } catch (const ZelmError& error) {
-        throw CommandExit(kExitRefused, std::string("the report cannot be made: ") + error.what());
-    }
-    std::vector<std::pair<std::string, std::string>> outputs{{options.html, html}};
+    const std::string name = options.file == "-" ? std::string("standard input")
+                                                 : std::filesystem::path(options.file).filename().string();
+    // The sign-off sections need the check settings; without them the page is the designer's,
+    // which says how to add them.
+    const bool signOff = !options.settings.empty() || options.defaultRadius.has_value();
+    const ReportPages pages =
+        makeReport(d.design, d.checks, d.settings, d.texts, name, !options.csv.empty(), signOff);
+    std::vector<std::pair<std::string, std::string>> outputs{{options.html, pages.html}};
     if (!options.csv.empty()) {
-        outputs.emplace_back(options.csv, csv);
+        outputs.emplace_back(options.csv, pages.csv);
     }
     writeOutputFiles(outputs);
 }

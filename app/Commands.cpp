@@ -82,6 +82,8 @@ void registerCommands(CLI::App& app) {
     registerReplayCommand(app);
     registerPartCommands(app);
     registerCheckCommands(app);
+    registerBatchCommand(app);
+
     requireDecimalNumbers(app);
 }
 

@@ -41,5 +41,6 @@ void registerCalcCommands(CLI::App& app);     // calc
 void registerReplayCommand(CLI::App& app);    // replay
 void registerPartCommands(CLI::App& app);     // build, read-design
 void registerCheckCommands(CLI::App& app);    // check, report
+void registerBatchCommand(CLI::App& app);     // batch
 
 } // namespace zelm::cli

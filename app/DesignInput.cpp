@@ -4,17 +4,20 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "host/DesignText.h"
-#include "support/ZelmError.h"
 
 namespace zelm::cli {
 
-RunState readDesignFile(const std::string& pathOrDash) {
-    const std::string text = readInputText(pathOrDash, "design file");
+RunState readDesignText(std::string_view text, const std::string& sourceName) {
     try {
-        return readDesignTextStrictly(text, pathOrDash == "-" ? std::string("standard input") : pathOrDash);
-    } catch (const ZelmError& error) {
-        throw CommandExit(kExitUnreadable, error.what());
+        return readDesignTextStrictly(text, sourceName);
+    } catch (const DesignTextError& error) {
+        throw DesignReadError(error.what(), error.field());
     }
+}
+
+RunState readDesignFile(const std::string& pathOrDash) {
+    return readDesignText(readInputText(pathOrDash, "design file"),
+                          pathOrDash == "-" ? std::string("standard input") : pathOrDash);
 }
 
 } // namespace zelm::cli

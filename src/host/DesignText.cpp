@@ -456,8 +456,9 @@ void parseParameterText(std::string_view text, RunState& state, int16_t& loadSta
 
 namespace {
 
-[[noreturn]] void unreadable(const std::string& sourceName, const std::string& message) {
-    throw ZelmError(ErrorKind::InvalidValue, sourceName + ": " + message);
+[[noreturn]] void unreadable(const std::string& sourceName, std::size_t field, const std::string& message) {
+    throw DesignTextError(
+        sourceName + ": " + (field == 0 ? "" : "field " + std::to_string(field) + ": ") + message, field);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -476,8 +477,9 @@ int16_t standardOf(std::string_view text, const std::string& sourceName) {
         return *standard;
     }
     const std::string_view first = text.substr(0, text.find(fieldSeparator));
-    unreadable(sourceName, "field 1: " + quotedForMessage(first) +
-                               " is not a design text prefix (ZELMSH and the number of the standard)");
+    unreadable(sourceName, 1,
+               quotedForMessage(first) +
+                   " is not a design text prefix (ZELMSH and the number of the standard)");
 }
 
 } // namespace
@@ -485,19 +487,20 @@ int16_t standardOf(std::string_view text, const std::string& sourceName) {
 RunState readDesignTextStrictly(std::string_view text, const std::string& sourceName) {
     const std::string_view design = trimmed(text);
     if (design.find(fieldSeparator) == std::string_view::npos) {
-        unreadable(sourceName, design.empty() ? "the design text is empty"
-                                              : "not a design text (no \"#ER#\" field separator)");
+        unreadable(sourceName, 0,
+                   design.empty() ? "the design text is empty"
+                                  : "not a design text (no \"#ER#\" field separator)");
     }
     RunState state;
     state.standardChoosen = standardOf(design, sourceName);
     const ParameterTextResult result = parseParameterText(design, state, ValueReading::Strict);
     if (result.failed()) {
-        unreadable(sourceName, "field " + std::to_string(result.failedField) + ": " + result.message);
+        unreadable(sourceName, result.failedField, result.message);
     }
     if (!result.complete()) {
-        unreadable(sourceName, "field " + std::to_string(result.fieldsRead + 1) + ": " +
-                                   std::to_string(result.fieldCount - result.fieldsRead) +
-                                   " field(s) left over after the material values");
+        unreadable(sourceName, result.fieldsRead + 1,
+                   std::to_string(result.fieldCount - result.fieldsRead) +
+                       " field(s) left over after the material values");
     }
     return state;
 }

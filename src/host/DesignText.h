@@ -6,6 +6,7 @@
 #include "model/RunState.h"
 #include "model/ZELMShafts.h"
 #include "support/LocaleSource.h"
+#include "support/ZelmError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -84,7 +85,18 @@ void parseParameterText(std::string_view text, RunState& state, int16_t& loadSta
 // strictly (ValueReading::Strict, and the section rules); an empty text, a wrong prefix, too few
 // fields, a bad number or boolean, a value the model refuses, counts or features beyond the
 // capacities or fields left over after the material values throw
-// ZelmError(ErrorKind::InvalidValue) whose message starts with sourceName and names the field.
+// DesignTextError whose message starts with sourceName and names the field.
+class DesignTextError : public ZelmError {
+public:
+    DesignTextError(const std::string& message, std::size_t field)
+        : ZelmError(ErrorKind::InvalidValue, message), field_(field) {}
+    // The field that failed: 1 for the prefix, 0 when the text as a whole is not a design text.
+    std::size_t field() const noexcept { return field_; }
+
+private:
+    std::size_t field_;
+};
+
 RunState readDesignTextStrictly(std::string_view text, const std::string& sourceName);
 
 } // namespace zelm

@@ -175,7 +175,16 @@ std::filesystem::path buildTreeSettingsFile(const std::filesystem::path& program
     return {};
 }
 
+std::filesystem::path& productLibrary() {
+    static std::filesystem::path library;
+    return library;
+}
+
 } // namespace
+
+void setProductLibrary(const std::filesystem::path& library) {
+    productLibrary() = library;
+}
 
 SettingsLookup currentSettingsLookup() {
     SettingsLookup lookup;
@@ -187,6 +196,7 @@ SettingsLookup currentSettingsLookup() {
     if (error) {
         lookup.program.clear();
     }
+    lookup.library = productLibrary();
     return lookup;
 }
 
@@ -216,7 +226,14 @@ std::filesystem::path findSettingsFile(const SettingsLookup& lookup) {
             return candidate;
         }
     }
-    return lookup.program.empty() ? std::filesystem::path() : buildTreeSettingsFile(lookup.program);
+    for (const auto& file : {lookup.program, lookup.library}) {
+        if (!file.empty()) {
+            if (auto found = buildTreeSettingsFile(file); !found.empty()) {
+                return found;
+            }
+        }
+    }
+    return {};
 }
 
 std::filesystem::path productSettingsFile() {

@@ -60,9 +60,15 @@ struct SettingsLookup {
     std::string configHome;        // XDG_CONFIG_HOME; empty when unset
     std::string home;              // HOME; empty when unset
     std::filesystem::path program; // the running program's file; empty when unknown
+    std::filesystem::path library; // the shared library that runs the product (the Python module)
 };
 
-// The lookup of this process: its environment and /proc/self/exe.
+// Names the shared library that runs the product inside another program (the Python module in
+// python3), so that a library in a build tree finds the build's settings. Called once, before
+// any setting is read.
+void setProductLibrary(const std::filesystem::path& library);
+
+// The lookup of this process: its environment, /proc/self/exe and the product library.
 SettingsLookup currentSettingsLookup();
 
 // The settings file of the installation a program file belongs to: for a program in <prefix>/bin,
@@ -74,8 +80,8 @@ std::filesystem::path installedSettingsFile(const std::filesystem::path& program
 //  1. the file named by ZELM_SETTINGS when it is set (even if that file does not exist);
 //  2. the user's own ${XDG_CONFIG_HOME:-$HOME/.config}/ZELM/ZELM.conf, when it exists;
 //  3. the installation's file (installedSettingsFile), when it exists;
-//  4. data/ZELM.conf of the build tree the program was built in, when it runs there: the
-//     program's folder or one of the two above it holds CMakeCache.txt and data/ZELM.conf.
+//  4. data/ZELM.conf of the build tree the program (else the library) was built in, when it runs
+//     there: its folder or one of the two above it holds CMakeCache.txt and data/ZELM.conf.
 // Empty when there is none: then every setting reads as empty text. An installed program never
 // falls back to a build tree, and none of these paths is compiled into the program.
 std::filesystem::path findSettingsFile(const SettingsLookup& lookup);

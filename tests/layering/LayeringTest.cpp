@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders under src/ and what each may include besides itself. app/ may include every layer.
+// The folders under src/ and what each may include besides itself. app/ may include every layer;
+// python/ (the Python module) every layer but ui, and the headers of app/.
 const std::map<std::string, std::set<std::string>>& layerMatrix() {
     static const std::map<std::string, std::set<std::string>> matrix = [] {
         const std::set<std::string> core = {"support",   "model",   "calc",   "sketch",   "host",
@@ -41,6 +42,8 @@ const std::map<std::string, std::set<std::string>>& layerMatrix() {
         std::set<std::string> all = core;
         all.insert({"part", "ui"});
         m["app"] = all;
+        all.erase("ui");
+        m["python"] = all;
         return m;
     }();
     return matrix;
@@ -108,8 +111,10 @@ std::vector<std::string> layeringViolations(const fs::path& root) {
             }
             const auto slash = include.header.find('/');
             if (slash == std::string::npos) {
-                // A header beside the file (app/); anything else must be rooted at src/.
-                if (!fs::exists(file.parent_path() / include.header)) {
+                // A header beside the file (app/) or, for the Python module, of app/; anything
+                // else must be rooted at src/.
+                if (!fs::exists(file.parent_path() / include.header) &&
+                    !(layer == "python" && fs::exists(root / "app" / include.header))) {
                     violations.push_back(where + ": " + include.header + " (not rooted at src/)");
                 }
                 continue;
@@ -143,10 +148,12 @@ std::vector<std::string> layeringViolations(const fs::path& root) {
             }
         }
     }
-    if (fs::is_directory(root / "app")) {
-        for (const auto& entry : fs::recursive_directory_iterator(root / "app")) {
-            if (entry.is_regular_file() && isSource(entry.path())) {
-                check(entry.path(), "app");
+    for (const std::string program : {"app", "python"}) {
+        if (fs::is_directory(root / program)) {
+            for (const auto& entry : fs::recursive_directory_iterator(root / program)) {
+                if (entry.is_regular_file() && isSource(entry.path())) {
+                    check(entry.path(), program);
+                }
             }
         }
     }
@@ -184,8 +191,13 @@ TEST(Layering, ForbiddenIncludesAreFound) {
     tree.write("src/support/Stray.cpp", "#include \"Local.h\"\n");
     tree.write("app/main.cpp", "#include \"Commands.h\"\n#include \"ui/Main.h\"\n#include \"part/X.h\"\n");
     tree.write("app/Commands.h", "#pragma once\n");
+    tree.write(
+        "python/module.cpp",
+        "#include \"Commands.h\"\n#include \"checks/X.h\"\n#include \"ui/Main.h\"\n#include \"Nowhere.h\"\n");
 
     const std::vector<std::string> expected = {
+        "python/module.cpp: Nowhere.h (not rooted at src/)",
+        "python/module.cpp: ui/Main.h (python may not include ui)",
         "src/calc/Up.cpp: results/ResultTables.h (calc may not include results)",
         "src/gadgets: a folder that is no layer",
         "src/host/Solid.cpp: TopoDS_Shape.hxx (OpenCASCADE only in src/part)",

@@ -99,7 +99,7 @@ TEST(SettingsLookup, InstalledFileFollowsTheProgramsPrefix) {
 class SettingsSearch : public ::testing::Test {
 protected:
     TestFolder root;
-    SettingsLookup lookup{"", "", root.string() + "/home", {}};
+    SettingsLookup lookup{"", "", root.string() + "/home", {}, {}};
 
     std::filesystem::path found() const { return findSettingsFile(lookup); }
     std::filesystem::path at(const std::string& relative) const { return root.path() / relative; }
@@ -149,6 +149,23 @@ TEST_F(SettingsSearch, BuildTreeOnlyForProgramsThatRunInIt) {
     // A folder with data/ZELM.conf but no build is no build tree.
     root.write("opt/data/ZELM.conf", "");
     lookup.program = at("opt/app/zelm-shaft");
+    EXPECT_EQ(found(), std::filesystem::path());
+}
+
+TEST_F(SettingsSearch, TheProductLibraryFindsItsBuildTreeInAnotherProgram) {
+    makeBuildTree("build");
+    // python3 loads the module built in the build tree; the interpreter's installation has no
+    // settings of ours.
+    lookup.program = at("usr/bin/python3");
+    lookup.library = at("build/python/zelm_shaft.cpython-311-x86_64-linux-gnu.so");
+    EXPECT_EQ(found(), at("build/data/ZELM.conf"));
+    // An installation's settings still come first.
+    lookup.program = at("usr/local/bin/python3");
+    root.write("usr/local/etc/xdg/ZELM/ZELM.conf", "");
+    EXPECT_EQ(found(), at("usr/local/etc/xdg/ZELM/ZELM.conf"));
+    // A library installed outside a build tree reads none.
+    lookup.program = at("opt/bin/python3");
+    lookup.library = at("usr/lib/python3/dist-packages/zelm_shaft.so");
     EXPECT_EQ(found(), std::filesystem::path());
 }
 
