@@ -48,7 +48,7 @@ TEST(Graph, CalculateShowsTheShearForceInTheXyPlaneAcrossTheShaft) {
 TEST(Graph, EachKindDrawsItsQuantityInProportionAlongTheShaft) {
     const struct {
         int16_t option;
-        double (*value)(const PointForceInputs&, double, Plane);
+        double (*value)(const PointForceInputs&, double, Plane, Side);
     } cases[] = {{1, bendingMomentAt}, {4, bendingStressAt}, {5, shearStressAt}};
     for (const auto& c : cases) {
         ResultPage page(threeHundredMillimetreShaft());
@@ -62,7 +62,7 @@ TEST(Graph, EachKindDrawsItsQuantityInProportionAlongTheShaft) {
         std::vector<double> values;
         double sv = 0, sy = 0, svv = 0, svy = 0;
         for (const auto& [x, y] : points) {
-            const double v = c.value(page.inputs(), (x - 817) / 11, Plane::XY);
+            const double v = c.value(page.inputs(), (x - 817) / 11, Plane::XY, Side::AtPoint);
             values.push_back(v);
             sv += v;
             sy += y;
