@@ -646,7 +646,8 @@ void HtmlWriter::settings() {
          bearingName(c_.settings.bearings[0]) + ", " + bearingName(c_.settings.bearings[1])});
     row({text(kOperatingSpeed),
          c_.settings.speedRpm ? text(kSpeedRpm, {number(*c_.settings.speedRpm)}) : text(kNotGiven)});
-    row({text(kTables), text(c_.tables.method == ElasticLineMethod::Exact ? kTablesValueExact : kTablesValue)});
+    row({text(kTables),
+         text(c_.tables.method == ElasticLineMethod::Exact ? kTablesValueExact : kTablesValue)});
     row({text(kStrengthScan), text(kStrengthScanValue, {std::to_string(c_.checks.strength.points.size())})});
     out_ += "</table>\n</section>\n";
 }

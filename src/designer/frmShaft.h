@@ -297,7 +297,7 @@ private:
     std::unique_ptr<frmShaftMaterial> materialDialog_;
     bool loaded_ = false;
     bool visible_ = false;
-    bool resultsComplete_ = false;      // the last calculation ran through and filled the tables
+    bool resultsComplete_ = false; // the last calculation ran through and filled the tables
     ElasticLineMethod method_ = ElasticLineMethod::Millimetre;
     std::string openedDesign_;          // the design text when the window was loaded
     std::vector<std::string> undoList_; // the designs before each edit, the last edit last

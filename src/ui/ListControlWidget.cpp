@@ -77,7 +77,8 @@ ListControlWidget::ListControlWidget(const QString& name, QWidget* parent)
 
 QSize ListControlWidget::minimumSizeHint() const {
     const QSize own = QScrollArea::minimumSizeHint();
-    const int width = grid_->minimumSizeHint().width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    const int width =
+        grid_->minimumSizeHint().width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     return {std::max(own.width(), width), own.height()};
 }
 

@@ -267,12 +267,14 @@ std::vector<std::string> clippedTexts(const QWidget& window) {
     };
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         if (!label->wordWrap() && label->pixmap().isNull()) {
-            check(label, label->text(), label->contentsRect().width() - 2 * label->margin() - label->indent());
+            check(label, label->text(),
+                  label->contentsRect().width() - 2 * label->margin() - label->indent());
         }
     }
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         // Buttons and options keep room around their text; their own hint says how much.
-        const int padding = button->sizeHint().width() - button->fontMetrics().horizontalAdvance(button->text());
+        const int padding =
+            button->sizeHint().width() - button->fontMetrics().horizontalAdvance(button->text());
         check(button, button->text(), button->width() - padding);
     }
     return clipped;
@@ -280,7 +282,8 @@ std::vector<std::string> clippedTexts(const QWidget& window) {
 
 TEST(FirstUse, NoTextIsCutAtTheDefaultSizeInEnglishOrGerman) {
     for (const bool german : {false, true}) {
-        Designer designer(german ? FixedLocaleSource::comma() : FixedLocaleSource::point(), german ? "de" : "en");
+        Designer designer(german ? FixedLocaleSource::comma() : FixedLocaleSource::point(),
+                          german ? "de" : "en");
         designer.display.whileShown = [&](frmShaft&) {
             QCoreApplication::processEvents();
             for (const std::string& text : clippedTexts(designer.view)) {
