@@ -1,10 +1,14 @@
 // The batch subcommand: many designs calculated (and checked) in one run, one JSON line of results
 // for each input line, in input order, on several threads.
+#include "CheckCommandsSignOff.h"
+#include "CheckSettingsInput.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
 #include "DesignResults.h"
+#include "support/OutputFiles.h"
 #include "support/Settings.h"
+#include "support/ZelmError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +25,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +39,18 @@ struct BatchOptions {
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     bool checks = false;
     bool tables = false;
+    ElasticLineMethod method = ElasticLineMethod::Millimetre;
+    std::string settings;
+    std::optional<double> defaultRadius;
+};
+
+// What every line shares: the options, the installation's texts, the check settings record of
+// --settings, and the folder a line's record names its bearing file from (the input's).
+struct BatchContext {
+    const BatchOptions& options;
+    const CommandTexts& texts;
+    CheckSettingsRecord record;
+    std::filesystem::path folder;
 };
 
 // A line that fails: the message, and the field it names (a design text field's number, a key of
@@ -49,57 +64,15 @@ struct LineFailure {
     throw LineFailure{message, std::move(field)};
 }
 
-std::optional<double> settingNumber(const ResultJson& settings, const char* key) {
-    const auto found = settings.find(key);
-    if (found == settings.end() || found->is_null()) {
-        return std::nullopt;
-    }
-    if (!found->is_number()) {
-        failLine(std::string("settings.") + key + ": not a number", std::string("settings.") + key);
-    }
-    return found->get<double>();
-}
-
-std::optional<std::string> settingText(const ResultJson& settings, const char* key) {
-    const auto found = settings.find(key);
-    if (found == settings.end() || found->is_null()) {
-        return std::nullopt;
-    }
-    if (!found->is_string()) {
-        failLine(std::string("settings.") + key + ": not a text", std::string("settings.") + key);
-    }
-    return found->get<std::string>();
-}
-
-CheckRequest checkRequestOf(const ResultJson& settings) {
-    if (!settings.is_object()) {
-        failLine("settings: not an object", "settings");
-    }
-    for (auto it = settings.begin(); it != settings.end(); ++it) {
-        const std::string& key = it.key();
-        if (key != "yield" && key != "tensile" && key != "speed" && key != "bearing1" && key != "bearing2") {
-            failLine("settings." + key + ": not a setting (yield, tensile, speed, bearing1, bearing2)",
-                     "settings." + key);
-        }
-    }
-    CheckRequest request;
-    request.yieldStrength = settingNumber(settings, "yield");
-    request.tensileStrength = settingNumber(settings, "tensile");
-    request.speedRpm = settingNumber(settings, "speed");
-    request.bearing1 = settingText(settings, "bearing1");
-    request.bearing2 = settingText(settings, "bearing2");
-    return request;
-}
-
 // The results of one input line; a failure becomes the line's error record.
-ResultJson lineResult(const std::string& line, std::size_t number, const BatchOptions& options,
-                      const CommandTexts& texts) {
+ResultJson lineResult(const std::string& line, std::size_t number, const BatchContext& context) {
+    const BatchOptions& options = context.options;
     ResultJson out;
     out["line"] = number;
     const std::string source = "line " + std::to_string(number);
     try {
         std::string design = line;
-        CheckRequest request;
+        ResultJson settings = ResultJson::object();
         if (line.find_first_not_of(" \t") != std::string::npos &&
             line[line.find_first_not_of(" \t")] == '{') {
             ResultJson object;
@@ -121,21 +94,23 @@ ResultJson lineResult(const std::string& line, std::size_t number, const BatchOp
             }
             design = object["design"].get<std::string>();
             if (object.contains("settings")) {
-                request = checkRequestOf(object["settings"]);
+                settings = object["settings"];
             }
         }
+        // The settings are read first: a line refused for them is refused before any work.
+        const CheckInput input = checkInputOf(settings, context.record, context.folder, "settings.");
         CalculatedDesign calculated;
+        calculated.method = options.method;
         calculated.run = readDesignText(design, source);
-        calculateSummary(calculated, texts, {}, false);
+        calculateSummary(calculated, context.texts, {}, false);
         ResultJson result = calcJson(calculated.summary, calculated.tables, options.tables);
         detail::requireFiniteNumbers(result, "");
         out["result"] = std::move(result);
         if (options.checks) {
-            const CheckSettingsRecord record;
-            CheckSettings settings = checkSettingsFor(request, record, "settings.");
-            takeMaterialStrengths(calculated.run, productSettings(), settings);
-            ResultJson checks =
-                checksJson(checkDesign(calculated, settings, record), settings, calculated.tables.method);
+            CheckSettings checkSettings = checkSettingsFor(input.request, input.record, "settings.");
+            takeMaterialStrengths(calculated.run, productSettings(), checkSettings);
+            ResultJson checks = checksJson(checkDesign(calculated, checkSettings, input.record),
+                                           checkSettings, calculated.tables.method);
             detail::requireFiniteNumbers(checks, "");
             out["checks"] = std::move(checks);
         }
@@ -206,22 +181,44 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
-// The results go to standard output as they come, or, with a file, are kept and written there
-// once the run is complete (writeOutputFiles), so a run that fails on the way leaves an existing
-// file as it was.
+// The results go to standard output as they come, or to the file's temporary file, which replaces
+// the file once the run is complete: a run that fails on the way (or is killed) leaves an existing
+// file as it was, and the memory used does not grow with the number of designs.
 class ResultStream {
+    template <typename Step> static void outputFailure(Step step) {
+        try {
+            step();
+        } catch (const ZelmError& error) {
+            throw CommandExit(kExitUnreadable, error.what());
+        }
+    }
+
 public:
-    explicit ResultStream(const std::string& file) : file_(file) {}
-    std::ostream& stream() { return file_.empty() ? std::cout : kept_; }
+    explicit ResultStream(const std::string& file) {
+        if (!file.empty()) {
+            outputFailure([&] { file_.emplace(file); });
+        }
+    }
+    void write(const std::string& line) {
+        if (file_) {
+            outputFailure([&] {
+                file_->write(line);
+                file_->write("\n");
+            });
+        } else {
+            std::cout << line << '\n';
+        }
+    }
     void commit() {
-        if (!file_.empty()) {
-            writeOutputFiles({{file_, kept_.str()}});
+        if (file_) {
+            outputFailure([&] { file_->commit(); });
+        } else if (!std::cout.flush()) {
+            throw CommandExit(kExitUnreadable, "the results cannot be written");
         }
     }
 
 private:
-    std::string file_;
-    std::ostringstream kept_;
+    std::optional<StreamedOutputFile> file_;
 };
 
 void runBatch(const BatchOptions& options) {
@@ -239,8 +236,10 @@ void runBatch(const BatchOptions& options) {
         in = &file;
     }
     const CommandTexts texts;
+    const BatchContext context{options, texts, readCheckSettings(options.settings, options.defaultRadius),
+                               options.input == "-" ? std::filesystem::path()
+                                                    : std::filesystem::path(options.input).parent_path()};
     ResultStream results(options.output);
-    std::ostream& out = results.stream();
     Progress progress(options.input);
 
     // Lines in flight, oldest first; at most `window` of them, so the work in hand does not grow with the
@@ -265,7 +264,7 @@ void runBatch(const BatchOptions& options) {
                 job = waiting.front();
                 waiting.pop_front();
             }
-            const ResultJson result = lineResult(job->line, job->number, options, texts);
+            const ResultJson result = lineResult(job->line, job->number, context);
             std::string output = result.dump();
             {
                 std::lock_guard lock(mutex);
@@ -283,7 +282,7 @@ void runBatch(const BatchOptions& options) {
         inFlight.pop_front();
         failed += job->failed ? 1 : 0;
         ++written;
-        out << job->output << '\n';
+        results.write(job->output);
     };
 
     std::vector<std::thread> threads;
@@ -293,6 +292,7 @@ void runBatch(const BatchOptions& options) {
     std::uintmax_t bytesRead = 0;
     std::size_t number = 0;
     std::string line;
+    bool readFailed = false;
     try {
         while (std::getline(*in, line)) {
             ++number;
@@ -316,6 +316,13 @@ void runBatch(const BatchOptions& options) {
             workReady.notify_one();
             progress.update(bytesRead, written, failed, false);
         }
+        readFailed = in->bad();
+        std::unique_lock lock(mutex);
+        inputEnded = true;
+        workReady.notify_all();
+        while (!inFlight.empty()) {
+            writeOldest(lock);
+        }
     } catch (...) {
         {
             std::lock_guard lock(mutex);
@@ -328,25 +335,12 @@ void runBatch(const BatchOptions& options) {
         }
         throw;
     }
-    const bool readFailed = in->bad();
-    {
-        std::unique_lock lock(mutex);
-        inputEnded = true;
-        workReady.notify_all();
-        while (!inFlight.empty()) {
-            writeOldest(lock);
-        }
-    }
     for (std::thread& thread : threads) {
         thread.join();
     }
     progress.update(bytesRead, written, failed, true);
     if (readFailed) {
         throw CommandExit(kExitUnreadable, options.input + ": the file of designs cannot be read to its end");
-    }
-    out.flush();
-    if (!out) {
-        throw CommandExit(kExitUnreadable, "the results cannot be written");
     }
     results.commit();
     if (failed > 0) {
@@ -366,14 +360,17 @@ void registerBatchCommand(CLI::App& app) {
         "Each line of IN is a design text, or a JSON object\n"
         "  {\"id\": <any JSON value, copied to the results>, \"design\": \"<design text>\",\n"
         "   \"settings\": {\"yield\": N/mm², \"tensile\": N/mm², \"speed\": rpm, \"bearing1\": type, "
-        "\"bearing2\": type}}\n"
-        "(settings as the options of check, used with --checks). Blank lines are skipped.\n"
+        "\"bearing2\": type,\n"
+        "                \"default_radius\": mm, and optionally a check settings record's \"material\",\n"
+        "                \"fatigue\", \"bearings\" (docs/checks.md) in the place of --settings}}\n"
+        "(settings as the options of check, used with --checks; a bearing file named by a line's record\n"
+        "is read from IN's folder). Blank lines are skipped.\n"
         "Each output line holds \"line\" (the input line's number), \"id\" when given, and either\n"
         "\"result\" (the object calc --json prints; with --checks also \"checks\", the object of\n"
         "check --json) or \"error\": {\"message\", \"field\"} (the design text field's number, the\n"
         "key of the JSON line, or null for a design the calculation refuses). A failing line never\n"
-        "ends the run; the exit status is 3 when any line failed. The output file is replaced only\n"
-        "when the run is complete.\n" +
+        "ends the run; the exit status is 3 when any line failed. The results are written to the\n"
+        "output file's temporary file as they come; it replaces the file only when the run is complete.\n" +
         std::string(kDesignTextFooter));
     batch->add_option("IN", options->input, "File of designs, one per line, or - for standard input")
         ->required();
@@ -381,9 +378,16 @@ void registerBatchCommand(CLI::App& app) {
                       "File of results (JSON lines); standard output when not given");
     batch->add_option("--jobs", options->jobs, "Worker threads (default: the number of processors)")
         ->check(CLI::Range(1U, 256U));
-    batch->add_flag("--checks", options->checks,
-                    "Also run the checks (strength, critical speed, bearing slopes, verification)");
+    batch->add_flag(
+        "--checks", options->checks,
+        "Also run the checks of check --json (strength, critical speed, bearing slopes, verification, "
+        "fatigue, bearing lives)");
     batch->add_flag("--tables", options->tables, "Add the nine per-millimetre tables to each result");
+    batch->add_option("--settings", options->settings,
+                      "The check settings record (JSON, as check --settings) for every line without its own");
+    batch->add_option("--default-radius", options->defaultRadius,
+                      "Fillet radius in mm for every shoulder the check settings give none (as check)");
+    addMethodOption(*batch, options->method);
     batch->callback([options] { runBatch(*options); });
 }
 

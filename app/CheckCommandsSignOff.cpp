@@ -55,19 +55,25 @@ std::string loadsText(const FatigueCheck& c) {
 
 } // namespace
 
+CheckSettingsRecord checkSettingsFromText(const std::string& text, const std::filesystem::path& folder) {
+    CheckSettingsRecord record = parseCheckSettings(text);
+    if (!record.bearingFile.empty()) {
+        std::filesystem::path file(record.bearingFile);
+        if (file.is_relative()) {
+            file = folder / file;
+        }
+        takeBearingsFromFile(record, parseBearingFile(readInputText(file.string(), "bearing file")));
+    }
+    return record;
+}
+
 CheckSettingsRecord readCheckSettings(const std::string& path, const std::optional<double>& defaultRadius) {
     CheckSettingsRecord record;
     if (!path.empty()) {
         const std::string text = readInputText(path, "check settings");
         try {
-            record = parseCheckSettings(text);
-            if (!record.bearingFile.empty()) {
-                std::filesystem::path file(record.bearingFile);
-                if (file.is_relative() && path != "-") {
-                    file = std::filesystem::path(path).parent_path() / file;
-                }
-                takeBearingsFromFile(record, parseBearingFile(readInputText(file.string(), "bearing file")));
-            }
+            record = checkSettingsFromText(text, path == "-" ? std::filesystem::path()
+                                                             : std::filesystem::path(path).parent_path());
         } catch (const ZelmError& error) {
             throw CommandExit(kExitUnreadable, path + ": " + error.what());
         }

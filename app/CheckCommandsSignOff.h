@@ -7,12 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 
 namespace zelm::cli {
 
+// The record of a JSON text, with the bearing file it names read from folder (when relative).
+// Throws ZelmError for a record refused, CommandExit for a bearing file that cannot be read.
+CheckSettingsRecord checkSettingsFromText(const std::string& text, const std::filesystem::path& folder);
 // The record of path (empty: the defaults), with the bearing file it names read from beside it,
 // and a default fillet radius from the command line. Refusals throw CommandExit.
 CheckSettingsRecord readCheckSettings(const std::string& path, const std::optional<double>& defaultRadius);

@@ -3,14 +3,9 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
-#include "designer/PartCreation.h"
+#include "PartBuild.h"
 #include "host/DesignText.h"
-#include "host/EmbeddedHost.h"
-#include "host/ShaftGeometryCheck.h"
 #include "part/PartStore.h"
-#include "support/EnvironmentLocale.h"
-#include "support/OutputFiles.h"
-#include "support/Settings.h"
 #include "support/ZelmError.h"
 
 #include <algorithm>
@@ -30,11 +25,6 @@ struct BuildOptions {
     double deflection = kStlDeflection;
 };
 
-// A whole path for the host's documents, so that the part is known by one name throughout.
-std::string absolute(const std::string& path) {
-    return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().generic_string();
-}
-
 void build(const BuildOptions& options) {
     if (options.step.empty()) {
         throw CommandExit(kExitUnreadable, "--step: the file name is empty");
@@ -43,45 +33,8 @@ void build(const BuildOptions& options) {
         throw CommandExit(kExitUnreadable, "--stl: the file name is empty");
     }
     RunState run = readDesignFile(options.design);
-    const SettingsReader& settings = productSettings();
-    const LocaleSource& locale = userLocale();
-    PartStore store(settings);
-    // The STEP file and the mesh are written together at the end, or neither.
-    OutputFiles outputs;
-    store.collectOutputs(&outputs);
-    EmbeddedHost host(settings, locale);
-    host.setDocumentFiles(&store);
-    host.setSaveDialogAnswer(absolute(options.step));
-    CollectedMessages messages;
-    NoEventPump events;
-    const PartCreationResult result =
-        createPartDocument({run, host, store, events, messages, locale, settings});
-    if (result.status.number != 0) {
-        // The designer's message sends the user to the template; only its own failures do here.
-        const int16_t number = result.status.number;
-        const bool templateFailure = number == PartFailure::Template ||
-                                     number == PartFailure::UnknownVariable ||
-                                     number == PartFailure::UnknownFeature;
-        throw CommandExit(kExitRefused, (templateFailure ? CommandTexts().text(kPartBuildFailedTextId)
-                                                         : std::string("the shaft part could not be built")) +
-                                            " (failure " + std::to_string(number) + ": " +
-                                            result.status.reason + ")");
-    }
-    if (result.fileName.empty()) {
-        throw CommandExit(kExitUnreadable, store.saveFailure().empty()
-                                               ? "the part could not be saved as " + options.step
-                                               : store.saveFailure());
-    }
-    try {
-        if (options.stlGiven) {
-            // The saved file is the part as any reader sees it: the mesh is made from it.
-            store.openSaved(result.fileName);
-            store.writeStl(result.fileName, options.stl, options.deflection);
-        }
-        outputs.commit();
-    } catch (const std::exception& error) {
-        throw CommandExit(kExitUnreadable, error.what());
-    }
+    buildPart(run, options.step, options.stlGiven ? std::optional<std::string>(options.stl) : std::nullopt,
+              options.deflection);
 }
 
 // Prints the design stored in a part, as stored, once it reads as a design; anything else in the
@@ -134,7 +87,7 @@ void registerPartCommands(CLI::App& app) {
     buildCommand
         ->add_option("--deflection", options->deflection,
                      "Largest distance of the mesh from the solid, mm (at least 1/10000 of the part's size)")
-        ->check(CLI::Range(0.001, 10.0))
+        ->check(CLI::Range(kSmallestStlDeflection, kLargestStlDeflection))
         ->capture_default_str();
     buildCommand->footer(std::string("Exit status 3 with the reason when the part cannot be built.\n") +
                          kDesignTextFooter);

@@ -1,12 +1,16 @@
 // zelm_shaft: the shaft calculation for Python. Bindings over the same functions the command line
 // runs (reading a design text strictly, the Calculate command, the checks, the report), so every
 // number equals the command line's to the last bit.
+#include "CheckCommandsSignOff.h"
+#include "CheckSettingsInput.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
 #include "DesignResults.h"
+#include "PartBuild.h"
 #include "host/DesignText.h"
 #include "model/RunState.h"
+#include "part/PartStore.h"
 #include "results/ResultTables.h"
 #include "support/EnvironmentLocale.h"
 #include "support/LocaleSource.h"
@@ -500,7 +504,7 @@ struct Result {
     std::shared_ptr<CalculatedDesign> design;
 };
 
-std::shared_ptr<CalculatedDesign> calculated(const Design& design, const std::string& method) {
+ElasticLineMethod methodOf(const std::string& method) {
     const std::optional<ElasticLineMethod> named = methodNamed(method);
     if (!named) {
         throw InputFailure{"method: \"" + method + "\" is not a calculation method (" +
@@ -508,8 +512,12 @@ std::shared_ptr<CalculatedDesign> calculated(const Design& design, const std::st
                                methodName(ElasticLineMethod::Exact) + ")",
                            py::str("method")};
     }
+    return *named;
+}
+
+std::shared_ptr<CalculatedDesign> calculated(const Design& design, const std::string& method) {
     auto result = std::make_shared<CalculatedDesign>();
-    result->method = *named;
+    result->method = methodOf(method);
     {
         py::gil_scoped_release released;
         result->run = design.read();
@@ -562,7 +570,52 @@ py::dict evaluate(const Result& result, double x) {
 
 // ---- Checks and the report ----
 
-cli::CheckRequest checkRequestOf(const py::object& settings, const py::kwargs& kwargs) {
+// A Python value as JSON: dicts, lists and tuples, numbers, texts, booleans and None.
+ResultJson jsonOf(const py::handle& value, const std::string& path) {
+    if (value.is_none()) {
+        return nullptr;
+    }
+    if (py::isinstance<py::bool_>(value)) {
+        return value.cast<bool>();
+    }
+    if (py::isinstance<py::int_>(value)) {
+        return value.cast<long long>();
+    }
+    if (py::isinstance<py::float_>(value)) {
+        return value.cast<double>();
+    }
+    if (py::isinstance<py::str>(value)) {
+        return value.cast<std::string>();
+    }
+    if (py::isinstance<py::dict>(value)) {
+        ResultJson object = ResultJson::object();
+        for (const auto& item : py::reinterpret_borrow<py::dict>(value)) {
+            const std::string key = py::str(item.first);
+            object[key] = jsonOf(item.second, path + "." + key);
+        }
+        return object;
+    }
+    if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
+        ResultJson array = ResultJson::array();
+        std::size_t i = 0;
+        for (const auto& element : value) {
+            array.push_back(jsonOf(element, path + "[" + std::to_string(i++) + "]"));
+        }
+        return array;
+    }
+    throw InputFailure{path + ": not a number, text, bool, None, list or dict", py::str(path)};
+}
+
+// What a check is asked with: the settings (a dict and keywords, as a batch line's "settings"),
+// the record of a check settings file, and whether the sign-off checks were set up (a record or a
+// default radius given), as the report needs to know.
+struct PythonCheckInput {
+    cli::CheckInput input;
+    bool signOff = false;
+};
+
+PythonCheckInput checkInputOf(const py::object& settings, const py::kwargs& kwargs,
+                              const py::object& settingsFile) {
     py::dict all;
     if (!settings.is_none()) {
         all = asDict(settings, "settings");
@@ -570,38 +623,20 @@ cli::CheckRequest checkRequestOf(const py::object& settings, const py::kwargs& k
     for (const auto& item : kwargs) {
         all[item.first] = item.second;
     }
-    requireKnownKeys(all, {"yield", "tensile", "speed", "bearing1", "bearing2"}, "settings");
-    cli::CheckRequest request;
-    const auto number = [&](const char* key) -> std::optional<double> {
-        if (!all.contains(key) || all[key].is_none()) {
-            return std::nullopt;
-        }
-        const py::object value = all[key];
-        if (py::isinstance<py::bool_>(value) ||
-            !(py::isinstance<py::float_>(value) || py::isinstance<py::int_>(value))) {
-            throw InputFailure{std::string(key) + ": a number expected", py::str(key)};
-        }
-        return value.cast<double>();
-    };
-    const auto text = [&](const char* key) -> std::optional<std::string> {
-        if (!all.contains(key) || all[key].is_none()) {
-            return std::nullopt;
-        }
-        if (!py::isinstance<py::str>(all[key])) {
-            throw InputFailure{std::string(key) + ": a bearing type (str) expected", py::str(key)};
-        }
-        return all[key].cast<std::string>();
-    };
-    request.yieldStrength = number("yield");
-    request.tensileStrength = number("tensile");
-    request.speedRpm = number("speed");
-    request.bearing1 = text("bearing1");
-    request.bearing2 = text("bearing2");
-    return request;
+    PythonCheckInput out;
+    CheckSettingsRecord fallback;
+    if (!settingsFile.is_none()) {
+        const std::string path = py::module_::import("os").attr("fspath")(settingsFile).cast<std::string>();
+        fallback = cli::readCheckSettings(path, std::nullopt);
+        out.signOff = true;
+    }
+    const ResultJson json = jsonOf(all, "settings");
+    for (const char* key : {"format", "version", "material", "fatigue", "bearings", "default_radius"}) {
+        out.signOff = out.signOff || json.contains(key);
+    }
+    out.input = cli::checkInputOf(json, fallback, {}, "");
+    return out;
 }
-
-// The check settings record of `zelm-shaft check` without --settings: the defaults.
-const CheckSettingsRecord kCheckSettingsRecord;
 
 struct Checked {
     CalculatedDesign design;
@@ -610,37 +645,39 @@ struct Checked {
 };
 
 // Reads, calculates and checks as `zelm-shaft check` does; without the GIL.
-void checkDesign(const Design& design, const cli::CheckRequest& request, Checked& out) {
+void checkDesign(const Design& design, const cli::CheckInput& input, ElasticLineMethod method, Checked& out) {
     py::gil_scoped_release released;
-    out.settings = cli::checkSettingsFor(request, kCheckSettingsRecord, "");
+    out.settings = cli::checkSettingsFor(input.request, input.record, "");
     out.design.run = design.read();
+    out.design.method = method;
     out.design.lengthMm =
-        cli::calculateDesign(out.design.run, out.design.state, out.design.tables, commandTexts());
+        cli::calculateDesign(out.design.run, out.design.state, out.design.tables, commandTexts(), method);
     takeMaterialStrengths(out.design.run, productSettings(), out.settings);
-    out.checks = cli::checkDesign(out.design, out.settings, kCheckSettingsRecord);
+    out.checks = cli::checkDesign(out.design, out.settings, input.record);
 }
 
 // The checks of a design already calculated; without the GIL.
-py::object checkResult(const Result& result, const py::object& settings, const py::kwargs& kwargs) {
-    const cli::CheckRequest request = checkRequestOf(settings, kwargs);
+py::object checkResult(const Result& result, const py::object& settings, const py::object& settingsFile,
+                       const py::kwargs& kwargs) {
+    const cli::CheckInput input = checkInputOf(settings, kwargs, settingsFile).input;
     ResultJson checks;
     {
         py::gil_scoped_release released;
-        CheckSettings checkSettings = cli::checkSettingsFor(request, kCheckSettingsRecord, "");
+        CheckSettings checkSettings = cli::checkSettingsFor(input.request, input.record, "");
         takeMaterialStrengths(result.design->run, productSettings(), checkSettings);
-        checks = cli::checksJson(cli::checkDesign(*result.design, checkSettings, kCheckSettingsRecord),
-                                 checkSettings, result.design->tables.method);
+        checks = cli::checksJson(cli::checkDesign(*result.design, checkSettings, input.record), checkSettings,
+                                 result.design->tables.method);
     }
     return pythonOf(checks);
 }
 
 // The static strength check alone (the "strength" object of check()); without the GIL.
 py::object strengthResult(const Result& result, const py::object& settings, const py::kwargs& kwargs) {
-    const cli::CheckRequest request = checkRequestOf(settings, kwargs);
+    const cli::CheckInput input = checkInputOf(settings, kwargs, py::none()).input;
     ResultJson strength;
     {
         py::gil_scoped_release released;
-        CheckSettings checkSettings = cli::checkSettingsFor(request, kCheckSettingsRecord, "");
+        CheckSettings checkSettings = cli::checkSettingsFor(input.request, input.record, "");
         takeMaterialStrengths(result.design->run, productSettings(), checkSettings);
         try {
             strength = cli::strengthJson(
@@ -654,10 +691,13 @@ py::object strengthResult(const Result& result, const py::object& settings, cons
     return pythonOf(strength);
 }
 
-// A file the report cannot write: OSError.
+// A file the report or the part cannot write: OSError.
 struct WriteFailure {
     std::string message;
 };
+
+// build() of a module made without the part builder: NotImplementedError.
+struct PartBuilderMissing {};
 
 // The directory of this module's shared object, for the settings of a build tree.
 std::string modulePath() {
@@ -708,6 +748,11 @@ The calculation runs without the GIL: threads calculating different designs run 
             }
         } catch (const WriteFailure& error) {
             PyErr_SetString(PyExc_OSError, error.message.c_str());
+        } catch (const PartBuilderMissing&) {
+            PyErr_SetString(
+                PyExc_NotImplementedError,
+                "this zelm_shaft module was built without the part builder (ZELM_PYTHON_PART=OFF): "
+                "build() is not available; `zelm-shaft build` builds the part");
         } catch (const InputFailure& error) {
             raise(designError, error.message, error.field);
         } catch (const zelm::cli::DesignReadError& error) {
@@ -864,8 +909,9 @@ result's own memory (no copy). Units are in the names: mm, N, N*m, rad, MPa.)")
                 return d;
             },
             "The nine per-millimetre tables (index = x in mm), read-only views without a copy.")
-        .def("check", &checkResult, py::arg("settings") = py::none(),
-             "The checks of this calculated design, as check() gives them.")
+        .def("check", &checkResult, py::arg("settings") = py::none(), py::kw_only(),
+             py::arg("settings_file") = py::none(),
+             "The checks of this calculated design (by its method), as check() gives them.")
         .def("strength", &strengthResult, py::arg("settings") = py::none(),
              "The static strength check alone: check()[\"strength\"] without the other checks' work.")
         .def("evaluate", &evaluate, py::arg("x"),
@@ -886,30 +932,40 @@ per-millimetre slopes and deflections) or "exact" (sampled from the exact elasti
 Raises CalculationError when the calculation refuses the design.)");
     m.def(
         "check",
-        [](const Design& design, const py::object& settings, const py::kwargs& kwargs) {
-            const zelm::cli::CheckRequest request = checkRequestOf(settings, kwargs);
+        [](const Design& design, const py::object& settings, const std::string& method,
+           const py::object& settingsFile, const py::kwargs& kwargs) {
+            const PythonCheckInput input = checkInputOf(settings, kwargs, settingsFile);
+            const zelm::ElasticLineMethod named = methodOf(method);
             Checked checked;
-            checkDesign(design, request, checked);
+            checkDesign(design, input.input, named, checked);
             return pythonOf(
                 zelm::cli::checksJson(checked.checks, checked.settings, checked.design.tables.method));
         },
-        py::arg("design"), py::arg("settings") = py::none(),
+        py::arg("design"), py::arg("settings") = py::none(), py::kw_only(), py::arg("method") = "millimetre",
+        py::arg("settings_file") = py::none(),
         R"(The checks of `zelm-shaft check --json` as a dict: static strength, critical speed, bearing
 slopes, the verification against the exact elastic line, fatigue by DIN 743 and the bearings'
-rating life by ISO 281 with the default check settings. settings (a dict or keywords):
-yield, tensile (N/mm^2; else the database material's), speed (rpm), bearing1, bearing2
-(bearing types as `zelm-shaft check --help` lists them).)");
+rating life by ISO 281.
+settings (a dict and/or keywords), as a `zelm-shaft batch` line's "settings":
+  yield, tensile (N/mm^2; else the database material's), speed (rpm), bearing1, bearing2 (bearing
+  types as `zelm-shaft check --help` lists them), default_radius (mm, as --default-radius), and
+  optionally a check settings record's keys (format, version, material, fatigue, bearings;
+  docs/checks.md), which then take the place of settings_file.
+settings_file: a check settings file (JSON), as `zelm-shaft check --settings FILE`.
+method: "millimetre" or "exact", as `zelm-shaft check --method`.)");
     m.def(
         "report",
         [](const Design& design, const std::string& html, const std::optional<std::string>& csv,
-           const py::object& settings, const std::string& name) {
-            const zelm::cli::CheckRequest request = checkRequestOf(settings, py::kwargs());
+           const py::object& settings, const std::string& name, const std::string& method,
+           const py::object& settingsFile) {
+            const PythonCheckInput input = checkInputOf(settings, py::kwargs(), settingsFile);
+            const zelm::ElasticLineMethod named = methodOf(method);
             Checked checked;
-            checkDesign(design, request, checked);
+            checkDesign(design, input.input, named, checked);
             py::gil_scoped_release released;
             const zelm::cli::ReportPages pages =
                 zelm::cli::makeReport(checked.design, checked.checks, checked.settings, commandTexts(), name,
-                                      csv.has_value(), false);
+                                      csv.has_value(), input.signOff);
             std::vector<std::pair<std::string, std::string>> outputs{{html, pages.html}};
             if (csv) {
                 outputs.emplace_back(*csv, pages.csv);
@@ -921,6 +977,62 @@ yield, tensile (N/mm^2; else the database material's), speed (rpm), bearing1, be
             }
         },
         py::arg("design"), py::kw_only(), py::arg("html"), py::arg("csv") = py::none(),
-        py::arg("settings") = py::none(), py::arg("name") = "design",
-        "Writes the calculation report (`zelm-shaft report`): the HTML page, and the tables as CSV.");
+        py::arg("settings") = py::none(), py::arg("name") = "design", py::arg("method") = "millimetre",
+        py::arg("settings_file") = py::none(),
+        "Writes the calculation report (`zelm-shaft report`): the HTML page, and the tables as CSV; "
+        "settings,\n"
+        "settings_file and method as check() takes them (the sign-off sections once check settings are "
+        "given).");
+
+#ifdef ZELM_PYTHON_PART
+    m.attr("HAS_PART_BUILDER") = true;
+#else
+    m.attr("HAS_PART_BUILDER") = false;
+#endif
+    m.def(
+        "build",
+        [](const Design& design, const py::object& step, const py::object& stl, double deflection) {
+            const auto pathOf = [](const py::object& path) {
+                return py::module_::import("os").attr("fspath")(path).cast<std::string>();
+            };
+            const std::string stepFile = pathOf(step);
+            const std::optional<std::string> stlFile =
+                stl.is_none() ? std::nullopt : std::optional<std::string>(pathOf(stl));
+#ifdef ZELM_PYTHON_PART
+            if (stepFile.empty() || (stlFile && stlFile->empty())) {
+                throw InputFailure{std::string(stepFile.empty() ? "step" : "stl") +
+                                       ": the file name is empty",
+                                   py::str(stepFile.empty() ? "step" : "stl")};
+            }
+            if (!(deflection >= zelm::cli::kSmallestStlDeflection &&
+                  deflection <= zelm::cli::kLargestStlDeflection)) {
+                throw InputFailure{"deflection: the mesh's distance from the solid must lie between " +
+                                       zelm::trimmedDecimalText(zelm::cli::kSmallestStlDeflection, 3) +
+                                       " and " +
+                                       zelm::trimmedDecimalText(zelm::cli::kLargestStlDeflection, 3) + " mm",
+                                   py::str("deflection")};
+            }
+            zelm::RunState run = design.read();
+            py::gil_scoped_release released;
+            try {
+                zelm::cli::buildPart(run, stepFile, stlFile, deflection);
+            } catch (const CommandExit& error) {
+                if (error.status() == zelm::cli::kExitUnreadable) {
+                    throw WriteFailure{error.what()};
+                }
+                throw;
+            }
+#else
+            (void)design;
+            (void)deflection;
+            throw PartBuilderMissing{};
+#endif
+        },
+        py::arg("design"), py::kw_only(), py::arg("step"), py::arg("stl") = py::none(),
+        py::arg("deflection") = zelm::kStlDeflection,
+        R"(Builds the design as a 3D part, as `zelm-shaft build` does: the STEP file holding the solid and
+the design, and with stl also its binary STL mesh (deflection: the mesh's largest distance from
+the solid, mm). Both files are written, or neither (OSError naming the file); a part that cannot
+be built raises CalculationError. Needs the part builder: HAS_PART_BUILDER tells whether this
+module has it; without it build() raises NotImplementedError.)");
 }

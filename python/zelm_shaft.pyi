@@ -1,11 +1,17 @@
 """ZELM Shaft: stepped shafts on two bearings, calculated from Python (type stubs)."""
 
+import os
 from typing import Any, Literal, Mapping, Optional, Sequence, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
 
 __version__: str
+HAS_PART_BUILDER: bool
+"""True when this module was built with the part builder (build() available)."""
+
+Method = Literal["millimetre", "exact"]
+PathLike = Union[str, "os.PathLike[str]"]
 
 FloatArray = npt.NDArray[np.float64]
 
@@ -77,8 +83,14 @@ class Result:
     @property
     def tables(self) -> dict[str, FloatArray]:
         """The nine per-millimetre tables (index = x in mm)."""
-    def check(self, settings: Optional[Mapping[str, Any]] = None, **kwargs: Any) -> dict[str, Any]:
-        """The checks of this calculated design, as check() gives them."""
+    def check(
+        self,
+        settings: Optional[Mapping[str, Any]] = None,
+        *,
+        settings_file: Optional[PathLike] = None,
+        **kwargs: Any,
+    ) -> dict[str, Any]:
+        """The checks of this calculated design (by its method), as check() gives them."""
     def strength(self, settings: Optional[Mapping[str, Any]] = None, **kwargs: Any) -> dict[str, Any]:
         """The static strength check alone: check()["strength"]."""
     def evaluate(self, x: float) -> dict[str, float]:
@@ -86,11 +98,24 @@ class Result:
     def to_dict(self, tables: bool = False) -> dict[str, Any]:
         """The object ``zelm-shaft calc --json [--tables]`` prints."""
 
-def calculate(design: Design, method: Literal["millimetre", "exact"] = "millimetre") -> Result:
+def calculate(design: Design, method: Method = "millimetre") -> Result:
     """Calculates the design on its two supports as ``zelm-shaft calc --method`` does."""
 
-def check(design: Design, settings: Optional[Mapping[str, Any]] = None, **kwargs: Any) -> dict[str, Any]:
-    """The checks of ``zelm-shaft check --json`` as a dict."""
+def check(
+    design: Design,
+    settings: Optional[Mapping[str, Any]] = None,
+    *,
+    method: Method = "millimetre",
+    settings_file: Optional[PathLike] = None,
+    **kwargs: Any,
+) -> dict[str, Any]:
+    """The checks of ``zelm-shaft check --json`` as a dict.
+
+    settings (and keywords), as a ``zelm-shaft batch`` line's "settings": yield, tensile, speed,
+    bearing1, bearing2, default_radius, and optionally a check settings record's keys (format,
+    version, material, fatigue, bearings), which take the place of settings_file (the record of
+    ``check --settings FILE``).
+    """
 
 def report(
     design: Design,
@@ -99,5 +124,20 @@ def report(
     csv: Optional[str] = None,
     settings: Optional[Mapping[str, Any]] = None,
     name: str = "design",
+    method: Method = "millimetre",
+    settings_file: Optional[PathLike] = None,
 ) -> None:
     """Writes the calculation report (``zelm-shaft report``); OSError when a file cannot be written."""
+
+def build(
+    design: Design,
+    *,
+    step: PathLike,
+    stl: Optional[PathLike] = None,
+    deflection: float = 0.05,
+) -> None:
+    """Builds the part as ``zelm-shaft build`` does: the STEP file and, with stl, its mesh.
+
+    Both files are written or neither (OSError); CalculationError when the part cannot be built;
+    NotImplementedError when the module has no part builder (HAS_PART_BUILDER is False).
+    """

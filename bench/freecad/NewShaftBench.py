@@ -1,7 +1,10 @@
 # New shaft and Edit shaft in FreeCAD, headless: from the start of the designer (zelm-shaft replay
 # through the remote host, the script clicking Create or Update at once) to the shaft object in
 # the document. Run by freecadcmd (scripts/bench): ZELM_SHAFT_ADDON, ZELM_SHAFT_PROGRAM,
-# ZELM_BENCH_SOURCE (bench/freecad), ZELM_BENCH_DESIGN (a large design for Edit shaft).
+# ZELM_BENCH_SOURCE (bench/freecad), ZELM_BENCH_DESIGN (a design for Edit shaft). Edit shaft and
+# the recompute also run on the largest shaft the product builds (largest-shaft.txt: 25 sections,
+# 41 features, the most the part's lists hold: locknut grooves at both ends, keyways and ring
+# grooves measured from either end, cones; 2 supports, 15 load stations).
 
 import os
 import statistics
@@ -40,21 +43,21 @@ def report(name, times, target):
 def main():
     doc = FreeCAD.newDocument("Bench")
     report("New shaft -> object, default shaft", [timed(False, "create.txt") for _ in range(RUNS)], 1)
-    with open(os.environ["ZELM_BENCH_DESIGN"], encoding="utf-8") as text:
-        design = text.read().strip()
-    shaft = ZelmShaftObject.makeShaft(doc, design)
-    doc.recompute()
-    report("Edit shaft -> Update, " + os.path.basename(os.environ["ZELM_BENCH_DESIGN"]),
-           [timed(True, "update.txt", [shaft]) for _ in range(RUNS)], 2)
-    times = []
-    for _ in range(RUNS):
-        shaft.Proxy.handed = None  # no shape handed over: built by zelm-shaft build
-        shaft.touch()
-        start = time.perf_counter()
+    for name in (os.environ["ZELM_BENCH_DESIGN"], os.path.join(SOURCE, "largest-shaft.txt")):
+        with open(name, encoding="utf-8") as text:
+            design = text.read().strip()
+        shaft = ZelmShaftObject.makeShaft(doc, design)
         doc.recompute()
-        times.append(time.perf_counter() - start)
-    report("Recompute from the design (zelm-shaft build)", times, 2)
-
+        report("Edit shaft -> Update, " + os.path.basename(name),
+               [timed(True, "update.txt", [shaft]) for _ in range(RUNS)], 2)
+        times = []
+        for _ in range(RUNS):
+            shaft.Proxy.handed = None  # no shape handed over: built by zelm-shaft build
+            shaft.touch()
+            start = time.perf_counter()
+            doc.recompute()
+            times.append(time.perf_counter() - start)
+        report("Recompute from the design (zelm-shaft build), " + os.path.basename(name), times, 2)
 
 try:
     main()

@@ -2,7 +2,16 @@
 # own (Workbench, Gui, FreeCAD); a class body sees none of this file's imports, so the icon is set
 # after the class.
 
+import os
+
 import ZelmShaftObject
+
+# The add-on's texts in the user's language: the translations installed with it, and those of a
+# build tree when the add-on runs from the sources (ZELM_SHAFT_TRANSLATIONS names their folder).
+for folder in (ZelmShaftObject.resourcePath("translations"), os.environ.get("ZELM_SHAFT_TRANSLATIONS", "")):
+    if folder and os.path.isdir(folder):
+        Gui.addLanguagePath(folder)  # noqa: F821
+Gui.updateLocale()  # noqa: F821
 
 
 class ZelmShaftWorkbench(Workbench):  # noqa: F821 (FreeCAD's own class, there when this runs)

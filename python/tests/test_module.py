@@ -4,6 +4,8 @@ last bit, the same refusals, named by their field."""
 import json
 import math
 import os
+import shutil
+import struct
 import subprocess
 import tempfile
 import threading
@@ -195,10 +197,40 @@ class CheckAndReportTest(unittest.TestCase):
             cli_json("check", "--json", "--yield", "355", "--speed", "1450", "--bearing1", "cylindrical-roller",
                      str(DESIGNS / name)))
         for settings, field in [({"speed": -1}, "speed"), ({"bearing2": "magnetic"}, "bearing2"),
-                                ({"colour": 1}, "settings.colour")]:
+                                ({"colour": 1}, "colour")]:
             with self.subTest(field):
                 with self.assertRaises(zelm_shaft.DesignError) as raised:
                     zelm_shaft.check(design, settings)
+                self.assertEqual(raised.exception.field, field)
+
+    def test_check_takes_the_check_settings_and_the_method_of_check(self):
+        name = "gearbox-shaft.txt"
+        design = zelm_shaft.Design(design_text(name))
+        record_file = DESIGNS / "gearbox-checks.json"
+        expected = cli_json("check", "--json", "--method", "exact", "--settings", str(record_file),
+                            "--default-radius", "1.6", str(DESIGNS / name))
+        self.assertEqual(expected["method"], "exact")
+        self.assertEqual(zelm_shaft.check(design, settings_file=record_file, method="exact", default_radius=1.6),
+                         expected)
+        self.assertEqual(zelm_shaft.calculate(design, method="exact").check(settings_file=record_file,
+                                                                            default_radius=1.6), expected)
+        # The record itself in the settings (format and version may be left out); its bearing file
+        # is read from the working folder.
+        record = json.loads(record_file.read_text())
+        del record["format"], record["version"]
+        here = os.getcwd()
+        os.chdir(DESIGNS)
+        try:
+            self.assertEqual(zelm_shaft.check(design, {**record, "default_radius": 1.6}, method="exact"), expected)
+        finally:
+            os.chdir(here)
+        for call, field in [(lambda: zelm_shaft.check(design, {"fatigue": {"torsion": "spinning"}}), "settings"),
+                            (lambda: zelm_shaft.check(design, default_radius=0), "default_radius"),
+                            (lambda: zelm_shaft.check(design, settings_file=DESIGNS / "no-such.json"), None),
+                            (lambda: zelm_shaft.check(design, method="magic"), "method")]:
+            with self.subTest(field):
+                with self.assertRaises(zelm_shaft.DesignError) as raised:
+                    call()
                 self.assertEqual(raised.exception.field, field)
 
     def test_report_writes_the_page_and_the_tables(self):
@@ -219,6 +251,72 @@ class CheckAndReportTest(unittest.TestCase):
         self.assertIn("calc --json", zelm_shaft.Result.to_dict.__doc__)
         design = zelm_shaft.Design(design_text("default-shaft.txt"))
         self.assertEqual(pickle.loads(pickle.dumps(design)), design)
+
+
+FREECAD = shutil.which("freecadcmd") or shutil.which("FreeCADCmd")
+
+# Prints what FreeCAD reads in each STEP file: solids, volume and bounding box.
+FREECAD_READER = """
+import os
+import Part
+for name in os.environ["ZELM_STEP_FILES"].split(os.pathsep):
+    shape = Part.Shape()
+    shape.read(name)
+    box = shape.BoundBox
+    print("READ", len(shape.Solids), repr(shape.Volume), *(repr(v) for v in (box.XMin, box.YMin, box.ZMin,
+                                                                          box.XMax, box.YMax, box.ZMax)))
+"""
+
+
+def freecad_read(*files: Path) -> list:
+    """What FreeCAD reads in the STEP files: [solids, volume, xmin, ymin, zmin, xmax, ymax, zmax]."""
+    with tempfile.TemporaryDirectory() as home:
+        script = Path(home) / "read.py"
+        script.write_text(FREECAD_READER)
+        environment = {key: value for key, value in os.environ.items() if key not in ("LD_PRELOAD", "PYTHONPATH")}
+        environment.update(HOME=home, FREECAD_USER_HOME=home, QT_QPA_PLATFORM="offscreen",
+                           ZELM_STEP_FILES=os.pathsep.join(map(str, files)))
+        run = subprocess.run([FREECAD, str(script)], capture_output=True, text=True, env=environment, timeout=300)
+    rows = [line.split()[1:] for line in run.stdout.splitlines() if line.startswith("READ ")]
+    if len(rows) != len(files):
+        raise AssertionError("FreeCAD did not read the parts:\n" + run.stdout + run.stderr)
+    return [[int(row[0])] + [float(v) for v in row[1:]] for row in rows]
+
+
+@unittest.skipUnless(zelm_shaft.HAS_PART_BUILDER, "the module was built without the part builder")
+class BuildTest(unittest.TestCase):
+    def test_build_writes_the_part_of_zelm_shaft_build(self):
+        name = "gearbox-shaft.txt"
+        design = zelm_shaft.Design(design_text(name))
+        with tempfile.TemporaryDirectory() as folder:
+            step, stl, cli_step = Path(folder) / "py.step", Path(folder) / "py.stl", Path(folder) / "cli.step"
+            zelm_shaft.build(design, step=step, stl=stl)
+            cli("build", str(DESIGNS / name), "--step", str(cli_step))
+            # The design stored in the part, as the command line reads it back.
+            self.assertEqual(cli("read-design", str(step)).stdout, cli("read-design", str(cli_step)).stdout)
+            self.assertEqual(zelm_shaft.Design(cli("read-design", str(step)).stdout.strip()), design)
+            # A binary STL: 80 bytes of header, the triangle count, 50 bytes a triangle.
+            data = stl.read_bytes()
+            (triangles,) = struct.unpack_from("<I", data, 80)
+            self.assertGreater(triangles, 100)
+            self.assertEqual(len(data), 84 + 50 * triangles)
+            if FREECAD:
+                ours, theirs = freecad_read(step, cli_step)
+                self.assertEqual(ours[0], 1)
+                for a, b in zip(ours[1:], theirs[1:]):
+                    self.assertAlmostEqual(a, b, delta=1e-6 * max(1.0, abs(b)))
+                extent = max(ours[5] - ours[2], ours[6] - ours[3], ours[7] - ours[4])
+                self.assertAlmostEqual(extent, zelm_shaft.calculate(design).length_mm, places=6)
+
+            # Nothing is written when a file cannot be; the arguments are checked first.
+            with self.assertRaises(OSError):
+                zelm_shaft.build(design, step=step, stl=Path(folder) / "no-folder" / "x.stl")
+            self.assertEqual(sorted(p.name for p in Path(folder).iterdir()), ["cli.step", "py.step", "py.stl"])
+            for arguments, field in [({"step": ""}, "step"), ({"step": step, "deflection": 0}, "deflection")]:
+                with self.subTest(field):
+                    with self.assertRaises(zelm_shaft.DesignError) as raised:
+                        zelm_shaft.build(design, **arguments)
+                    self.assertEqual(raised.exception.field, field)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <tuple>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -156,6 +158,70 @@ std::pair<std::string, int> createTemporary(const std::string& file, const std::
     refuse(file, "no temporary file can be made in the folder " + folder);
 }
 
+// An output opened for writing: the file its links lead to, and the temporary file beside it
+// with its descriptor; for a device or a pipe no temporary file (and no descriptor yet).
+struct OpenedOutput {
+    std::string target;
+    std::string temporary;
+    int descriptor = -1;
+};
+
+// Checks an output and makes its temporary file, with the owner and permissions of the file it
+// replaces. Throws ZelmError(ErrorKind::Output) naming the file.
+OpenedOutput openOutput(const std::string& file) {
+    if (file.empty()) {
+        refuse("\"\"", "the file name is empty");
+    }
+    OpenedOutput opened{followLinks(file), {}, -1};
+    struct stat status {};
+    const bool exists = ::stat(opened.target.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) {
+        refuse(file, "it is a folder");
+    }
+    if (exists && !S_ISREG(status.st_mode)) {
+        return opened;
+    }
+    if (exists && ::access(opened.target.c_str(), W_OK) != 0) {
+        refuse(file, "the file is read-only");
+    }
+    std::tie(opened.temporary, opened.descriptor) =
+        createTemporary(file, opened.target, exists ? &status : nullptr);
+    if (exists) {
+        // The owner first: changing it may clear the set-ID bits that the mode then restores. Only
+        // a privileged process may give a file away; for others the file becomes theirs.
+        if (::fchown(opened.descriptor, status.st_uid, status.st_gid) != 0) {
+            (void)::fchown(opened.descriptor, static_cast<uid_t>(-1), status.st_gid);
+        }
+        if (::fchmod(opened.descriptor, status.st_mode & 07777) != 0) {
+            const int error = errno;
+            ::close(opened.descriptor);
+            ::unlink(opened.temporary.c_str());
+            refuse(file, reason(error, folderOf(opened.target)));
+        }
+    }
+    return opened;
+}
+
+// Flushes a temporary file to the disk and closes it; the first error number, or 0.
+int closeFlushed(int descriptor, int error) {
+    if (error == 0 && ::fsync(descriptor) != 0) {
+        error = errno;
+    }
+    if (::close(descriptor) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
+// The rename of a temporary file reaches the disk with its folder.
+void flushFolder(const std::string& target) {
+    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
+}
+
 } // namespace
 
 OutputFiles::~OutputFiles() {
@@ -172,50 +238,18 @@ void OutputFiles::discard() noexcept {
 }
 
 void OutputFiles::add(const std::string& file, std::string_view content) {
-    if (file.empty()) {
-        refuse("\"\"", "the file name is empty");
-    }
-    Pending pending{file, followLinks(file), {}, {}};
-    struct stat status {};
-    const bool exists = ::stat(pending.target.c_str(), &status) == 0;
-    if (exists && S_ISDIR(status.st_mode)) {
-        refuse(file, "it is a folder");
-    }
-    if (exists && !S_ISREG(status.st_mode)) {
+    OpenedOutput opened = openOutput(file);
+    if (opened.temporary.empty()) {
         // A device or a pipe is written through when the set is committed.
-        pending.content = std::string(content);
-        pending_.push_back(std::move(pending));
+        pending_.push_back({file, std::move(opened.target), {}, std::string(content)});
         return;
     }
-    if (exists && ::access(pending.target.c_str(), W_OK) != 0) {
-        refuse(file, "the file is read-only");
-    }
-    auto [temporary, descriptor] = createTemporary(file, pending.target, exists ? &status : nullptr);
-    pending.temporary = std::move(temporary);
-    pending_.push_back(pending);
-    int error = 0;
-    if (exists) {
-        // The owner first: changing it may clear the set-ID bits that the mode then restores. Only
-        // a privileged process may give a file away; for others the file becomes theirs.
-        if (::fchown(descriptor, status.st_uid, status.st_gid) != 0) {
-            (void)::fchown(descriptor, static_cast<uid_t>(-1), status.st_gid);
-        }
-        if (::fchmod(descriptor, status.st_mode & 07777) != 0) {
-            error = errno;
-        }
-    }
-    if (error == 0) {
-        error = writeAll(descriptor, content);
-    }
-    if (error == 0 && ::fsync(descriptor) != 0) {
-        error = errno;
-    }
-    if (::close(descriptor) != 0 && error == 0) {
-        error = errno;
-    }
+    pending_.push_back({file, opened.target, opened.temporary, {}});
+    int error = writeAll(opened.descriptor, content);
+    error = closeFlushed(opened.descriptor, error);
     if (error != 0) {
         discard();
-        refuse(file, reason(error, folderOf(pending.target)));
+        refuse(file, reason(error, folderOf(opened.target)));
     }
 }
 
@@ -250,12 +284,7 @@ void OutputFiles::commit() {
             refuse(file, reason(error, folder));
         }
         pending.temporary.clear();
-        // The rename itself reaches the disk with its folder.
-        const int folder = ::open(folderOf(pending.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            (void)::fsync(folder);
-            ::close(folder);
-        }
+        flushFolder(pending.target);
     }
     pending_.clear();
 }
@@ -272,6 +301,70 @@ void writeOutputFiles(const std::vector<std::pair<std::string, std::string>>& fi
         outputs.add(file, content);
     }
     outputs.commit();
+}
+
+StreamedOutputFile::StreamedOutputFile(const std::string& file) : file_(file) {
+    OpenedOutput opened = openOutput(file);
+    target_ = std::move(opened.target);
+    temporary_ = std::move(opened.temporary);
+    descriptor_ = opened.descriptor;
+    if (temporary_.empty()) {
+        descriptor_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (descriptor_ < 0) {
+            refuse(file_, std::strerror(errno));
+        }
+    }
+    buffer_.reserve(kBufferSize);
+}
+
+StreamedOutputFile::~StreamedOutputFile() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+    }
+}
+
+void StreamedOutputFile::write(std::string_view data) {
+    if (descriptor_ < 0) {
+        refuse(file_, "the file is already complete");
+    }
+    buffer_.append(data);
+    if (buffer_.size() >= kBufferSize) {
+        flushBuffer();
+    }
+}
+
+void StreamedOutputFile::flushBuffer() {
+    const int error = writeAll(descriptor_, buffer_);
+    buffer_.clear();
+    if (error != 0) {
+        refuse(file_, reason(error, folderOf(target_)));
+    }
+}
+
+void StreamedOutputFile::commit() {
+    if (descriptor_ < 0) {
+        refuse(file_, "the file is already complete");
+    }
+    flushBuffer();
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (temporary_.empty()) {
+        if (::close(descriptor) != 0) {
+            refuse(file_, std::strerror(errno));
+        }
+        return;
+    }
+    int error = closeFlushed(descriptor, 0);
+    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        refuse(file_, reason(error, folderOf(target_)));
+    }
+    temporary_.clear();
+    flushFolder(target_);
 }
 
 ScratchFile::ScratchFile() {

@@ -45,6 +45,33 @@ private:
     std::vector<Pending> pending_;
 };
 
+// One output file written as it is made, for outputs too large to keep in memory: write() adds to a
+// fresh temporary file beside the output (through a buffer of kBufferSize bytes), commit() flushes
+// it to the disk and renames it over the output, with the permissions and owner as above. Until
+// then the output is untouched; a stream never committed (a failure on the way) removes its
+// temporary file. A device or a pipe is written through as the content comes. Failures throw
+// ZelmError(ErrorKind::Output) naming the file and the reason.
+class StreamedOutputFile {
+public:
+    static constexpr std::size_t kBufferSize = 1 << 16;
+
+    explicit StreamedOutputFile(const std::string& file);
+    ~StreamedOutputFile();
+    StreamedOutputFile(const StreamedOutputFile&) = delete;
+    StreamedOutputFile& operator=(const StreamedOutputFile&) = delete;
+
+    void write(std::string_view data);
+    void commit();
+
+private:
+    void flushBuffer();
+    std::string file_;
+    std::string target_;
+    std::string temporary_; // empty for a device or a pipe, and once renamed
+    int descriptor_ = -1;
+    std::string buffer_;
+};
+
 // One output file, written as above.
 void writeOutputFile(const std::string& file, std::string_view content);
 // The outputs of one command (file and content), written together as above.

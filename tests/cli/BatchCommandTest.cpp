@@ -1,14 +1,22 @@
 // The batch subcommand against calc --json and check --json run one design at a time: the same
-// numbers to the last bit, a failure kept on its own line, the input order on several threads.
+// numbers to the last bit with the same check settings and method, a failure kept on its own
+// line, the input order on several threads, the results streamed to a file that replaces the old
+// one only when the run is complete.
 #include "CliTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +152,88 @@ TEST(BatchCommand, KeepsTheInputOrderOnTwoThreadsAndWritesTheFileWhole) {
     writeFile(out, "kept\n");
     EXPECT_EQ(runCli("batch no-such-file.jsonl --out " + quoted(out.string())).status, 2);
     EXPECT_EQ(readFile(out), "kept\n");
+}
+
+TEST(BatchCommand, TakesTheCheckSettingsAndTheMethodAsCheckDoes) {
+    Json record = Json::parse(readFile(kGolden / "gearbox-checks.json"));
+    record.erase("format");
+    record.erase("version");
+    Json ownRecord = record;
+    ownRecord["default_radius"] = 1.6;
+    ownRecord["speed"] = 900;
+    const std::string gearbox = design("gearbox-shaft.txt");
+    const std::string input =
+        gearbox + "\n" + Json{{"design", gearbox}, {"settings", ownRecord}}.dump() + "\n" +
+        Json{{"design", gearbox}, {"settings", {{"fatigue", {{"torsion", "spinning"}}}}}}.dump() + "\n";
+    // The record of --settings for the first line; the second brings its own, with its bearing
+    // file read from the input's folder (standard input: the working folder).
+    const CliRun run = runCli("batch - --checks --method exact --settings gearbox-checks.json", input);
+    EXPECT_EQ(run.status, 3) << run.err;
+    const std::vector<Json> lines = jsonLines(run.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["result"], calcJson("calc --json --method exact gearbox-shaft.txt"));
+    EXPECT_EQ(lines[0]["checks"],
+              calcJson("check --json --method exact --settings gearbox-checks.json gearbox-shaft.txt"));
+    EXPECT_EQ(lines[1]["checks"], calcJson("check --json --method exact --settings gearbox-checks.json "
+                                           "--default-radius 1.6 --speed 900 gearbox-shaft.txt"));
+    EXPECT_NE(lines[1]["checks"], lines[0]["checks"]);
+    EXPECT_EQ(lines[2]["error"]["field"], "settings");
+    EXPECT_NE(lines[2]["error"]["message"].get<std::string>().find("check settings record"),
+              std::string::npos)
+        << lines[2];
+}
+
+// The temporary files of an output, beside it.
+std::vector<std::filesystem::path> temporariesOf(const std::filesystem::path& out) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = "." + out.filename().string() + ".zelm-shaft-";
+    for (const auto& entry : std::filesystem::directory_iterator(out.parent_path())) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+TEST(BatchCommand, StreamsToTheFileAndARunKilledOnTheWayLeavesTheOldOne) {
+    std::string input;
+    for (int i = 0; i < 5000; ++i) {
+        input += design("line-shaft.txt") + "\n";
+    }
+    const std::filesystem::path in = uniqueWorkFile(".jsonl"), out = uniqueWorkFile(".jsonl");
+    writeFile(in, input);
+    writeFile(out, "the results of an earlier run\n");
+    const std::string command = "cd " + quoted(kGolden.string()) + " && exec env " +
+                                settingsAssignment(kGolden / "ZELM.conf") + " LC_ALL=C " + quoted(ZELM_CLI) +
+                                " batch " + quoted(in.string()) + " --jobs 1 --out " + quoted(out.string());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The results reach the temporary file while the run goes on.
+    bool streaming = false;
+    for (int wait = 0; wait < 1200 && !streaming; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (const auto& temporary : temporariesOf(out)) {
+            std::error_code error;
+            streaming = streaming || std::filesystem::file_size(temporary, error) > 0;
+        }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(streaming) << "no results in a temporary file beside " << out;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+    EXPECT_EQ(readFile(out), "the results of an earlier run\n");
+
+    // The next run replaces the file and removes what the killed one left.
+    writeFile(in, design("default-shaft.txt") + "\n");
+    const CliRun next = runCli("batch " + quoted(in.string()) + " --out " + quoted(out.string()));
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(jsonLines(readFile(out)).size(), 1u);
+    EXPECT_TRUE(temporariesOf(out).empty());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 # The ZELM Shaft add-on in FreeCAD, headless (run by RunAddonTest.sh in freecadcmd): the shaft
 # object against the STEP file of `zelm-shaft build`, save and reopen, and the designer driven
 # through the remote host by replay scripts (New shaft, Edit shaft and its refusals, a designer
-# killed half-way, a refusal of the add-on reaching the designer's messages).
+# killed half-way, a refusal of the add-on reaching the designer's messages), and the add-on's
+# German texts.
 
 import os
 import shutil
@@ -52,6 +53,9 @@ def replay(script, *options):
 DEFAULT = zelm("default").strip()
 # The stored design of tests/cli/replay: a shaft of six sections, read from the ISO/EN standard.
 GEARBOX = open(os.path.join(SOURCE, "..", "cli", "replay", "stored-design.txt"), encoding="utf-8").read().strip()
+# The largest shaft the part's lists hold (25 sections, 41 features), the benchmarks' too.
+LARGEST = open(os.path.join(SOURCE, "..", "..", "bench", "freecad", "largest-shaft.txt"),
+               encoding="utf-8").read().strip()
 
 
 def box(shape):
@@ -98,6 +102,11 @@ class ShaftObjectTest(Fixture):
         obj.Design = DEFAULT
         self.doc.recompute()
         self.assertSameShape(obj.Shape, builtShape(DEFAULT, "default"))
+        obj.Design = LARGEST
+        self.doc.recompute()
+        self.assertEqual(len(obj.Shape.Solids), 1)
+        self.assertTrue(obj.Shape.isValid())
+        self.assertSameShape(obj.Shape, builtShape(LARGEST, "largest"))
         obj.Design = "ZELMSH1#ER#nonsense"
         self.doc.recompute()
         self.assertFalse(obj.isValid())
@@ -245,6 +254,63 @@ class RemoteHostTest(Fixture):
                               else "python3", os.path.join(SOURCE, "KilledDesigner.py"), "{fd}", step])
         self.assertLess(result.returncode, 0, result.errors)
         self.assertEqual((self.doc.Objects, self.doc.UndoCount), ([], undo))
+
+
+class TranslationTest(unittest.TestCase):
+    """Every text the add-on shows goes through FreeCAD's translation and has its German one."""
+
+    ADDON = os.environ["ZELM_SHAFT_ADDON"]
+
+    def sourceTexts(self):
+        """(context, text) of every translate() and QT_TRANSLATE_NOOP() of the add-on and of its
+        preference page."""
+        import ast
+        import glob
+        import xml.etree.ElementTree as ElementTree
+        texts = set()
+        for name in glob.glob(os.path.join(self.ADDON, "*.py")):
+            with open(name, encoding="utf-8") as source:
+                tree = ast.parse(source.read())
+            for node in ast.walk(tree):
+                if not isinstance(node, ast.Call):
+                    continue
+                function = node.func.attr if isinstance(node.func, ast.Attribute) else getattr(node.func, "id", "")
+                if function in ("translate", "QT_TRANSLATE_NOOP"):
+                    args = node.args[:2]
+                    self.assertTrue(all(isinstance(a, ast.Constant) for a in args),
+                                    "{}:{}: a text to translate must be a literal".format(name, node.lineno))
+                    texts.add((args[0].value, args[1].value))
+        for name in glob.glob(os.path.join(self.ADDON, "Resources", "*.ui")):
+            ui = ElementTree.parse(name).getroot()
+            context = ui.findtext("class")
+            for string in ui.iter("string"):
+                if string.get("notr") != "true" and string.text:
+                    texts.add((context, string.text))
+        return texts
+
+    def test_every_text_has_its_german_translation(self):
+        import xml.etree.ElementTree as ElementTree
+        ts = ElementTree.parse(os.path.join(self.ADDON, "Resources", "translations", "ZelmShaft_de.ts")).getroot()
+        german = {}
+        for context in ts.iter("context"):
+            for message in context.iter("message"):
+                translation = message.find("translation")
+                if translation.get("type") not in ("unfinished", "obsolete", "vanished"):
+                    german[(context.findtext("name"), message.findtext("source"))] = translation.text or ""
+        texts = self.sourceTexts()
+        self.assertGreater(len(texts), 20)
+        for context, text in sorted(texts):
+            with self.subTest(context=context, text=text):
+                self.assertTrue(german.get((context, text)), "no German translation")
+                # The values put into a text must all find their place in the translation.
+                self.assertEqual(german[(context, text)].count("{}"), text.count("{}"))
+        # The build's .qm file holds them as FreeCAD loads it.
+        from PySide import QtCore
+        translator = QtCore.QTranslator()
+        qm = os.path.join(os.environ["ZELM_SHAFT_TRANSLATIONS"], "ZelmShaft_de.qm")
+        self.assertTrue(translator.load(qm), qm)
+        for context, text in sorted(texts):
+            self.assertEqual(translator.translate(context, text), german[(context, text)])
 
 
 def main():

@@ -15,6 +15,7 @@ mkdir -p "$work/home"
 # tree, the programs and their settings from the build.
 export HOME="$work/home" FREECAD_USER_HOME="$work/home"
 export ZELM_SETTINGS="$binary/data/ZELM.conf" ZELM_SHAFT_PROGRAM="$program"
+export ZELM_SHAFT_TRANSLATIONS="$binary/freecad/translations"
 export ZELM_SHAFT_ADDON="$source/freecad/ZelmShaft" ZELM_TEST_SOURCE="$source/tests/freecad"
 export ZELM_TEST_WORK="$work" ZELM_TEST_DESIGNER="$designer" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
 # The programs' sanitizer reports leaks of their own; FreeCAD's Python is not built with it.

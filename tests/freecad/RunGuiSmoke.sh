@@ -14,6 +14,7 @@ mkdir -p "$work/home/Mod"
 ln -s "$source/freecad/ZelmShaft" "$work/home/Mod/ZelmShaft"
 export HOME="$work/home" FREECAD_USER_HOME="$work/home"
 export ZELM_SETTINGS="$binary/data/ZELM.conf" ZELM_SHAFT_PROGRAM="$program"
+export ZELM_SHAFT_TRANSLATIONS="$binary/freecad/translations"
 export ZELM_TEST_SOURCE="$source/tests/freecad" ZELM_GUI_RESULT="$work/result"
 export ZELM_GUI_SCREENSHOT="$screenshot" LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
 # FreeCAD's start page is a web view, whose sandbox refuses to run as root (CI containers).
@@ -25,4 +26,4 @@ if [ "$(cat "$work/result" 2>/dev/null)" != passed ]; then
   echo "the GUI smoke run failed"
   exit 1
 fi
-echo "FreeCAD loaded the workbench and New shaft put a shaft into the document"
+echo "FreeCAD loaded the workbench, New shaft put a shaft into the document, Edit shaft updated it"

@@ -1,5 +1,6 @@
-// Output files: replaced whole or left as they were, through devices and links, by several
-// writers at once, on a full disk and after a killed writer; and the scratch files of libraries.
+// Output files: replaced whole or left as they were, streamed or at once, through devices and
+// links, by several writers at once, on a full disk and after a killed writer; and the scratch files of
+// libraries.
 #include "support/OutputFiles.h"
 #include "support/TestFolder.h"
 #include "support/ZelmError.h"
@@ -123,6 +124,44 @@ TEST_F(OutputFilesTest, WritesThroughDevicesAndLinks) {
     writeOutputFile(file("dangling.step"), "made");
     EXPECT_EQ(contents(file("parts/new.step")), "made");
     EXPECT_EQ(names(file("parts")), (std::vector<std::string>{"new.step", "shaft.step"}));
+}
+
+TEST_F(OutputFilesTest, AStreamReplacesTheFileOnlyWhenCommitted) {
+    folder.write("results.jsonl", "old");
+    ::chmod(file("results.jsonl").c_str(), 0640);
+    const std::string piece(StreamedOutputFile::kBufferSize / 3 + 7, 'x');
+    {
+        StreamedOutputFile stream(file("results.jsonl"));
+        for (int i = 0; i < 5; ++i) {
+            stream.write(piece);
+        }
+        // Past the buffer the content is on its way to the disk, the output still the old one.
+        const std::vector<std::string> during = names(folder.path());
+        ASSERT_EQ(during.size(), 2u);
+        EXPECT_GE(std::filesystem::file_size(folder.path() / during.front()),
+                  StreamedOutputFile::kBufferSize);
+        EXPECT_EQ(contents(file("results.jsonl")), "old");
+    } // a failure on the way: never committed
+    EXPECT_EQ(names(folder.path()), (std::vector<std::string>{"results.jsonl"}));
+    EXPECT_EQ(contents(file("results.jsonl")), "old");
+
+    StreamedOutputFile stream(file("results.jsonl"));
+    stream.write(piece);
+    stream.write("\n");
+    stream.commit();
+    EXPECT_THROW(stream.write("more"), ZelmError);
+    EXPECT_EQ(contents(file("results.jsonl")), piece + "\n");
+    struct stat status {};
+    ASSERT_EQ(::stat(file("results.jsonl").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(names(folder.path()), (std::vector<std::string>{"results.jsonl"}));
+
+    // Refused as a set of files is; a device is written through.
+    EXPECT_THROW(StreamedOutputFile{folder.string()}, ZelmError);
+    EXPECT_THROW(StreamedOutputFile{file("no-folder/results.jsonl")}, ZelmError);
+    StreamedOutputFile device("/dev/null");
+    device.write(piece);
+    device.commit();
 }
 
 TEST_F(OutputFilesTest, FourWritersAtOnceEachLeaveAWholeFile) {
