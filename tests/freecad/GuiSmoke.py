@@ -33,7 +33,8 @@ def editShaft(doc, shaft):
     assert [o.Name for o in doc.Objects if ZelmShaftObject.isShaft(o)] == [shaft.Name], doc.Objects
     assert shaft.Design != design, "the design was not replaced"
     assert abs(shaft.Shape.Volume - volume) > 1.0, (shaft.Shape.Volume, volume)
-    assert shaft.Placement.isSame(placement, 1e-9), shaft.Placement
+    assert all(abs(a - b) < 1e-12 for a, b in zip(shaft.Placement.toMatrix().A, placement.toMatrix().A)), \
+        shaft.Placement
     assert doc.UndoCount == undo + 1, (doc.UndoCount, undo)
     assert FreeCADGui.getMainWindow().isEnabled()
     doc.undo()
