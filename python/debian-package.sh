@@ -51,8 +51,9 @@ Priority: optional
 Description: Python module of ZELM Shaft: stepped shafts calculated from Python
  zelm_shaft reads and builds shaft designs, calculates them on two bearings
  (reactions, slopes, deflections, stresses, the per-millimetre tables as NumPy
- arrays), runs the strength, critical speed and bearing slope checks and writes
- the calculation report, with the same numbers as the zelm-shaft command line.
+ arrays), runs the strength, critical speed, bearing slope, fatigue and
+ bearing life checks, writes the calculation report and builds the part as a
+ STEP file, with the same numbers as the zelm-shaft command line.
  The calculation releases the GIL, so threads and dask.distributed workers
  calculate many designs side by side.
 CONTROL

@@ -11,6 +11,8 @@
 #include "host/DesignText.h"
 #include "model/RunState.h"
 #include "part/PartStore.h"
+#include "results/PointForces.h"
+#include "results/ResultSummary.h"
 #include "results/ResultTables.h"
 #include "support/EnvironmentLocale.h"
 #include "support/LocaleSource.h"
@@ -500,8 +502,20 @@ py::object pythonOf(const ResultJson& value) {
 
 // ---- Results ----
 
+// A calculated design. The largest values along the shaft take a pass over every millimetre
+// (longer than the calculation itself for a long shaft), so they are found when first asked for,
+// from the forces as the calculation left them.
 struct Result {
     std::shared_ptr<CalculatedDesign> design;
+    std::shared_ptr<const PointForceInputs> forces;
+
+    const LargestValues& largest() const {
+        // With the GIL held: one thread finds them, the others see them found.
+        if (!design->summary.largest) {
+            design->summary.largest = largestValues(*forces, design->tables, design->lengthMm);
+        }
+        return *design->summary.largest;
+    }
 };
 
 ElasticLineMethod methodOf(const std::string& method) {
@@ -515,13 +529,16 @@ ElasticLineMethod methodOf(const std::string& method) {
     return *named;
 }
 
-std::shared_ptr<CalculatedDesign> calculated(const Design& design, const std::string& method) {
-    auto result = std::make_shared<CalculatedDesign>();
-    result->method = methodOf(method);
+Result calculated(const Design& design, const std::string& method) {
+    Result result{std::make_shared<CalculatedDesign>(), nullptr};
+    CalculatedDesign& d = *result.design;
+    d.method = methodOf(method);
     {
         py::gil_scoped_release released;
-        result->run = design.read();
-        cli::calculateSummary(*result, commandTexts(), {}, true);
+        d.run = design.read();
+        cli::calculateSummary(d, commandTexts(), {}, false);
+        result.forces =
+            std::make_shared<const PointForceInputs>(PointForceInputs::capture(d.run.shaftModel(), d.state));
     }
     return result;
 }
@@ -880,7 +897,7 @@ result's own memory (no copy). Units are in the names: mm, N, N*m, rad, MPa.)")
         .def_property_readonly(
             "largest",
             [](const Result& r) {
-                const zelm::LargestValues& l = r.design->summary.largest.value();
+                const zelm::LargestValues& l = r.largest();
                 py::dict d;
                 const auto pair = [](const zelm::Extreme& e) { return py::make_tuple(e.value, e.x); };
                 d["moment_Nm"] = pair(l.moment);
@@ -925,7 +942,7 @@ result's own memory (no copy). Units are in the names: mm, N, N*m, rad, MPa.)")
 
     m.def(
         "calculate",
-        [](const Design& design, const std::string& method) { return Result{calculated(design, method)}; },
+        [](const Design& design, const std::string& method) { return calculated(design, method); },
         py::arg("design"), py::arg("method") = "millimetre",
         R"(Calculates the design on its two supports as `zelm-shaft calc --method` does: "millimetre" (the
 per-millimetre slopes and deflections) or "exact" (sampled from the exact elastic line).
