@@ -32,6 +32,7 @@ from __future__ import annotations
 import argparse
 import itertools
 import math
+import os
 import sys
 import time
 from typing import Iterable, Iterator, NamedTuple, Sequence
@@ -81,13 +82,18 @@ def line_shaft(variant: Variant) -> zelm_shaft.Design:
     return zelm_shaft.Design(sections=sections, supports=supports, loads=loads)
 
 
-def variants(count: int) -> list[Variant]:
-    """The first `count` variants of a grid of 50 diameters x 40 x 50 bearing positions."""
+GRID_SIZE = 50 * 40 * 50
+
+
+def variants(count: int, spread: bool = False) -> list[Variant]:
+    """`count` variants of a grid of 50 diameters x 40 x 50 bearing positions: the first ones, or
+    with `spread` every (GRID_SIZE // count)-th, so that a small study covers every diameter."""
     diameters = [0.200 + 0.002 * i for i in range(50)]  # 200 to 298 mm
     bearings1 = [0.050 + 0.010 * i for i in range(40)]  # 50 to 440 mm from the left end
     bearings2 = [0.050 + 0.008 * i for i in range(50)]  # 50 to 442 mm from the right end
     grid = itertools.product(diameters, bearings1, bearings2)
-    return [Variant(*values) for values in itertools.islice(grid, count)]
+    step = max(1, GRID_SIZE // count) if spread else 1
+    return [Variant(*values) for values in itertools.islice(grid, 0, step * count, step)]
 
 
 def evaluate(variant: Variant) -> Outcome:
@@ -152,19 +158,24 @@ def main(argv: Sequence[str] | None = None) -> int:
     parser.add_argument("--scheduler", help="address of a running dask scheduler (else a LocalCluster)")
     parser.add_argument("--workers", type=int, default=None, help="LocalCluster workers (default: one per core)")
     parser.add_argument("--chunk", type=int, default=250, help="variants per task")
+    parser.add_argument("--spread", action="store_true",
+                        help="take the variants spread over the whole grid, not the first ones")
     parser.add_argument("--out", help="write the outcomes to this CSV file")
     parser.add_argument("--plot", help="draw the study into this image file")
     options = parser.parse_args(argv)
 
     from dask.distributed import Client, LocalCluster
 
-    study = variants(options.variants)
+    study = variants(options.variants, options.spread)
     if options.scheduler:
         client = Client(options.scheduler)
         cluster = None
     else:
         cluster = LocalCluster(n_workers=options.workers, threads_per_worker=1, dashboard_address=None)
         client = Client(cluster)
+    # Every worker imports this file, so that the tasks' functions and the variants' types reach
+    # them by name, on other machines too.
+    client.upload_file(os.path.abspath(__file__))
     try:
         started = time.perf_counter()
         outcomes = run_study(client, study, options.chunk)
@@ -185,4 +196,10 @@ def main(argv: Sequence[str] | None = None) -> int:
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    # Run as a script, the functions would travel to the workers by value as __main__'s, and the
+    # NamedTuple types with them do not survive that: run the same code as the module
+    # parameter_study, which the workers import.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import parameter_study
+
+    sys.exit(parameter_study.main())
