@@ -41,6 +41,7 @@ data_files=(
     share/freecad/Mod/ZelmShaft/Init.py share/freecad/Mod/ZelmShaft/InitGui.py
     share/freecad/Mod/ZelmShaft/ZelmShaftObject.py share/freecad/Mod/ZelmShaft/package.xml
     share/freecad/Mod/ZelmShaft/Resources/icons/ZelmShaft.svg
+    share/freecad/Mod/ZelmShaft/Resources/translations/ZelmShaft_de.qm
 )
 program_files=(bin/zelm-shaft)
 desktop_files=()
