@@ -407,13 +407,13 @@ std::optional<SolidMeasures> PartStore::measures(const std::string& documentName
     return measures;
 }
 
-void PartStore::writeStl(const std::string& documentName, const std::string& fileName,
-                         double deflection) const {
+void PartStore::writeStl(const std::string& documentName, const std::string& fileName, double deflection,
+                         std::uint32_t maxTriangles) const {
     const TopoDS_Shape* shape = shapes_->find(documentName);
     if (shape == nullptr) {
         fileError("the part " + documentName + " has no solid to mesh");
     }
-    writeOutput(fileName, stlMesh(*shape, deflection));
+    writeOutput(fileName, stlMesh(*shape, deflection, maxTriangles));
 }
 
 void PartStore::openSaved(const std::string& fileName) {

@@ -11,6 +11,7 @@
 #include "support/Settings.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ inline constexpr std::string_view kOccurrencesProperty = "ZELM_Occurrences";
 // The least linear deflection of the STL mesh, mm (a large part's mesh is coarser: see
 // part/SolidMesh.h).
 inline constexpr double kStlDeflection = 0.05;
+// The most triangles a mesh may have (an STL file of about 100 MB).
+inline constexpr std::uint32_t kMaxStlTriangles = 2'000'000;
 
 class PartStore : public PartBuilder, public DocumentFiles {
 public:
@@ -68,9 +71,10 @@ public:
 
     // Measures of a document's solid; empty when the document has none.
     std::optional<SolidMeasures> measures(const std::string& documentName) const;
-    // Writes the document's solid as a closed binary STL mesh (see stlMesh). Throws ZelmError.
+    // Writes the document's solid as a closed binary STL mesh of at most maxTriangles triangles
+    // (see stlMesh). Throws ZelmError.
     void writeStl(const std::string& documentName, const std::string& fileName,
-                  double deflection = kStlDeflection) const;
+                  double deflection = kStlDeflection, std::uint32_t maxTriangles = kMaxStlTriangles) const;
     // Where saved documents and meshes go: into outputs, written when the caller commits them
     // (so that a command's files are written all or none), or, with nullptr, each at once.
     void collectOutputs(OutputFiles* outputs) { outputs_ = outputs; }

@@ -3,6 +3,8 @@
 // facing outwards.
 #pragma once
 
+#include "part/PartStore.h"
+
 #include <TopoDS_Shape.hxx>
 
 #include <cstdint>
@@ -15,8 +17,6 @@ namespace zelm {
 inline constexpr double kRelativeStlDeflection = 1e-4;
 // Angular deflection, radians: no triangle edge turns further than this about a curved face.
 inline constexpr double kStlAngularDeflection = 0.5;
-// The most triangles a mesh may have (an STL file of about 100 MB).
-inline constexpr std::uint32_t kMaxStlTriangles = 2'000'000;
 
 // The binary STL file of solid's mesh, at the linear deflection max(deflection,
 // kRelativeStlDeflection × size). Throws ZelmError when the mesh would have more than

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -46,7 +47,7 @@ void writeFile(const std::filesystem::path& file, const std::string& text) {
 }
 
 std::filesystem::path uniqueWorkFile(const std::string& suffix) {
-    static int files = 0;
+    static std::atomic<int> files{0}; // tests may run the program from several threads
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = test == nullptr ? std::string("outside-a-test")
                                        : std::string(test->test_suite_name()) + "." + test->name();

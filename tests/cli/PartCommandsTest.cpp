@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,8 @@ TEST(PartCommandsTest, ReadDesignPrintsOnlyADesignAndNamesWhatItRefuses) {
     const std::string design = defaultDesign();
     const std::string stored = design.substr(0, design.size() - 1);
     const auto step = uniqueWorkFile(".step");
+    const auto script = uniqueWorkFile(".txt");
+    writeFile(script, "cancel\n");
     const struct {
         std::string text;
         int status;
@@ -110,6 +113,10 @@ TEST(PartCommandsTest, ReadDesignPrintsOnlyADesignAndNamesWhatItRefuses) {
          "the stored design: field "},
         {partWithProperties({{"ZELM_Parameters", stored}, {"ZELM_Parameters", stored}}), 3,
          "holds 2 properties \"ZELM_Parameters\""},
+        {partWithProperties({{"ZELM_Parameters", "ZELMSH1#ER#nan" + stored.substr(stored.find("#ER#", 8))}}),
+         3, "the stored design: field 2: "},
+        {partWithProperties({{"ZELM_Parameters", stored.substr(0, 20) + "\\X\\0D" + stored.substr(20)}}), 3,
+         "the stored design: field "},
         {partWithProperties({{"ZELM_Parameters", "\\X4\\FFFFFFFF\\X0\\"}}), 2,
          "\\X4\\FFFFFFFF, which is no character"},
         {partWithProperties({{"ZELM_Parameters", "\\X2\\DC00\\X0\\"}}), 2,
@@ -132,6 +139,12 @@ TEST(PartCommandsTest, ReadDesignPrintsOnlyADesignAndNamesWhatItRefuses) {
         EXPECT_NE(read.err.find(c.message), std::string::npos) << read.err;
         EXPECT_EQ(read.out, "");
         EXPECT_TRUE(printable(read.err)) << read.err;
+        // Update mode refuses the same part before the window opens, naming it.
+        const CliRun update = cli("replay --update " + quoted(step.string()) + " " + quoted(script.string()));
+        EXPECT_EQ(update.status, 2) << c.text.substr(0, 400);
+        EXPECT_NE(update.err.find(step.string()), std::string::npos) << update.err;
+        EXPECT_EQ(update.out, "");
+        EXPECT_TRUE(printable(update.err)) << update.err;
     }
     writeFile(step, partWithProperties({{"ZELM_Parameters", stored}}));
     EXPECT_EQ(cli("read-design " + quoted(step.string())).out, design);
@@ -172,6 +185,40 @@ TEST(PartCommandsTest, BuildWritesThePartAndTheMeshTogetherOrNeither) {
     EXPECT_EQ(readFile(step).rfind("ISO-10303-21;", 0), 0u);
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
     std::filesystem::remove(link);
+}
+
+// Four builds of four designs to one part at once: each succeeds, and the part left is one of
+// them whole, with no temporary file beside it.
+TEST(PartCommandsTest, FourBuildsToOnePartLeaveOneWholePart) {
+    const auto folder = uniqueWorkFile("-folder");
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path step = folder / "shaft.step";
+    std::vector<std::string> designs;
+    std::vector<CliRun> runs(4);
+    std::vector<std::thread> builds;
+    const std::string design = defaultDesign();
+    for (char standard : {'1', '2', '3', '4'}) {
+        designs.push_back(design);
+        designs.back()[6] = standard;
+    }
+    for (size_t i = 0; i < designs.size(); ++i) {
+        builds.emplace_back([&, i] { runs[i] = cli("build - --step " + quoted(step.string()), designs[i]); });
+    }
+    for (std::thread& build : builds) {
+        build.join();
+    }
+    for (const CliRun& run : runs) {
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+    const CliRun read = cli("read-design " + quoted(step.string()));
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(std::find(designs.begin(), designs.end(), read.out), designs.end()) << read.out;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"shaft.step"});
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PartCommandsTest, CreatePlacesThePartAndUpdateRebuildsIt) {

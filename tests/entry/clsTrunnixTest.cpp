@@ -69,5 +69,35 @@ TEST_F(clsTrunnixTest, AHiddenWindowIsShownAgainWithItsDesign) {
     EXPECT_EQ(component.window(), nullptr);
 }
 
+TEST_F(clsTrunnixTest, AnUpdateWhosePartFailsShowsTheEditedDesignAgain) {
+    const CadDocument part = host.openRunDocument(kPartDocumentKind, "/work/shaft.par", "/work");
+    const CadDocument assembly = host.openRunDocument(kAssemblyDocumentKind, "/work/gearbox.asm", "/work");
+    host.setCustomProperty(
+        part, "ZELM_Parameters",
+        "ZELMSH1#ER#1#ER#0#ER#0#ER#0#ER#0.022#ER#0.012#ER#False#ER#0#ER#210000#ER#81000#ER#7850");
+    host.setSelection(assembly, {SelectedItem{partOccurrenceType, "/work/shaft.par", part}});
+    settings.set("ParPath", ZELM_SOURCE_DIR "/data/templates");
+    partBuilder.failure = 5;
+    int16_t standard = 1;
+    display.user = [&](frmShaft& shown) {
+        DesignerDriver user(shown);
+        user.typeInCell(DesignerList::Sections, row(sections, 2), "30 mm"); // the diameter
+        user.click(DesignerButton::Create);
+    };
+    component.UpdateShaft(standard);
+    ASSERT_NE(component.window(), nullptr);
+    EXPECT_FALSE(component.window()->visible());
+
+    // The host's command runs again, as the user starts it once more: the design as edited.
+    display.user = [&](frmShaft& shown) {
+        EXPECT_NEAR(run.shaftModel().Section1(1).Diameter(), 0.03, 1e-12);
+        EXPECT_EQ(shown.caption, "ZELM Shaft - shaft.par");
+        DesignerDriver(shown).click(DesignerButton::Cancel);
+    };
+    component.UpdateShaft(standard);
+    EXPECT_EQ(display.shown, 2);
+    EXPECT_EQ(messages.ids(), std::vector<int16_t>{128});
+}
+
 } // namespace
 } // namespace zelm::testing

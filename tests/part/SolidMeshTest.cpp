@@ -2,12 +2,14 @@
 #include "part/PartStore.h"
 #include "support/Settings.h"
 #include "support/TestFolder.h"
+#include "support/ZelmError.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -125,6 +127,25 @@ TEST_F(SolidMeshTest, LargePartsGetACoarserMesh) {
     EXPECT_EQ(stl.unmatched, 0u);
     EXPECT_LT(stl.triangles, 20000u);
     EXPECT_NEAR(stl.volume, store.measures("Part")->volume, 0.01 * store.measures("Part")->volume);
+}
+
+// A mesh over the triangle cap is refused, its count and the cap named, and no file is written.
+// (The cap itself, 2 million, is far more than a test can afford to mesh: it is lowered here.)
+TEST_F(SolidMeshTest, AMeshOverTheTriangleCapIsRefused) {
+    ShaftGeometry shaft;
+    shaft.sections = {{"base_1", 0, 100, 20, 20}};
+    const StlFile made = mesh(shaft);
+    ASSERT_GT(made.triangles, 100u);
+    const std::uint32_t cap = made.triangles / 2;
+    const std::string path = (folder.path() / "capped.stl").generic_string();
+    try {
+        store.writeStl("Part", path, kStlDeflection, cap);
+        ADD_FAILURE() << "a mesh of " << made.triangles << " triangles was written under a cap of " << cap;
+    } catch (const ZelmError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(" triangles, more than " + std::to_string(cap)), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace

@@ -246,7 +246,7 @@ def check(Part, Mesh, base, sections):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("zelm")
-    parser.add_argument("--count", type=int, default=130)
+    parser.add_argument("--count", type=int, default=300)
     parser.add_argument("--seed", type=int, default=21)
     parser.add_argument("--keep", help="leave the files in this folder")
     args = parser.parse_args()

@@ -216,7 +216,7 @@ TEST_F(OutputFilesTest, AKilledWritersFileIsRemovedByTheNextWrite) {
     EXPECT_EQ(names(folder.path()), (std::vector<std::string>{"shaft.step"}));
 }
 
-TEST_F(OutputFilesTest, AFullDiskLeavesTheOldFile) {
+TEST_F(OutputFilesTest, AFullDiskLeavesEveryOldFile) {
     // In a child with a mount namespace of its own: a 64 kB file system, filled by the output.
     const pid_t child = ::fork();
     if (child == 0) {
@@ -226,9 +226,13 @@ TEST_F(OutputFilesTest, AFullDiskLeavesTheOldFile) {
             ::_exit(77);
         }
         { std::ofstream(file("report.html")) << "old page"; }
-        const std::string message = failure({{file("report.html"), std::string(200000, 'x')}});
-        const bool kept = contents(file("report.html")) == "old page";
-        const bool alone = names(folder.path()) == std::vector<std::string>{"report.html"};
+        { std::ofstream(file("tables.csv")) << "old tables"; }
+        // The page fits, the tables do not: neither file changes.
+        const std::string message =
+            failure({{file("report.html"), "new page"}, {file("tables.csv"), std::string(200000, 'x')}});
+        const bool kept =
+            contents(file("report.html")) == "old page" && contents(file("tables.csv")) == "old tables";
+        const bool alone = names(folder.path()) == std::vector<std::string>{"report.html", "tables.csv"};
         ::_exit(message.find("the disk is full") != std::string::npos && kept && alone ? 0 : 1);
     }
     int status = 0;
@@ -237,7 +241,7 @@ TEST_F(OutputFilesTest, AFullDiskLeavesTheOldFile) {
     if (WEXITSTATUS(status) == 77) {
         GTEST_SKIP() << "mounting a small tmpfs in a namespace of its own is not permitted here";
     }
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the full disk's failure, the old file or a leftover";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the full disk's failure, the old files or a leftover";
 }
 
 TEST(ScratchFileTest, HoldsWhatALibraryWritesAndIsUnlinkedAtOnce) {
