@@ -66,12 +66,10 @@ public:
     double moment(double x, int plane) const;
     double slope(double x, int plane) const;      // rad
     double deflection(double x, int plane) const; // mm
-    // The points where the moment's polynomial changes: 0, section ends, supports, loads, length.
-    const std::vector<double>& breakpoints() const { return breakpoints_; }
-
     // Slope and deflection of both planes (xy, xz) at x = 0, 1, 2, ... last mm into the tables,
     // which must hold last + 1 entries: on a cylinder's piece from the integrated polynomial of its
     // moment, on a cone's by integration from the point before. last must not lie beyond the shaft.
+    // The values equal slope(x) and deflection(x) to rounding.
     void sampleMillimetres(long long last, const std::array<std::vector<double>*, 2>& slopes,
                            const std::array<std::vector<double>*, 2>& deflections) const;
 
@@ -89,23 +87,32 @@ public:
     double massDeflectionIntegral(double spMassShaft) const;
 
 private:
+    // A stretch between two consecutive points where the moment's polynomial changes (0, section
+    // ends, supports, loads, the length).
     struct Piece {
         double start = 0.0, end = 0.0;
         std::size_t section = 0;
         bool tapered = false;
+        // The moment of both planes inside the piece: the sum of moment[plane][k] * (x - start)^k
+        // (N*mm), of degree 4 on a cone (its weight grows with d^2) and 2 on a cylinder.
+        std::array<std::array<double, 5>, 2> moment{};
         std::array<double, 2> slopeAtStart{};      // phi, particular solution (0 at x = 0)
         std::array<double, 2> deflectionAtStart{}; // u, particular solution
     };
-    // Moments of both planes at x (N*mm), inner to the pieces.
+    // Moments of both planes at x (N*mm), loads and supports at x not yet included.
     std::array<double, 2> momentsNmm(double x) const;
+    // The moment polynomials of a piece from start inside section (see Piece::moment).
+    std::array<std::array<double, 5>, 2> momentPolynomials(double start, std::size_t section) const;
     double inertiaAt(std::size_t section, double x) const;
+    // How many intervals of the 8-point rule a..b inside the piece needs: one on a cylinder, on a
+    // cone enough that d changes by at most kTaperRatio over each.
+    int intervals(const Piece& piece, double a, double b) const;
     // int_a^b kappa and int_a^b (b - t) kappa, both planes, for a..b inside one piece.
     void integrate(const Piece& piece, double a, double b, std::array<double, 2>& first,
                    std::array<double, 2>& second) const;
     const Piece& pieceAt(double x) const;
 
     BeamModel model_;
-    std::vector<double> breakpoints_;
     std::vector<Piece> pieces_;
     std::array<std::array<double, 2>, 2> reactions_{};
     std::vector<double> sectionWeight_;   // N
