@@ -1,6 +1,7 @@
 // The elastic line by piecewise integration: see ElasticLine.h.
 #include "calc/ElasticLine.h"
 
+#include "model/ShaftGeometry.h"
 #include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/ZelmError.h"
@@ -59,13 +60,12 @@ BeamModel BeamModel::fromShaft(const ZELMShafts& shaft, double modElasShaft, dou
     }
     const ShaftLayout layout(shaft);
     for (int16_t i = 1; i <= shaft.Count(); ++i) {
-        const ShaftsSections& s = shaft.Section1(i);
-        const double start = layout.sectionStart(i), end = layout.sectionEnd(i), d = s.Diameter() * 1000.0;
-        const double second = s.SectionType() == kCone ? s.SecondConeDiameter() * 1000.0 : d;
-        if (!(end > start) || !std::isfinite(end) || !(d > 0.0) || !(second > 0.0)) {
+        const SectionGeometry s = sectionGeometry(shaft, layout, i);
+        const double end = s.end(), d = 2.0 * s.startRadius, second = 2.0 * s.endRadius;
+        if (!(end > s.start) || !std::isfinite(end) || !(d > 0.0) || !(second > 0.0)) {
             refuse("section " + std::to_string(i) + " has no length or no diameter");
         }
-        model.sections.push_back({start, end, d, second});
+        model.sections.push_back({s.start, end, d, second});
     }
     if (model.sections.empty()) {
         refuse("the shaft has no sections");
