@@ -19,6 +19,9 @@ namespace zelm {
 
 // A shaft reduced to what its bending needs.
 struct BeamModel {
+    // A section as the beam takes it from the shaft's SectionGeometry (diameters twice its
+    // radii), held by both its ends so that cutting it at a support leaves every end exactly
+    // where it was, and with the sense of its weight.
     struct Section {
         double start = 0.0, end = 0.0; // mm from the left end
         double startDiameter = 0.0;    // mm; a cylinder has both diameters equal
@@ -37,8 +40,8 @@ struct BeamModel {
     double modulusOfElasticity = 0.0; // N/mm^2
     double weightPerVolume = 0.0;     // N/mm^3; the self-weight acts in the xy plane
 
-    // The model of a shaft with two supports: cones taper from Diameter (left) to
-    // SecondConeDiameter (right). withLoads false keeps the self-weight alone. Throws ZelmError
+    // The model of a shaft with two supports, its sections from sectionGeometry: cones taper
+    // from Diameter (left) to SecondConeDiameter (right). withLoads false keeps the self-weight alone. Throws ZelmError
     // for a design that cannot be solved (not two supports, a support or load beyond the shaft,
     // a section without length or diameter, coinciding supports).
     static BeamModel fromShaft(const ZELMShafts& shaft, double modElasShaft, double spMassShaft,
