@@ -324,10 +324,15 @@ void ElasticLine::integrate(const Piece& piece, double a, double b, std::array<d
     if (!(b > a)) {
         return;
     }
-    const double E = model_.modulusOfElasticity;
-    const double constantInertia = piece.tapered ? 0.0 : inertiaAt(piece.section, a);
+    // The second moment grows with d^4, and d linearly from d(a): I(x) = I(a)*(1 + taper*(x - a))^4
+    // with taper the relative growth of d per mm (0 on a cylinder).
+    const auto& s = model_.sections[piece.section];
+    const double stiffnessAtA = model_.modulusOfElasticity * inertiaAt(piece.section, a);
+    const double taper =
+        (s.endDiameter - s.startDiameter) / (s.end - s.start) / model_.diameterAt(piece.section, a);
     gaussPoints(a, b, intervals(piece, a, b), [&](double x, double weight) {
-        const double stiffness = E * (piece.tapered ? inertiaAt(piece.section, x) : constantInertia);
+        const double r = 1.0 + taper * (x - a);
+        const double stiffness = stiffnessAtA * (r * r) * (r * r);
         for (int plane = 0; plane < 2; ++plane) {
             const double kappa = polynomialAt(piece.moment[plane], x - piece.start) / stiffness;
             first[plane] += weight * kappa;
