@@ -371,7 +371,9 @@ void ElasticLine::sampleMillimetres(long long last, const std::array<std::vector
     const double E = model_.modulusOfElasticity;
     std::size_t index = 0;
     bool fresh = true;
-    double stiffness = 0.0; // a cylinder's E*I
+    // A cylinder's piece: the moment's polynomial integrated once and twice from the piece's start
+    // and divided by E*I, as coefficients of t = x - start (slope: t^1..t^5, deflection: t^2..t^6).
+    std::array<std::array<double, 5>, 2> once{}, twice{};
     // A cone's piece: the particular solution at the point before.
     double from = 0.0;
     std::array<double, 2> phi{}, u{};
@@ -387,7 +389,14 @@ void ElasticLine::sampleMillimetres(long long last, const std::array<std::vector
             from = p.start;
             phi = p.slopeAtStart;
             u = p.deflectionAtStart;
-            stiffness = E * inertiaAt(p.section, p.start);
+            const double stiffness = E * inertiaAt(p.section, p.start);
+            for (int plane = 0; plane < 2; ++plane) {
+                for (std::size_t j = 0; j < 5; ++j) {
+                    const auto power = static_cast<double>(j + 1);
+                    once[plane][j] = p.moment[plane][j] / (power * stiffness);
+                    twice[plane][j] = p.moment[plane][j] / (power * (power + 1.0) * stiffness);
+                }
+            }
         }
         const auto i = static_cast<std::size_t>(k);
         if (p.tapered) {
@@ -401,16 +410,10 @@ void ElasticLine::sampleMillimetres(long long last, const std::array<std::vector
         for (int plane = 0; plane < 2; ++plane) {
             double slope = phi[plane], deflection = u[plane];
             if (!p.tapered) {
-                // The moment's polynomial integrated once and twice from the piece's start.
                 const double t = x - p.start;
-                const auto& c = p.moment[plane];
-                const double once =
-                    t * (c[0] + t * (c[1] / 2.0 + t * (c[2] / 3.0 + t * (c[3] / 4.0 + t * c[4] / 5.0))));
-                const double twice =
-                    t * t *
-                    (c[0] / 2.0 + t * (c[1] / 6.0 + t * (c[2] / 12.0 + t * (c[3] / 20.0 + t * c[4] / 30.0))));
-                slope = p.slopeAtStart[plane] + once / stiffness;
-                deflection = p.deflectionAtStart[plane] + p.slopeAtStart[plane] * t + twice / stiffness;
+                slope = p.slopeAtStart[plane] + t * polynomialAt(once[plane], t);
+                deflection = p.deflectionAtStart[plane] + p.slopeAtStart[plane] * t +
+                             t * t * polynomialAt(twice[plane], t);
             }
             (*slopes[static_cast<std::size_t>(plane)])[i] = checkedResult(slope + gradient_[plane]);
             (*deflections[static_cast<std::size_t>(plane)])[i] =
