@@ -567,7 +567,7 @@ py::dict evaluate(const Result& result, double x) {
     cli::requireOnShaft(x, d.lengthMm, "x");
     PointValues v;
     try {
-        v = pointValues(d.run.shaftModel(), d.state, x);
+        v = pointValues(d.run.shaftModel(), d.state, x, d.tables.method);
     } catch (const ZelmError& error) {
         throw CommandExit(cli::kExitRefused, std::string("the evaluation failed: ") + error.what());
     }

@@ -139,11 +139,14 @@ class CalculateTest(unittest.TestCase):
 
     def test_evaluate_equals_calc_at(self):
         name = "gearbox-shaft.txt"
-        positions = [0.0, 12.5, 60.0, 333.3]
-        expected = cli_json("calc", "--json", "--at", ";".join(map(str, positions)), str(DESIGNS / name))
-        result = zelm_shaft.calculate(zelm_shaft.Design(design_text(name)))
-        for x, point in zip(positions, expected["points"]):
-            self.assertEqual(result.evaluate(x), point)
+        positions = [0.0, 12.5, 60.0, 200.5, 333.3]  # 200.5 mm lies on the cone
+        for method in ("millimetre", "exact"):
+            with self.subTest(method):
+                expected = cli_json("calc", "--json", "--method", method, "--at", ";".join(map(str, positions)),
+                                    str(DESIGNS / name))
+                result = zelm_shaft.calculate(zelm_shaft.Design(design_text(name)), method=method)
+                for x, point in zip(positions, expected["points"]):
+                    self.assertEqual(result.evaluate(x), point)
         with self.assertRaises(zelm_shaft.DesignError) as raised:
             result.evaluate(1e6)
         self.assertIn("lies beyond the shaft", str(raised.exception))

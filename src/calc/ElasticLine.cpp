@@ -1,6 +1,7 @@
 // The elastic line by piecewise integration: see ElasticLine.h.
 #include "calc/ElasticLine.h"
 
+#include "model/ShaftGeometry.h"
 #include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/ZelmError.h"
@@ -14,14 +15,16 @@ namespace zelm {
 namespace {
 
 // Gauss-Legendre rule of 8 points on [-1, 1]: exact for polynomials up to degree 15, so exact
-// here for the moments of cylinders (degree 2) times the lever (degree 1).
+// for a cylinder's moment (degree 2) times the lever (degree 1).
 constexpr std::array<double, 4> kNodes{0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
                                        0.9602898564975363};
 constexpr std::array<double, 4> kWeights{0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
                                          0.1012285362903763};
-// A cone's stiffness is a rational function of x: its pieces are split into this many intervals,
-// each with the 8-point rule (error below 1e-12 for a taper of 1:10).
-constexpr int kTaperIntervals = 8;
+// A cone's curvature is its moment (degree 4) over d(x)^4 with d linear in x. Integrated on
+// intervals over which d changes by at most this factor, the pole at d = 0 lies at least 11
+// half-intervals from each interval's middle, and the 8-point rule stays within about 1e-16 of the
+// integral (its error falls as 22^-16 times the integrand's growth towards the pole).
+constexpr double kTaperRatio = 1.2;
 // Samples per piece in the search for the largest deflection.
 constexpr int kDeflectionSamples = 16;
 
@@ -57,13 +60,12 @@ BeamModel BeamModel::fromShaft(const ZELMShafts& shaft, double modElasShaft, dou
     }
     const ShaftLayout layout(shaft);
     for (int16_t i = 1; i <= shaft.Count(); ++i) {
-        const ShaftsSections& s = shaft.Section1(i);
-        const double start = layout.sectionStart(i), end = layout.sectionEnd(i), d = s.Diameter() * 1000.0;
-        const double second = s.SectionType() == kCone ? s.SecondConeDiameter() * 1000.0 : d;
-        if (!(end > start) || !std::isfinite(end) || !(d > 0.0) || !(second > 0.0)) {
+        const SectionGeometry s = sectionGeometry(shaft, layout, i);
+        const double end = s.end(), d = 2.0 * s.startRadius, second = 2.0 * s.endRadius;
+        if (!(end > s.start) || !std::isfinite(end) || !(d > 0.0) || !(second > 0.0)) {
             refuse("section " + std::to_string(i) + " has no length or no diameter");
         }
-        model.sections.push_back({start, end, d, second});
+        model.sections.push_back({s.start, end, d, second});
     }
     if (model.sections.empty()) {
         refuse("the shaft has no sections");
@@ -91,7 +93,7 @@ BeamModel BeamModel::fromShaft(const ZELMShafts& shaft, double modElasShaft, dou
         }
     }
     model.modulusOfElasticity = modElasShaft;
-    model.weightPerVolume = spMassShaft * 9.81e-9;
+    model.weightPerVolume = spMassShaft * (kGravity * 1e-9);
     return model;
 }
 
@@ -155,31 +157,33 @@ ElasticLine::ElasticLine(BeamModel model) : model_(std::move(model)) {
         reactions_[plane][0] = total - reactions_[plane][1];
     }
 
-    breakpoints_.push_back(0.0);
+    // The points where the moment's polynomial changes.
+    std::vector<double> breakpoints{0.0};
     for (const auto& s : sections) {
-        breakpoints_.push_back(s.end);
+        breakpoints.push_back(s.end);
     }
     for (double s : model_.supports) {
-        breakpoints_.push_back(s);
+        breakpoints.push_back(s);
     }
     for (const auto& l : model_.loads) {
-        breakpoints_.push_back(l.position);
+        breakpoints.push_back(l.position);
     }
-    std::sort(breakpoints_.begin(), breakpoints_.end());
-    breakpoints_.erase(std::unique(breakpoints_.begin(), breakpoints_.end()), breakpoints_.end());
+    std::sort(breakpoints.begin(), breakpoints.end());
+    breakpoints.erase(std::unique(breakpoints.begin(), breakpoints.end()), breakpoints.end());
 
     // The particular solution u with u(0) = u'(0) = 0, piece by piece.
     std::array<double, 2> phi{}, u{};
     std::size_t section = 0;
-    for (std::size_t k = 0; k + 1 < breakpoints_.size(); ++k) {
+    for (std::size_t k = 0; k + 1 < breakpoints.size(); ++k) {
         Piece piece;
-        piece.start = breakpoints_[k];
-        piece.end = breakpoints_[k + 1];
+        piece.start = breakpoints[k];
+        piece.end = breakpoints[k + 1];
         while (section + 1 < sections.size() && sections[section].end <= piece.start) {
             ++section;
         }
         piece.section = section;
         piece.tapered = sections[section].startDiameter != sections[section].endDiameter;
+        piece.moment = momentPolynomials(piece.start, section);
         piece.slopeAtStart = phi;
         piece.deflectionAtStart = u;
         std::array<double, 2> first{}, second{};
@@ -247,10 +251,71 @@ double ElasticLine::moment(double x, int plane) const {
     return momentsNmm(x)[plane] / 1000.0;
 }
 
-double ElasticLine::inertiaAt(std::size_t section, double x) const {
-    const double d = model_.diameterAt(section, x);
-    return kPi * d * d * d * d / 64.0;
+std::array<std::array<double, 5>, 2> ElasticLine::momentPolynomials(double start, std::size_t section) const {
+    // Everything at or left of start acts on the whole piece (see momentsNmm): a support's or
+    // load's lever x - p is t + (start - p), a whole section's x - centroid likewise.
+    std::array<std::array<double, 5>, 2> m{};
+    for (int j = 0; j < 2; ++j) {
+        if (model_.supports[j] <= start) {
+            for (int plane = 0; plane < 2; ++plane) {
+                m[plane][0] += reactions_[plane][j] * (start - model_.supports[j]);
+                m[plane][1] += reactions_[plane][j];
+            }
+        }
+    }
+    for (const auto& l : model_.loads) {
+        if (l.position <= start) {
+            for (int plane = 0; plane < 2; ++plane) {
+                m[plane][0] -= 1000.0 * l.moment[plane] + l.force[plane] * (start - l.position);
+                m[plane][1] -= l.force[plane];
+            }
+        }
+    }
+    for (std::size_t i = 0; i < section; ++i) {
+        m[0][0] -= sectionWeight_[i] * (start - sectionCentroid_[i]);
+        m[0][1] -= sectionWeight_[i];
+    }
+    // The piece's own section from its start: c*(alpha^2 u^2/2 + alpha beta u^3/3 + beta^2 u^4/12)
+    // with u = t + u0, expanded in powers of t (every term of one sign: no cancellation).
+    const auto& s = model_.sections[section];
+    const double c = model_.weightPerVolume * kPi / 4.0 * s.weightFactor;
+    const double alpha = s.startDiameter, beta = (s.endDiameter - alpha) / (s.end - s.start);
+    const std::array<double, 5> a{0.0, 0.0, c * alpha * alpha / 2.0, c * alpha * beta / 3.0,
+                                  c * beta * beta / 12.0};
+    const double u0 = start - s.start;
+    constexpr std::array<std::array<double, 5>, 5> kBinomial{
+        {{1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 2, 1, 0, 0}, {1, 3, 3, 1, 0}, {1, 4, 6, 4, 1}}};
+    for (std::size_t k = 2; k < 5; ++k) {
+        double power = 1.0; // u0^(k - j)
+        for (std::size_t j = k + 1; j-- > 0;) {
+            m[0][j] -= a[k] * kBinomial[k][j] * power;
+            power *= u0;
+        }
+    }
+    return m;
 }
+
+double ElasticLine::inertiaAt(std::size_t section, double x) const {
+    return circleSecondMoment(model_.diameterAt(section, x));
+}
+
+int ElasticLine::intervals(const Piece& piece, double a, double b) const {
+    if (!piece.tapered) {
+        return 1;
+    }
+    const double da = model_.diameterAt(piece.section, a), db = model_.diameterAt(piece.section, b);
+    // Equal intervals: the one at the small end sees the largest ratio.
+    const double needed = std::ceil(std::fabs(db - da) / (std::fmin(da, db) * (kTaperRatio - 1.0)));
+    return static_cast<int>(std::clamp(needed, 1.0, 100000.0));
+}
+
+namespace {
+
+double polynomialAt(const std::array<double, 5>& c, double t) {
+    return c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4])));
+}
+
+} // namespace
 
 void ElasticLine::integrate(const Piece& piece, double a, double b, std::array<double, 2>& first,
                             std::array<double, 2>& second) const {
@@ -259,15 +324,19 @@ void ElasticLine::integrate(const Piece& piece, double a, double b, std::array<d
     if (!(b > a)) {
         return;
     }
-    const double E = model_.modulusOfElasticity;
-    const double constantInertia = piece.tapered ? 0.0 : inertiaAt(piece.section, a);
-    gaussPoints(a, b, piece.tapered ? kTaperIntervals : 1, [&](double t, double weight) {
-        const std::array<double, 2> m = momentsNmm(t);
-        const double stiffness = E * (piece.tapered ? inertiaAt(piece.section, t) : constantInertia);
+    // The second moment grows with d^4, and d linearly from d(a): I(x) = I(a)*(1 + taper*(x - a))^4
+    // with taper the relative growth of d per mm (0 on a cylinder).
+    const auto& s = model_.sections[piece.section];
+    const double stiffnessAtA = model_.modulusOfElasticity * inertiaAt(piece.section, a);
+    const double taper =
+        (s.endDiameter - s.startDiameter) / (s.end - s.start) / model_.diameterAt(piece.section, a);
+    gaussPoints(a, b, intervals(piece, a, b), [&](double x, double weight) {
+        const double r = 1.0 + taper * (x - a);
+        const double stiffness = stiffnessAtA * (r * r) * (r * r);
         for (int plane = 0; plane < 2; ++plane) {
-            const double kappa = m[plane] / stiffness;
+            const double kappa = polynomialAt(piece.moment[plane], x - piece.start) / stiffness;
             first[plane] += weight * kappa;
-            second[plane] += weight * (b - t) * kappa;
+            second[plane] += weight * (b - x) * kappa;
         }
     });
     for (int plane = 0; plane < 2; ++plane) {
@@ -302,9 +371,9 @@ void ElasticLine::sampleMillimetres(long long last, const std::array<std::vector
     const double E = model_.modulusOfElasticity;
     std::size_t index = 0;
     bool fresh = true;
-    // A cylinder's piece: M = a + b*t + c*t^2 (N*mm) with t = x - start, per plane.
-    std::array<std::array<double, 3>, 2> poly{};
-    double stiffness = 0.0;
+    // A cylinder's piece: the moment's polynomial integrated once and twice from the piece's start
+    // and divided by E*I, as coefficients of t = x - start (slope: t^1..t^5, deflection: t^2..t^6).
+    std::array<std::array<double, 5>, 2> once{}, twice{};
     // A cone's piece: the particular solution at the point before.
     double from = 0.0;
     std::array<double, 2> phi{}, u{};
@@ -320,17 +389,13 @@ void ElasticLine::sampleMillimetres(long long last, const std::array<std::vector
             from = p.start;
             phi = p.slopeAtStart;
             u = p.deflectionAtStart;
-            if (!p.tapered) {
-                // The quadratic through three inner points, clear of the jumps at the piece's ends.
-                const double h = (p.end - p.start) / 4.0;
-                const auto m1 = momentsNmm(p.start + h), m2 = momentsNmm(p.start + 2.0 * h),
-                           m3 = momentsNmm(p.start + 3.0 * h);
-                for (int plane = 0; plane < 2; ++plane) {
-                    const double c = (m1[plane] - 2.0 * m2[plane] + m3[plane]) / (2.0 * h * h);
-                    const double b = (m3[plane] - m1[plane]) / (2.0 * h) - 4.0 * h * c;
-                    poly[plane] = {m2[plane] - 2.0 * h * b - 4.0 * h * h * c, b, c};
+            const double stiffness = E * inertiaAt(p.section, p.start);
+            for (int plane = 0; plane < 2; ++plane) {
+                for (std::size_t j = 0; j < 5; ++j) {
+                    const auto power = static_cast<double>(j + 1);
+                    once[plane][j] = p.moment[plane][j] / (power * stiffness);
+                    twice[plane][j] = p.moment[plane][j] / (power * (power + 1.0) * stiffness);
                 }
-                stiffness = E * inertiaAt(p.section, p.start);
             }
         }
         const auto i = static_cast<std::size_t>(k);
@@ -346,10 +411,9 @@ void ElasticLine::sampleMillimetres(long long last, const std::array<std::vector
             double slope = phi[plane], deflection = u[plane];
             if (!p.tapered) {
                 const double t = x - p.start;
-                const auto& [a, b, c] = poly[plane];
-                slope = p.slopeAtStart[plane] + t * (a + t * (b / 2.0 + t * c / 3.0)) / stiffness;
+                slope = p.slopeAtStart[plane] + t * polynomialAt(once[plane], t);
                 deflection = p.deflectionAtStart[plane] + p.slopeAtStart[plane] * t +
-                             t * t * (a / 2.0 + t * (b / 6.0 + t * c / 12.0)) / stiffness;
+                             t * t * polynomialAt(twice[plane], t);
             }
             (*slopes[static_cast<std::size_t>(plane)])[i] = checkedResult(slope + gradient_[plane]);
             (*deflections[static_cast<std::size_t>(plane)])[i] =
@@ -413,9 +477,9 @@ ElasticLine::Extreme ElasticLine::largestDeflection() const {
 double ElasticLine::bendingEnergyIntegral() const {
     double sum = 0.0;
     for (const Piece& p : pieces_) {
-        gaussPoints(p.start, p.end, p.tapered ? kTaperIntervals : 1, [&](double t, double weight) {
-            const double m = momentsNmm(t)[0];
-            sum += weight * m * m / (model_.modulusOfElasticity * inertiaAt(p.section, t));
+        gaussPoints(p.start, p.end, intervals(p, p.start, p.end), [&](double x, double weight) {
+            const double m = polynomialAt(p.moment[0], x - p.start);
+            sum += weight * m * m / (model_.modulusOfElasticity * inertiaAt(p.section, x));
         });
     }
     return checkedResult(sum);
@@ -425,10 +489,10 @@ double ElasticLine::massDeflectionIntegral(double spMassShaft) const {
     double sum = 0.0;
     for (const Piece& p : pieces_) {
         // m*w^2 is a polynomial of degree 8 on a cylinder's piece: the 8-point rule is exact.
-        gaussPoints(p.start, p.end, p.tapered ? kTaperIntervals : 1, [&](double t, double weight) {
-            const double d = model_.diameterAt(p.section, t);
+        gaussPoints(p.start, p.end, intervals(p, p.start, p.end), [&](double x, double weight) {
+            const double d = model_.diameterAt(p.section, x);
             const double massPerMm = spMassShaft * kPi * d * d / 4.0 * 1e-9;
-            const double w = deflection(t, 0);
+            const double w = deflection(x, 0);
             sum += weight * massPerMm * w * w;
         });
     }

@@ -19,6 +19,9 @@ namespace zelm {
 
 // A shaft reduced to what its bending needs.
 struct BeamModel {
+    // A section as the beam takes it from the shaft's SectionGeometry (diameters twice its
+    // radii), held by both its ends so that cutting it at a support leaves every end exactly
+    // where it was, and with the sense of its weight.
     struct Section {
         double start = 0.0, end = 0.0; // mm from the left end
         double startDiameter = 0.0;    // mm; a cylinder has both diameters equal
@@ -37,8 +40,8 @@ struct BeamModel {
     double modulusOfElasticity = 0.0; // N/mm^2
     double weightPerVolume = 0.0;     // N/mm^3; the self-weight acts in the xy plane
 
-    // The model of a shaft with two supports: cones taper from Diameter (left) to
-    // SecondConeDiameter (right). withLoads false keeps the self-weight alone. Throws ZelmError
+    // The model of a shaft with two supports, its sections from sectionGeometry: cones taper
+    // from Diameter (left) to SecondConeDiameter (right). withLoads false keeps the self-weight alone. Throws ZelmError
     // for a design that cannot be solved (not two supports, a support or load beyond the shaft,
     // a section without length or diameter, coinciding supports).
     static BeamModel fromShaft(const ZELMShafts& shaft, double modElasShaft, double spMassShaft,
@@ -66,12 +69,10 @@ public:
     double moment(double x, int plane) const;
     double slope(double x, int plane) const;      // rad
     double deflection(double x, int plane) const; // mm
-    // The points where the moment's polynomial changes: 0, section ends, supports, loads, length.
-    const std::vector<double>& breakpoints() const { return breakpoints_; }
-
     // Slope and deflection of both planes (xy, xz) at x = 0, 1, 2, ... last mm into the tables,
     // which must hold last + 1 entries: on a cylinder's piece from the integrated polynomial of its
     // moment, on a cone's by integration from the point before. last must not lie beyond the shaft.
+    // The values equal slope(x) and deflection(x) to rounding.
     void sampleMillimetres(long long last, const std::array<std::vector<double>*, 2>& slopes,
                            const std::array<std::vector<double>*, 2>& deflections) const;
 
@@ -89,23 +90,32 @@ public:
     double massDeflectionIntegral(double spMassShaft) const;
 
 private:
+    // A stretch between two consecutive points where the moment's polynomial changes (0, section
+    // ends, supports, loads, the length).
     struct Piece {
         double start = 0.0, end = 0.0;
         std::size_t section = 0;
         bool tapered = false;
+        // The moment of both planes inside the piece: the sum of moment[plane][k] * (x - start)^k
+        // (N*mm), of degree 4 on a cone (its weight grows with d^2) and 2 on a cylinder.
+        std::array<std::array<double, 5>, 2> moment{};
         std::array<double, 2> slopeAtStart{};      // phi, particular solution (0 at x = 0)
         std::array<double, 2> deflectionAtStart{}; // u, particular solution
     };
-    // Moments of both planes at x (N*mm), inner to the pieces.
+    // Moments of both planes at x (N*mm), loads and supports at x not yet included.
     std::array<double, 2> momentsNmm(double x) const;
+    // The moment polynomials of a piece from start inside section (see Piece::moment).
+    std::array<std::array<double, 5>, 2> momentPolynomials(double start, std::size_t section) const;
     double inertiaAt(std::size_t section, double x) const;
+    // How many intervals of the 8-point rule a..b inside the piece needs: one on a cylinder, on a
+    // cone enough that d changes by at most kTaperRatio over each.
+    int intervals(const Piece& piece, double a, double b) const;
     // int_a^b kappa and int_a^b (b - t) kappa, both planes, for a..b inside one piece.
     void integrate(const Piece& piece, double a, double b, std::array<double, 2>& first,
                    std::array<double, 2>& second) const;
     const Piece& pieceAt(double x) const;
 
     BeamModel model_;
-    std::vector<double> breakpoints_;
     std::vector<Piece> pieces_;
     std::array<std::array<double, 2>, 2> reactions_{};
     std::vector<double> sectionWeight_;   // N

@@ -1,6 +1,7 @@
 // The calculation engine: the stages of one run, each guarded on its own.
 #include "calc/mod2SupportsCalculation.h"
 
+#include "model/ShaftGeometry.h"
 #include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/ZelmError.h"
@@ -57,16 +58,9 @@ constexpr double kOpen = std::numeric_limits<double>::infinity();
 
 } // namespace
 
-double effectiveDiameter(const ShaftsSections& section) {
-    if (section.SectionType() == kCone) {
-        return (section.Diameter() * 1000.0 + section.SecondConeDiameter() * 1000.0) / 2.0;
-    }
-    return section.Diameter() * 1000.0;
-}
-
 SectionProperties sectionProperties(double d) {
     SectionProperties p;
-    p.inertia = checkedResult(kPi * std::pow(d, 4.0) / 64.0);
+    p.inertia = checkedResult(circleSecondMoment(d));
     p.radius = checkedResult(d / 2.0);
     p.modulus = checkedDivide(p.inertia, p.radius);
     p.polarInertia = checkedResult(kPi * std::pow(d, 4.0) / 32.0);
@@ -76,8 +70,9 @@ SectionProperties sectionProperties(double d) {
 }
 
 double sectionWeight(double d, double L, double spMassShaft) {
-    // Volume in mm^3, times 1e-9 for m^3, times the specific mass for kg, times 9.81 for N.
-    const double weight = spMassShaft * (kPi * std::pow(d, 2.0) / 4.0) * L * (9.81 * std::pow(10.0, -9.0));
+    // Volume in mm^3, times 1e-9 for m^3, times the specific mass for kg, times g for N.
+    const double weight =
+        spMassShaft * (kPi * std::pow(d, 2.0) / 4.0) * L * (kGravity * std::pow(10.0, -9.0));
     return std::isfinite(weight) ? weight : 0.0;
 }
 
@@ -168,8 +163,9 @@ void mod2SupportsCalculation::computeSectionProperties() try {
     state_.sectionModulus = freshArray(n);
     state_.sectionPolarInertia = freshArray(n);
     state_.sectionPolarModulus = freshArray(n);
+    const ShaftLayout layout(shaft_);
     for (int16_t i = 1; i <= n; ++i) {
-        const SectionProperties p = sectionProperties(effectiveDiameter(shaft_.Section1(i)));
+        const SectionProperties p = sectionProperties(effectiveDiameter(sectionGeometry(shaft_, layout, i)));
         setElement(state_.sectionInertia, i, p.inertia);
         setElement(state_.sectionRadius, i, p.radius);
         setElement(state_.sectionModulus, i, p.modulus);
@@ -188,9 +184,10 @@ void mod2SupportsCalculation::computeSectionWeights() try {
     const int16_t n = shaft_.Count();
     state_.shaftWeight = 0.0;
     state_.sectionWeightPerMm = freshArray(n);
+    const ShaftLayout layout(shaft_);
     for (int16_t i = 1; i <= n; ++i) {
-        const ShaftsSections& section = shaft_.Section1(i);
-        const double length = section.Length() * 1000.0;
+        const SectionGeometry section = sectionGeometry(shaft_, layout, i);
+        const double length = section.length;
         setElement(state_.sectionWeightPerMm, i,
                    checkedDivide(sectionWeight(effectiveDiameter(section), length), length));
         state_.shaftWeight = checkedResult(state_.shaftWeight +

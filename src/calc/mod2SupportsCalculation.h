@@ -16,10 +16,6 @@
 
 namespace zelm {
 
-// Effective diameter of a section in mm: the outer diameter, for a cone the mean of its two end
-// diameters. Grooves and keyways do not reduce it.
-double effectiveDiameter(const ShaftsSections& section);
-
 // The properties of a round section of diameter d (mm) as the calculation keeps them: second
 // moment of area pi*d^4/64 and polar pi*d^4/32 (mm^4), radius (mm), the moduli inertia/radius
 // (mm^3) and the area pi*d^2/4 (mm^2). Throws ZelmError when a value is not finite.

@@ -127,7 +127,7 @@ double finiteElementCriticalSpeed(const BeamModel& beam, double spMassShaft, int
         }
         const double da = beam.diameterAt(section, a), db = beam.diameterAt(section, b);
         const double dm = (da + db) / 2.0;
-        const double EI = beam.modulusOfElasticity * kPi * dm * dm * dm * dm / 64.0;
+        const double EI = beam.modulusOfElasticity * circleSecondMoment(dm);
         // The exact mass of the (possibly tapered) element.
         const double m = spMassShaft * 1e-9 * kPi / 4.0 * (da * da + da * db + db * db) / 3.0;
         const double k = EI / (h * h * h), q = m * h / 420.0;
@@ -198,7 +198,7 @@ CriticalSpeed criticalSpeed(const BeamModel& beam, double spMassShaft) {
     if (!(spMassShaft > 0.0)) {
         throw ZelmError(ErrorKind::InvalidValue, "a critical speed needs the specific mass");
     }
-    selfWeight.weightPerVolume = spMassShaft * 9.81e-9;
+    selfWeight.weightPerVolume = spMassShaft * (kGravity * 1e-9);
     // The classical shape for overhangs: their weight acts against the span's, so that they swing
     // opposite to it as in the first mode; with gravity alone an overhang would hang the same
     // way as the span and the quotient would lie far above the critical speed.

@@ -36,6 +36,13 @@ double ShaftGeometry::largestRadius() const {
     return largest;
 }
 
+SectionGeometry sectionGeometry(const ZELMShafts& model, const ShaftLayout& layout, int16_t i) {
+    const ShaftsSections& s = model.Section1(i);
+    const double radius = s.Diameter() * 1000.0 / 2.0;
+    const double endRadius = s.SectionType() == kCone ? s.SecondConeDiameter() * 1000.0 / 2.0 : radius;
+    return {numbered("base_", i), layout.sectionStart(i), s.Length() * 1000.0, radius, endRadius};
+}
+
 PartDesign partDesign(const ZELMShafts& model) {
     PartDesign design;
     ShaftGeometry& geometry = design.geometry;
@@ -46,10 +53,7 @@ PartDesign partDesign(const ZELMShafts& model) {
     design.additions.resize(static_cast<std::size_t>(n));
 
     for (int16_t i = 1; i <= n; ++i) {
-        const ShaftsSections& s = model.Section1(i);
-        const double start = layout.sectionStart(i);
-        const double radius = s.Diameter() * 1000.0 / 2.0;
-        geometry.sections.push_back({numbered("base_", i), start, s.Length() * 1000.0, radius, radius});
+        geometry.sections.push_back(sectionGeometry(model, layout, i));
     }
     for (int16_t i = 1; i <= n; ++i) {
         const ShaftsSections& s = model.Section1(i);
@@ -98,8 +102,6 @@ PartDesign partDesign(const ZELMShafts& model) {
             break;
         }
         case kCone:
-            geometry.sections[static_cast<std::size_t>(i - 1)].endRadius =
-                s.SecondConeDiameter() * 1000.0 / 2.0;
             addition = {SectionAddition::ConeEnd, static_cast<std::size_t>(i - 1), i};
             break;
         default:

@@ -4,6 +4,7 @@
 // feature's place reads them here.
 #pragma once
 
+#include "model/ShaftLayout.h"
 #include "model/ZELMShafts.h"
 
 #include <cstddef>
@@ -99,6 +100,17 @@ struct PartDesign {
     ShaftGeometry geometry;
     std::vector<ListedAddition> additions; // one per section
 };
+
+// Section i (1-based) of model: its start (from layout, made from model), length and radii, a
+// cone's second diameter at its right end. Reading a section beyond the model's capacity throws
+// ZelmError(ErrorKind::IndexOutOfRange).
+SectionGeometry sectionGeometry(const ZELMShafts& model, const ShaftLayout& layout, int16_t i);
+
+// The diameter (mm) the calculation gives a section: the mean of its two end diameters, for a
+// cylinder its diameter.
+inline double effectiveDiameter(const SectionGeometry& section) {
+    return section.startRadius + section.endRadius;
+}
 
 // The geometry of model: per section its start, length and radii (a cone's second diameter at
 // its right end); a ring groove, keyway or locknut groove for each section of that type, placed

@@ -2,6 +2,7 @@
 #include "part/ShaftSolid.h"
 
 #include "host/PartBuilder.h"
+#include "support/Arithmetic.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
@@ -43,8 +44,6 @@
 namespace zelm {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;
 
 // The smallest step modelled, mm: two radii of the outline closer than this are merged, a locknut
 // slot's bottom is kept this far from the neighbour's radius at its open end, a slot's flat

@@ -2,6 +2,8 @@
 #include "results/PointForces.h"
 
 #include "calc/mod2SupportsCalculation.h"
+#include "model/ShaftGeometry.h"
+#include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/Guarded.h"
 #include "support/ZelmError.h"
@@ -67,15 +69,15 @@ PointForceInputs PointForceInputs::capture(const ZELMShafts& shaft, const Calcul
     PointForceInputs inputs;
     const int16_t n = shaft.Count();
     inputs.sections.reserve(static_cast<std::size_t>(std::max<int>(n, 0)));
+    const ShaftLayout layout(shaft);
     for (int16_t i = 1; i <= n; ++i) {
-        const ShaftsSections& record = shaft.Section1(i);
-        const double d = effectiveDiameter(record);
+        const SectionGeometry geometry = sectionGeometry(shaft, layout, i);
+        const double d = effectiveDiameter(geometry);
         Section section;
         section.end = element(state.sectionEndPosition, i);
-        section.length = record.Length() * 1000.0;
-        section.startDiameter = record.Diameter() * 1000.0;
-        section.endDiameter =
-            record.SectionType() == kCone ? record.SecondConeDiameter() * 1000.0 : section.startDiameter;
+        section.length = geometry.length;
+        section.startDiameter = 2.0 * geometry.startRadius;
+        section.endDiameter = 2.0 * geometry.endRadius;
         section.area = checkedResult(kPi * std::pow(d, 2.0) / 4.0);
         section.modulus = element(state.sectionModulus, i);
         section.polarModulus = element(state.sectionPolarModulus, i);

@@ -9,8 +9,10 @@
 #include "support/ZelmError.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace zelm {
 
@@ -242,7 +244,45 @@ long long ResultTables::itemEntry(double position) const {
     return k == lastWithin + 1 && lastWithin >= 0 && position < static_cast<double>(k) ? lastWithin : k;
 }
 
+namespace {
+
+// The value of table at x by the exact method; nothing for a vector that is none of the tables.
+std::optional<double> exactValueAt(const ResultTables& tables, const std::vector<double>& table, double x) {
+    const ElasticLine& line = *tables.exactLine;
+    const PointForceInputs& inputs = *tables.exactInputs;
+    const std::array<std::array<const std::vector<double>*, 3>, 3> kinds{
+        {{&tables.momentXY, &tables.momentXZ, &tables.momentSum},
+         {&tables.slopeXY, &tables.slopeXZ, &tables.slopeSum},
+         {&tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum}}};
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        for (std::size_t plane = 0; plane < 3; ++plane) {
+            if (kinds[kind][plane] != &table) {
+                continue;
+            }
+            auto value = [&](int p) {
+                switch (kind) {
+                case 0:
+                    return bendingMomentAt(inputs, x, p == 0 ? Plane::XY : Plane::XZ);
+                case 1:
+                    return line.slope(x, p);
+                default:
+                    return line.deflection(x, p);
+                }
+            };
+            return checkedResult(plane < 2 ? value(static_cast<int>(plane)) : std::hypot(value(0), value(1)));
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 double tableValueAt(const ResultTables& tables, const std::vector<double>& table, double x) {
+    if (tables.exactLine && tables.exactInputs && x >= 0.0 && x <= tables.end.x && x != std::floor(x)) {
+        if (const std::optional<double> value = exactValueAt(tables, table, x)) {
+            return *value;
+        }
+    }
     const long long k = tables.itemEntry(x);
     if (k > tables.lastWithin) {
         throwIndexOutOfRange(k, 0, tables.lastWithin);
@@ -306,6 +346,7 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
     tables.end = {};
     tables.method = method;
     tables.exactLine.reset();
+    tables.exactInputs.reset();
     try {
         tables.calculatedRotationXY = shaft.Supports(2).Rotation_XYPlane();
         tables.calculatedRotationXZ = shaft.Supports(2).Rotation_XZPlane();
@@ -354,6 +395,7 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
 
         if (method == ElasticLineMethod::Exact) {
             sampleExactLine(shaft, modElasShaft, spMassShaft, length, tables);
+            tables.exactInputs = std::make_shared<const PointForceInputs>(inputs);
             resultants(tables, last);
             return TableBuild::Complete;
         }

@@ -52,9 +52,11 @@ struct ResultTables {
         std::array<double, 3> slope{}, deflection{};
     } end;
 
-    // The method the slopes and deflections come from, and for the exact method its line.
+    // The method the slopes and deflections come from, and for the exact method its line and what
+    // the point evaluations of its moments read (for values between whole millimetres).
     ElasticLineMethod method = ElasticLineMethod::Millimetre;
     std::shared_ptr<const ElasticLine> exactLine;
+    std::shared_ptr<const PointForceInputs> exactInputs;
 
     // The supports' rotations (rad) as the calculation run wrote them, before the tables replaced
     // them (support 2 always, support 1 with the exact method).
@@ -75,8 +77,11 @@ struct ResultTables {
 
 // The value at x mm of table, one of the tables of tables: the entry of x's whole millimetre
 // (halves to even), in the last half millimetre of a shaft that ends past x.5 mm the last entry
-// (itemEntry). Throws ZelmError(IndexOutOfRange) for a position without an entry (before 0,
-// beyond the shaft, no tables yet).
+// (itemEntry). With the exact method a position between whole millimetres is evaluated where it
+// is, up to the shaft's end: the moments by the point evaluations, slopes and deflections on the
+// exact line (a whole millimetre's entry holds the same value). Throws
+// ZelmError(IndexOutOfRange) for a position without an entry (before 0, beyond the shaft, no
+// tables yet).
 double tableValueAt(const ResultTables& tables, const std::vector<double>& table, double x);
 
 // What the point evaluations read for results of these tables' method: with the exact method a

@@ -13,9 +13,10 @@ inline constexpr double kPi = 3.14159265358979;
 // The acceleration of gravity the calculation takes for a shaft's own weight, m/s².
 inline constexpr double kGravity = 9.81;
 
-// The second moment of area of a full circle of diameter d about a diameter: πd⁴/64.
-constexpr double circleSecondMoment(double d) {
-    return kPi * d * d * d * d / 64.0;
+// The second moment of area of a full circle of diameter d about a diameter: πd⁴/64, with d⁴
+// as the calculation has always raised it.
+inline double circleSecondMoment(double d) {
+    return kPi * std::pow(d, 4.0) / 64.0;
 }
 
 // Flags stored in records: true is -1, false is 0.

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +99,34 @@ TEST(ElasticLine, ConeKeepsItsTaper) {
     expectRelative(line.weight(), beam.weightPerVolume * kPi / 12 * 300 * (1600 + 800 + 400), "frustum");
     // The heavy left end carries more: its centroid lies left of the middle.
     EXPECT_GT(line.reaction(0, 0), line.reaction(1, 0));
+}
+
+TEST(ElasticLine, TaperedShaftMatchesTheClosedForm) {
+    // Two cones, small ends d1 on the supports and the large ends d2 meeting at mid-span under a
+    // force F. By symmetry each half is a cantilever of length c = L/2 clamped at mid-span with
+    // F/2 at its tip, whose tip deflection and slope are the nonprismatic-beam results (Gere,
+    // Mechanics of Materials, ch. 9, "Nonprismatic beams"): with d linear from d1 to d2,
+    // delta = 64*P*c^3 / (3*pi*E*d1*d2^3) and theta = 64*P*c^2*(d2 + 2*d1) / (6*pi*E*d1^2*d2^3).
+    for (const auto& [d1, d2] : {std::pair{30.0, 60.0}, std::pair{20.0, 80.0}, std::pair{40.0, 41.0}}) {
+        const double L = 400, c = L / 2, F = 3000, P = F / 2;
+        BeamModel beam;
+        beam.sections = {{0.0, c, d1, d2}, {c, L, d2, d1}};
+        beam.supports = {0.0, L};
+        beam.modulusOfElasticity = kE;
+        beam.loads.push_back({c, {0, F}, {0, 0}});
+        const ElasticLine line(beam);
+        const double delta = 64 * P * c * c * c / (3 * kPi * kE * d1 * d2 * d2 * d2);
+        const double theta = 64 * P * c * c * (d2 + 2 * d1) / (6 * kPi * kE * d1 * d1 * d2 * d2 * d2);
+        EXPECT_NEAR(line.deflection(c, 1), -delta, 1e-12 * delta) << d1 << " to " << d2;
+        EXPECT_NEAR(line.slope(0, 1), -theta, 1e-12 * theta) << d1 << " to " << d2;
+        EXPECT_NEAR(line.slope(L, 1), theta, 1e-12 * theta) << d1 << " to " << d2;
+        // The per-millimetre samples lie on the same line.
+        std::vector<double> slopeXY(401), slopeXZ(401), deflectionXY(401), deflectionXZ(401);
+        line.sampleMillimetres(400, {&slopeXY, &slopeXZ}, {&deflectionXY, &deflectionXZ});
+        EXPECT_NEAR(deflectionXZ[200], -delta, 1e-12 * delta);
+        EXPECT_NEAR(deflectionXZ[137], line.deflection(137, 1), 1e-12 * delta);
+        EXPECT_NEAR(slopeXZ[400], theta, 1e-12 * theta);
+    }
 }
 
 // ---- Critical speed ----

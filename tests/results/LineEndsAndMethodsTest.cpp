@@ -171,6 +171,27 @@ TEST(ExactMethod, UniformShaftMatchesTheTextbook) {
               1e-6 * F * a * a * b * b / (3 * EI * L));
 }
 
+TEST(ExactMethod, ReadoutsBetweenWholeMillimetresAreExact) {
+    // The cursor's readout at 123.4 mm: the exact method evaluates it there, the millimetre
+    // method reads the entry of 123 mm.
+    const double L = 1000, a = 300.4, b = L - a, F = 5000, EI = kE * roundInertia(40), x = 123.4;
+    const Lined exact({{L, 40}}, {{1, 0}, {1, L}}, {{1, a, 0, F}}, ElasticLineMethod::Exact);
+    const ResultTables& t = exact.tables;
+    const double w = F * b * x * (L * L - b * b - x * x) / (6 * EI * L);
+    const double theta = F * b * (L * L - b * b - 3 * x * x) / (6 * EI * L);
+    const double moment = F * b * x / L / 1000;
+    EXPECT_NEAR(tableValueAt(t, t.deflectionXZ, x), -w, 1e-10 * w);
+    EXPECT_NEAR(tableValueAt(t, t.deflectionSum, x), w, 1e-10 * w);
+    EXPECT_NEAR(tableValueAt(t, t.slopeXZ, x), -theta, 1e-10 * theta);
+    EXPECT_NEAR(std::fabs(tableValueAt(t, t.momentXZ, x)), moment, 1e-10 * moment);
+    EXPECT_NEAR(tableValueAt(t, t.momentSum, x), moment, 1e-10 * moment);
+    EXPECT_EQ(tableValueAt(t, t.deflectionXY, x), 0.0);
+    const Lined rounded({{L, 40}}, {{1, 0}, {1, L}}, {{1, a, 0, F}});
+    const ResultTables& r = rounded.tables;
+    EXPECT_EQ(tableValueAt(r, r.deflectionXZ, x), r.deflectionXZ[123]);
+    EXPECT_EQ(tableValueAt(r, r.momentXZ, x), r.momentXZ[123]);
+}
+
 TEST(ExactMethod, ConeAndConcentratedMomentMatchTheUnitLoadIntegral) {
     struct Case {
         const char* name;
