@@ -226,7 +226,7 @@ std::optional<std::string> ResultView::readoutAt(double x) {
                 value = tableValueAt(context_.tables, *deflections, x);
             }
         });
-        return host.formatUnit(UnitType::Length, value / 1000.0, shaft().UOM(host).LengthPrecision());
+        return host.formatUnit(UnitType::Length, toMetres(value), shaft().UOM(host).LengthPrecision());
     }
     default:
         return std::nullopt;
@@ -335,7 +335,7 @@ void ResultView::clearReadouts() {
 void ResultView::showPosition() {
     CadHost& host = context_.host;
     txtXCoordinate =
-        host.formatUnit(UnitType::Length, cursorX / 1000, shaft().UOM(host).LengthPrecision());
+        host.formatUnit(UnitType::Length, toMetres(cursorX), shaft().UOM(host).LengthPrecision());
 }
 
 void ResultView::showReadouts() {

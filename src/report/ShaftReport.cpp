@@ -10,6 +10,7 @@
 #include "sketch/PictureRecorder.h"
 #include "sketch/PictureWriters.h"
 #include "sketch/ShaftSketch.h"
+#include "support/Arithmetic.h"
 #include "support/DecimalCharacter.h"
 #include "support/Invariant.h"
 #include "support/PlainNumber.h"
@@ -262,7 +263,7 @@ void HtmlWriter::design() {
     for (int16_t j = 1; j <= shaft.SupportCount(); ++j) {
         const ShaftsSupports& s = shaft.Supports(j);
         row({std::to_string(j), std::to_string(s.ElementNumber()), length(s.SupportDistance()),
-             length(element(c_.calculation.supportPosition, j) / 1000.0),
+             length(toMetres(element(c_.calculation.supportPosition, j))),
              text(s.AxiallyRigid() ? kYes : kNo)});
     }
     out_ += "</table>\n<h3>" + text(54) + "</h3>\n<table>\n";
@@ -273,7 +274,7 @@ void HtmlWriter::design() {
     for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
         const ShaftsLoads& l = shaft.Loads(j);
         row({std::to_string(j), std::to_string(l.ElementNumber()), length(l.loadDistance()),
-             length(element(c_.calculation.loadPosition, j) / 1000.0), force(l.RadialForce_XYPlane()),
+             length(toMetres(element(c_.calculation.loadPosition, j))), force(l.RadialForce_XYPlane()),
              force(l.RadialForce_XZPlane()), number(l.BendingMoment_XYPlane()),
              number(l.BendingMoment_XZPlane()), force(l.AxialForce()), number(l.Torque())});
     }

@@ -72,10 +72,10 @@ PointForceInputs PointForceInputs::capture(const ZELMShafts& shaft, const Calcul
         const double d = effectiveDiameter(record);
         Section section;
         section.end = element(state.sectionEndPosition, i);
-        section.length = record.Length() * 1000.0;
-        section.startDiameter = record.Diameter() * 1000.0;
-        section.endDiameter =
-            record.SectionType() == kCone ? record.SecondConeDiameter() * 1000.0 : section.startDiameter;
+        section.length = toMillimetres(record.Length());
+        section.startDiameter = toMillimetres(record.Diameter());
+        section.endDiameter = record.SectionType() == kCone ? toMillimetres(record.SecondConeDiameter())
+                                                            : section.startDiameter;
         section.area = checkedResult(kPi * std::pow(d, 2.0) / 4.0);
         section.modulus = element(state.sectionModulus, i);
         section.polarModulus = element(state.sectionPolarModulus, i);

@@ -17,7 +17,7 @@ constexpr double kArrowLength = 400.0;
 constexpr double kArrowHeadY = 400.0;
 
 double millimetres(double metres) {
-    return checkedResult(metres * 1000.0);
+    return checkedResult(toMillimetres(metres));
 }
 
 } // namespace
