@@ -62,10 +62,6 @@ void requirePositive(const std::optional<double>& value, const std::string& opti
     }
 }
 
-ResultJson optionalJson(const std::optional<double>& value) {
-    return value ? ResultJson(*value) : ResultJson();
-}
-
 } // namespace
 
 CheckSettings checkSettingsFor(const CheckRequest& request, const CheckSettingsRecord& record,
