@@ -3,8 +3,8 @@
 #include "designer/DesignerCalculation.h"
 #include "designer/HostSession.h"
 #include "designer/frmShaft.h"
-#include "support/Arithmetic.h"
 #include "results/ResultSummary.h"
+#include "support/Arithmetic.h"
 
 namespace zelm {
 
