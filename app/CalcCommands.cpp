@@ -157,13 +157,10 @@ void writeTables(std::ostream& out, const ResultTables& tables) {
     std::string text =
         "\nx (mm)\tM xy (N·m)\tM xz (N·m)\tM (N·m)\tslope xy (rad)\tslope xz (rad)\tslope (rad)"
         "\tdeflection xy (mm)\tdeflection xz (mm)\tdeflection (mm)\n";
-    const std::vector<double>* columns[] = {
-        &tables.momentXY, &tables.momentXZ,     &tables.momentSum,    &tables.slopeXY,      &tables.slopeXZ,
-        &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum};
     for (std::size_t k = 0; k < tables.momentXY.size(); ++k) {
         text += std::to_string(k);
-        for (const std::vector<double>* column : columns) {
-            text += '\t' + toLocaleDecimal(significantText(column->at(k), 10), locale);
+        for (auto column : kResultTableColumns) {
+            text += '\t' + toLocaleDecimal(significantText((tables.*column).at(k), 10), locale);
         }
         text += '\n';
     }

@@ -19,10 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json optionalJson(const std::optional<double>& value) {
-    return value && std::isfinite(*value) ? Json(*value) : Json();
-}
-
 // A safety: infinite (no stress) is written as null with the reason beside it in the text.
 Json safetyJson(double value) {
     return std::isfinite(value) ? Json(value) : Json();

@@ -5,8 +5,8 @@
 #include "CheckCommandsSignOff.h"
 #include "Commands.h"
 #include "checks/CheckText.h"
-#include "report/ShaftReport.h"
 #include "host/EmbeddedHost.h"
+#include "report/ShaftReport.h"
 #include "support/Arithmetic.h"
 #include "support/EnvironmentLocale.h"
 #include "support/MessageText.h"
@@ -60,10 +60,6 @@ void requirePositive(const std::optional<double>& value, const std::string& opti
     if (value && !(*value > 0.0 && std::isfinite(*value))) {
         throw SettingError(option, std::string(what) + " must be a number above 0");
     }
-}
-
-ResultJson optionalJson(const std::optional<double>& value) {
-    return value ? ResultJson(*value) : ResultJson();
 }
 
 } // namespace
@@ -152,12 +148,11 @@ ResultJson calcJson(const CalculationSummary& summary, const ResultTables& table
     }
     out["loads"] = loads;
     if (withTables) {
-        out["tables"] = {
-            {"moment_xy_Nm", tables.momentXY},          {"moment_xz_Nm", tables.momentXZ},
-            {"moment_sum_Nm", tables.momentSum},        {"slope_xy_rad", tables.slopeXY},
-            {"slope_xz_rad", tables.slopeXZ},           {"slope_sum_rad", tables.slopeSum},
-            {"deflection_xy_mm", tables.deflectionXY},  {"deflection_xz_mm", tables.deflectionXZ},
-            {"deflection_sum_mm", tables.deflectionSum}};
+        ResultJson columns = ResultJson::object();
+        for (std::size_t i = 0; i < kResultTableColumns.size(); ++i) {
+            columns[kResultTableNames[i]] = tables.*kResultTableColumns[i];
+        }
+        out["tables"] = std::move(columns);
     }
     if (!summary.points.empty()) {
         ResultJson array = ResultJson::array();

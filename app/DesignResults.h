@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@
 namespace zelm::cli {
 
 using ResultJson = nlohmann::ordered_json;
+
+// The names of the nine tables (kResultTableColumns, in its order) in JSON and in Python.
+inline constexpr std::array<const char*, 9> kResultTableNames = {
+    "moment_xy_Nm",  "moment_xz_Nm",     "moment_sum_Nm",    "slope_xy_rad",     "slope_xz_rad",
+    "slope_sum_rad", "deflection_xy_mm", "deflection_xz_mm", "deflection_sum_mm"};
 
 // A design with its calculation: the run state it was read into, the elastic line's method, the
 // engine's state, the nine tables, the total length (mm) and the summary.

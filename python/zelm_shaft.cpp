@@ -914,15 +914,9 @@ result's own memory (no copy). Units are in the names: mm, N, N*m, rad, MPa.)")
             [](const py::object& self) {
                 const zelm::ResultTables& t = self.cast<const Result&>().design->tables;
                 py::dict d;
-                d["moment_xy_Nm"] = view(t.momentXY, self);
-                d["moment_xz_Nm"] = view(t.momentXZ, self);
-                d["moment_sum_Nm"] = view(t.momentSum, self);
-                d["slope_xy_rad"] = view(t.slopeXY, self);
-                d["slope_xz_rad"] = view(t.slopeXZ, self);
-                d["slope_sum_rad"] = view(t.slopeSum, self);
-                d["deflection_xy_mm"] = view(t.deflectionXY, self);
-                d["deflection_xz_mm"] = view(t.deflectionXZ, self);
-                d["deflection_sum_mm"] = view(t.deflectionSum, self);
+                for (std::size_t i = 0; i < zelm::kResultTableColumns.size(); ++i) {
+                    d[zelm::cli::kResultTableNames[i]] = view(t.*zelm::kResultTableColumns[i], self);
+                }
                 return d;
             },
             "The nine per-millimetre tables (index = x in mm), read-only views without a copy.")

@@ -86,10 +86,6 @@ int sectionNumber(const Json& object, const char* key, const std::string& where)
     return value.get<int>();
 }
 
-Json optionalJson(const std::optional<double>& value) {
-    return value ? Json(*value) : Json();
-}
-
 void readMaterial(const Json& m, CheckSettingsRecord& r) {
     onlyKeys(m, "material", {"class", "tensile_strength_MPa", "yield_strength_MPa", "d_eff_mm"});
     if (m.contains("class") && !m.at("class").is_null()) {
@@ -533,6 +529,10 @@ void takeBearingsFromFile(CheckSettingsRecord& record,
         }
         slot->bearing = it->second;
     }
+}
+
+Json optionalJson(const std::optional<double>& value) {
+    return value && std::isfinite(*value) ? Json(*value) : Json();
 }
 
 } // namespace zelm

@@ -8,6 +8,8 @@
 #include "checks/BearingLife.h"
 #include "checks/Din743.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <map>
 #include <optional>
@@ -66,6 +68,10 @@ struct CheckSettingsRecord {
 // Reads the JSON text of a record. Throws ZelmError(InvalidValue) naming the key on a malformed
 // text, an unknown key, a value of the wrong kind or outside its range, or a newer version.
 CheckSettingsRecord parseCheckSettings(const std::string& json);
+// A number as JSON: null when there is none or it is not finite. Every JSON the product writes
+// spells an absent number so.
+nlohmann::ordered_json optionalJson(const std::optional<double>& value);
+
 // The JSON text of a record, every key written (defaults included), for a file or the part.
 std::string checkSettingsJson(const CheckSettingsRecord& record);
 

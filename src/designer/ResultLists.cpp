@@ -4,6 +4,7 @@
 #include "designer/HostSession.h"
 #include "designer/frmShaft.h"
 #include "results/ResultSummary.h"
+#include "support/Arithmetic.h"
 
 namespace zelm {
 
@@ -31,7 +32,7 @@ std::string frmShaft::formattedResult(ZELMShafts& model, ResultRowKind kind, dou
     case ResultRowKind::LoadDeflection:
         break;
     }
-    return context_.host.formatUnit(UnitType::Length, value / 1000.0,
+    return context_.host.formatUnit(UnitType::Length, toMetres(value),
                                     model.UOM(context_.host).LengthPrecision());
 }
 

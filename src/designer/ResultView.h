@@ -6,6 +6,7 @@
 #include "calc/CalculationState.h"
 #include "host/CadHost.h"
 #include "model/RunState.h"
+#include "results/GraphPlot.h"
 #include "results/PointForces.h"
 #include "results/ResultTables.h"
 #include "sketch/PictureBox.h"
@@ -23,14 +24,6 @@
 #include <vector>
 
 namespace zelm {
-
-// graphPlane: the selected optPlane index + 1.
-namespace GraphPlane {
-inline constexpr int16_t None = 0;
-inline constexpr int16_t XY = 1;
-inline constexpr int16_t XZ = 2;
-inline constexpr int16_t Sum = 3; // resultant of both planes
-} // namespace GraphPlane
 
 // The mouse pointer the view asks for, over the window and over the graph picture.
 enum class GraphPointer { Default, Hourglass, SizeWestEast };
@@ -122,12 +115,7 @@ public:
     double cursorX = 0.0;
     // True (-1) from an accepted press until the release.
     Flag dragging = kFalse;
-    // The smallest and largest value of the curve last plotted (in the graph kind's unit), over
-    // the samples that set its vertical scale; empty until a plot succeeds.
-    struct PlottedRange {
-        double smallest = 0.0;
-        double largest = 0.0;
-    };
+    // The range of the curve last plotted; empty until a plot succeeds.
     std::optional<PlottedRange> plottedRange;
 
     // ---- Controls ----
@@ -143,43 +131,17 @@ public:
     LineControl shLineDrag() const;
 
 private:
-    enum class ScaleTaken { WidthAndHeight, Width, Nothing, WidthAfterZeroLine };
-    struct PlotRule {
-        double divisor;
-        bool clampTop;
-        bool clampBottom;
-        ScaleTaken scale;
-        bool roundedZeroTest; // rotation and deflection test top and bottom at six decimals
-    };
-    struct Samples {
-        std::vector<double> positions; // mm
-        std::vector<double> values;
-        size_t rangeCount = 0; // how many of the samples (from the first) decide top and bottom
-        size_t drawCount = 0;  // how many of the samples (from the first) the curve runs through
-    };
-
     ZELMShafts& shaft();
     double totalLength();
     // The plane of the selected plane option (force, shear and the cursor read it), or graphPlane.
     int16_t selectedPlane() const;
 
     GraphKind kind() const { return static_cast<GraphKind>(graphKind); }
-    // Point evaluations of the selected graph kind (stresses for bend and shear), by plane; 0 for
-    // no plane. They throw on a failure, so that a plot stops at the first failing sample.
-    double forceValue(const PointForceInputs& inputs, int16_t plane, double x) const;
-    double momentValue(const PointForceInputs& inputs, int16_t plane, double x) const;
-    // The table of the kind (moment, rotation, deflection) and plane at x rounded to a whole
-    // millimetre; 0 for no plane.
-    const std::vector<double>* table(GraphKind tableKind, int16_t plane) const;
-
     std::string formatStress(double newtonPerSquareMillimetre);
     std::string plainDecimalText(double value) const;
 
-    void plot(const PlotRule& rule, const std::function<Samples(double)>& takeSamples);
-    // Samples every 1/finePerMillimetre mm on shafts up to 500 mm, else every millimetre.
-    Samples pointSamples(double totalLength, double finePerMillimetre,
-                         const std::function<double(double)>& value);
-    Samples tableSamples(double totalLength, bool rangeIncludesEnd, GraphKind tableKind);
+    // The graph of the selected kind in plane; a failure shows the general error message.
+    void plot(int16_t plane);
 
     // Runs a handler body; a failure shows the general error message.
     void trapped(const std::function<void()>& body);

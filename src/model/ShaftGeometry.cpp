@@ -3,6 +3,7 @@
 
 #include "model/SectionRules.h"
 #include "model/ShaftLayout.h"
+#include "support/Arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +39,9 @@ double ShaftGeometry::largestRadius() const {
 
 SectionGeometry sectionGeometry(const ZELMShafts& model, const ShaftLayout& layout, int16_t i) {
     const ShaftsSections& s = model.Section1(i);
-    const double radius = s.Diameter() * 1000.0 / 2.0;
-    const double endRadius = s.SectionType() == kCone ? s.SecondConeDiameter() * 1000.0 / 2.0 : radius;
-    return {numbered("base_", i), layout.sectionStart(i), s.Length() * 1000.0, radius, endRadius};
+    const double radius = toMillimetres(s.Diameter()) / 2.0;
+    const double endRadius = s.SectionType() == kCone ? toMillimetres(s.SecondConeDiameter()) / 2.0 : radius;
+    return {numbered("base_", i), layout.sectionStart(i), toMillimetres(s.Length()), radius, endRadius};
 }
 
 PartDesign partDesign(const ZELMShafts& model) {
@@ -63,24 +64,25 @@ PartDesign partDesign(const ZELMShafts& model) {
         switch (s.SectionType()) {
         case kRingGroove: {
             const std::optional<double> offset = ringGrooveOffset(s);
-            const double position = offset ? section.start + *offset * 1000.0 : 0.0;
+            const double position = offset ? section.start + toMillimetres(*offset) : 0.0;
             const int number = static_cast<int>(geometry.ringGrooves.size()) + 1;
             addition = {SectionAddition::RingGroove, geometry.ringGrooves.size(), number};
-            geometry.ringGrooves.push_back({numbered("rw_", number), position, s.GrooveWidth() * 1000.0,
-                                            s.GrooveDiameter() * 1000.0 / 2.0, section.startRadius});
+            geometry.ringGrooves.push_back({numbered("rw_", number), position, toMillimetres(s.GrooveWidth()),
+                                            toMillimetres(s.GrooveDiameter()) / 2.0, section.startRadius});
             break;
         }
         case kKeyway: {
             double position = 0.0;
             if (side == -1) {
-                position = layout.sectionEnd(i) - s.DistanceFromEdge() * 1000.0 - s.KeywayLength() * 1000.0;
+                position = layout.sectionEnd(i) - toMillimetres(s.DistanceFromEdge()) -
+                           toMillimetres(s.KeywayLength());
             } else if (side == 0) {
-                position = section.start + s.DistanceFromEdge() * 1000.0;
+                position = section.start + toMillimetres(s.DistanceFromEdge());
             }
             const int number = static_cast<int>(geometry.keyways.size()) + 1;
             addition = {SectionAddition::Keyway, geometry.keyways.size(), number};
-            geometry.keyways.push_back({numbered("kw_", number), position, s.KeywayLength() * 1000.0,
-                                        s.KeywayWidth() * 1000.0, s.KeywayDepth() * 1000.0,
+            geometry.keyways.push_back({numbered("kw_", number), position, toMillimetres(s.KeywayLength()),
+                                        toMillimetres(s.KeywayWidth()), toMillimetres(s.KeywayDepth()),
                                         section.startRadius});
             break;
         }
@@ -96,8 +98,9 @@ PartDesign partDesign(const ZELMShafts& model) {
                 sectionsWithRightEnds.push_back(static_cast<std::size_t>(i - 1));
             }
             grooves.push_back({numbered(right ? "lockwayr_" : "lockway_", number), right,
-                               right ? layout.sectionEnd(i) : section.start, s.ActiveGrooveLength() * 1000.0,
-                               s.GrooveWidth() * 1000.0, s.GrooveDepth() * 1000.0, s.Radius() * 1000.0,
+                               right ? layout.sectionEnd(i) : section.start,
+                               toMillimetres(s.ActiveGrooveLength()), toMillimetres(s.GrooveWidth()),
+                               toMillimetres(s.GrooveDepth()), toMillimetres(s.Radius()),
                                section.startRadius});
             break;
         }

@@ -12,7 +12,7 @@ ShaftLayout::ShaftLayout(const ZELMShafts& shaft) : shaft_(shaft) {
     ends_.reserve(static_cast<std::size_t>(std::max<int16_t>(n, 0)) + 1);
     ends_.push_back(0.0);
     for (int16_t i = 1; i <= n; ++i) {
-        ends_.push_back(ends_.back() + shaft.Section1(i).Length() * 1000.0);
+        ends_.push_back(ends_.back() + toMillimetres(shaft.Section1(i).Length()));
     }
 }
 
@@ -26,13 +26,13 @@ double ShaftLayout::sectionEnd(int16_t i) const {
     }
     double end = ends_.back();
     for (int s = known + 1; s <= i; ++s) {
-        end = end + shaft_.Section1(static_cast<int16_t>(s)).Length() * 1000.0;
+        end = end + toMillimetres(shaft_.Section1(static_cast<int16_t>(s)).Length());
     }
     return end;
 }
 
 double ShaftLayout::itemPosition(int16_t elementNumber, double distance) const {
-    return checkedResult(sectionStart(elementNumber) + distance * 1000.0);
+    return checkedResult(sectionStart(elementNumber) + toMillimetres(distance));
 }
 
 double ShaftLayout::supportPosition(int16_t j) const {

@@ -2,14 +2,15 @@
 #include "report/ShaftReport.h"
 
 #include "checks/CheckText.h"
-#include "designer/ResultView.h"
 #include "model/ShaftLayout.h"
+#include "results/GraphPlot.h"
 #include "results/LinearRange.h"
 #include "results/PointForces.h"
 #include "results/ResultSummary.h"
 #include "sketch/PictureRecorder.h"
 #include "sketch/PictureWriters.h"
 #include "sketch/ShaftSketch.h"
+#include "support/Arithmetic.h"
 #include "support/DecimalCharacter.h"
 #include "support/Invariant.h"
 #include "support/PlainNumber.h"
@@ -262,7 +263,7 @@ void HtmlWriter::design() {
     for (int16_t j = 1; j <= shaft.SupportCount(); ++j) {
         const ShaftsSupports& s = shaft.Supports(j);
         row({std::to_string(j), std::to_string(s.ElementNumber()), length(s.SupportDistance()),
-             length(element(c_.calculation.supportPosition, j) / 1000.0),
+             length(toMetres(element(c_.calculation.supportPosition, j))),
              text(s.AxiallyRigid() ? kYes : kNo)});
     }
     out_ += "</table>\n<h3>" + text(54) + "</h3>\n<table>\n";
@@ -273,7 +274,7 @@ void HtmlWriter::design() {
     for (int16_t j = 1; j <= shaft.LoadCount(); ++j) {
         const ShaftsLoads& l = shaft.Loads(j);
         row({std::to_string(j), std::to_string(l.ElementNumber()), length(l.loadDistance()),
-             length(element(c_.calculation.loadPosition, j) / 1000.0), force(l.RadialForce_XYPlane()),
+             length(toMetres(element(c_.calculation.loadPosition, j))), force(l.RadialForce_XYPlane()),
              force(l.RadialForce_XZPlane()), number(l.BendingMoment_XYPlane()),
              number(l.BendingMoment_XZPlane()), force(l.AxialForce()), number(l.Torque())});
     }
@@ -317,13 +318,8 @@ std::string HtmlWriter::strengthSource() const {
     return text(id);
 }
 
-// The sketch and every graph, drawn by the designer's own sketch and graph code.
+// The sketch and every graph, drawn as the designer draws them.
 void HtmlWriter::pictures() {
-    class Silent : public MessageSink {
-    public:
-        void showMessage(int16_t id, MessageIcon, int16_t) override { shown.push_back(id); }
-        std::vector<int16_t> shown;
-    } messages;
     PictureRecorder picShaft{"picShaft", kPicShaftWidthTwips, kPicShaftHeightTwips};
     PictureRecorder pictCalRes{"pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips};
     for (PictureRecorder* picture : {&picShaft, &pictCalRes}) {
@@ -347,35 +343,26 @@ void HtmlWriter::pictures() {
     out_ += "<section id=\"sketch\">\n<h2>" + text(kSketch) + "</h2>\n<figure>" +
             inlineSvg(pictureSvg(picShaft)) + "</figure>\n</section>\n";
 
+    // The graph picture takes the sketch's scale, as the results page's does after a calculation.
     pictCalRes.Cls();
-    ResultView view(ResultViewContext{c_.run, c_.calculation, c_.tables, sketch, pictCalRes, c_.host,
-                                      messages, c_.texts, c_.locale});
-    view.resetResultView();
+    picShaft.setScaleWidth(sketchScaleWidth(totalLength));
+    pictCalRes.setScaleWidth(picShaft.ScaleWidth());
+    pictCalRes.setScaleHeight(picShaft.ScaleHeight());
+    const GraphInputs graphInputs{shaft, c_.calculation, c_.tables, sketch, pictCalRes, c_.locale};
     const int16_t units[8] = {kNewtonTextId,     kNewtonMetreTextId, kRadianTextId,     kMillimetreTextId,
                               kStressUnitTextId, kStressUnitTextId,  kStressUnitTextId, kStressUnitTextId};
     out_ += "<section id=\"graphs\">\n<h2>" + text(72) + "</h2>\n";
     for (int16_t kind = 0; kind < 8; ++kind) {
         const bool planes = kind < 6; // torsion and axial stress have no plane
         const int16_t planeCount = planes ? 3 : 1;
-        std::string figures[3];
-        for (int16_t step = 0; step < planeCount; ++step) {
-            // Every other kind runs through its planes backwards, so that it starts on the plane
-            // shown last and each graph is drawn once; the page lists them in plane order.
-            const auto plane = static_cast<int16_t>(kind % 2 == 1 && planes ? planeCount - 1 - step : step);
+        for (int16_t plane = 0; plane < planeCount; ++plane) {
             pictCalRes.forgetOperations(); // the log of every line drawn is no part of the page
-            if (view.graphKind != kind + 1) {
-                view.optGraph_Click(kind);
-            }
-            if (planes && view.graphPlane != plane + 1) {
-                view.optPlane_Click(plane);
-            }
-            if (!messages.shown.empty() || !view.plottedRange) {
+            std::optional<PlottedRange> plotted;
+            try {
+                plotGraph(graphInputs, static_cast<GraphKind>(kind + 1),
+                          planes ? static_cast<int16_t>(plane + 1) : GraphPlane::None, plotted);
+            } catch (const std::exception&) {
                 throw ZelmError(ErrorKind::InvalidValue, "a graph of the report cannot be drawn");
-            }
-            for (const char* name : {kLineDrag, kShadowLineDrag}) {
-                LineControl hidden = pictCalRes.lineControl(name);
-                hidden.visible = false;
-                pictCalRes.setLineControl(name, hidden);
             }
             std::string heading = c_.texts.text(static_cast<int16_t>(kFirstGraphKindTextId + kind));
             if (planes) {
@@ -386,13 +373,11 @@ void HtmlWriter::pictures() {
             const std::string axes = filled(
                 c_.texts.text(kGraphAxes),
                 {c_.texts.text(kPositionTextId), toLocaleDecimal(significantText(totalLength, 8), c_.locale),
-                 c_.texts.text(kMillimetreTextId), plain(view.plottedRange->smallest),
-                 plain(view.plottedRange->largest), unit});
-            figures[plane] =
-                pictureSvg(pictCalRes, {heading + " (" + unit + ")", axes}, kCurveTolerancePixels);
-        }
-        for (int16_t plane = 0; plane < planeCount; ++plane) {
-            out_ += "<figure>" + inlineSvg(std::move(figures[plane])) + "</figure>\n";
+                 c_.texts.text(kMillimetreTextId), plain(plotted->smallest), plain(plotted->largest), unit});
+            out_ += "<figure>" +
+                    inlineSvg(
+                        pictureSvg(pictCalRes, {heading + " (" + unit + ")", axes}, kCurveTolerancePixels)) +
+                    "</figure>\n";
         }
     }
     out_ += "</section>\n";
@@ -674,17 +659,14 @@ std::string shaftReportCsv(const ResultTables& tables, const StrengthCheck& stre
                       "slope xz [rad],slope resultant [rad],deflection xy [mm],deflection xz [mm],"
                       "deflection resultant [mm],bending stress [N/mm2],axial stress [N/mm2],"
                       "torsional stress [N/mm2],shear stress [N/mm2],reduced stress [N/mm2]\n";
-    const std::vector<double>* columns[9] = {
-        &tables.momentXY, &tables.momentXZ,     &tables.momentSum,    &tables.slopeXY,      &tables.slopeXZ,
-        &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum};
     csv.reserve(csv.size() + tables.momentXY.size() * 15 * 24);
     auto point = strength.points.begin();
     for (std::size_t k = 0; k < tables.momentXY.size(); ++k) {
         const double x = static_cast<double>(k);
         appendShortestNumber(csv, x);
-        for (const auto* column : columns) {
+        for (auto column : kResultTableColumns) {
             csv += ',';
-            appendShortestNumber(csv, (*column)[k]);
+            appendShortestNumber(csv, (tables.*column)[k]);
         }
         while (point != strength.points.end() && point->x < x) {
             ++point;

@@ -335,10 +335,8 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
                              ElasticLineMethod method, double spMassShaft) {
     // Emptied, keeping their storage: a new calculation of a long shaft then does not fault in
     // fresh pages for every table.
-    for (auto* table :
-         {&tables.momentXY, &tables.momentXZ, &tables.momentSum, &tables.slopeXY, &tables.slopeXZ,
-          &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum}) {
-        table->clear();
+    for (auto column : kResultTableColumns) {
+        (tables.*column).clear();
     }
     tables.calculatedRotationXY = tables.calculatedRotationXZ = 0.0;
     tables.calculatedRotation1XY = tables.calculatedRotation1XZ = 0.0;
@@ -368,10 +366,8 @@ TableBuild buildResultTables(ZELMShafts& shaft, const CalculationState& state, d
         tables.lastWithin = last;
         tables.end.x = length;
 
-        for (auto* table :
-             {&tables.momentXY, &tables.momentXZ, &tables.momentSum, &tables.slopeXY, &tables.slopeXZ,
-              &tables.slopeSum, &tables.deflectionXY, &tables.deflectionXZ, &tables.deflectionSum}) {
-            table->assign(static_cast<std::size_t>(last + 1), 0.0);
+        for (auto column : kResultTableColumns) {
+            (tables.*column).assign(static_cast<std::size_t>(last + 1), 0.0);
         }
         if (last < 0) {
             return TableBuild::Complete;

@@ -75,6 +75,14 @@ struct ResultTables {
     long long itemEntry(double position) const;
 };
 
+// The nine tables in their one order, by quantity (moment, slope, deflection) and within each in
+// xy, xz and their resultant: every list of the tables (clearing, CSV and text columns, JSON,
+// the graphs' table by kind and plane) follows it.
+inline constexpr std::array<std::vector<double> ResultTables::*, 9> kResultTableColumns = {
+    &ResultTables::momentXY,     &ResultTables::momentXZ,     &ResultTables::momentSum,
+    &ResultTables::slopeXY,      &ResultTables::slopeXZ,      &ResultTables::slopeSum,
+    &ResultTables::deflectionXY, &ResultTables::deflectionXZ, &ResultTables::deflectionSum};
+
 // The value at x mm of table, one of the tables of tables: the entry of x's whole millimetre
 // (halves to even), in the last half millimetre of a shaft that ends past x.5 mm the last entry
 // (itemEntry). With the exact method a position between whole millimetres is evaluated where it

@@ -17,7 +17,7 @@ constexpr double kArrowLength = 400.0;
 constexpr double kArrowHeadY = 400.0;
 
 double millimetres(double metres) {
-    return checkedResult(metres * 1000.0);
+    return checkedResult(toMillimetres(metres));
 }
 
 } // namespace
@@ -29,6 +29,14 @@ double sketchScaleWidth(double totalLength) {
 double sketchScaleFactor(double width, double totalLength) {
     const double factor = roundHalfEven(checkedDivide(width, totalLength / 2.0));
     return factor == 0.0 ? 1.0 : factor;
+}
+
+double sketchX(double left, double scaleFactor, double millimetres) {
+    return checkedResult(left + scaleFactor * millimetres / 3.0);
+}
+
+double sketchMillimetres(double left, double scaleFactor, double x) {
+    return checkedDivide((x - left) * 3, scaleFactor);
 }
 
 ShaftSketch::ShaftSketch(PictureBox& picShaft, PictureBox& pictCalRes)
@@ -126,8 +134,7 @@ void ShaftSketch::drawSupports(const ZELMShafts& shaft, double totalLength, int1
     const ShaftLayout layout(shaft);
     for (int j = 1; j <= shaft.SupportCount(); ++j) {
         const ShaftsSupports& support = shaft.Supports(static_cast<int16_t>(j));
-        const double x =
-            checkedResult(scale.left + scale.factor * layout.supportPosition(static_cast<int16_t>(j)) / 3.0);
+        const double x = sketchX(scale.left, scale.factor, layout.supportPosition(static_cast<int16_t>(j)));
         supportSymbols_.push_back({x, middle, x, base});
         const Colour colour = j == selectedSupport ? kBlue : kBlack;
 
@@ -155,8 +162,7 @@ void ShaftSketch::drawLoads(const ZELMShafts& shaft, double totalLength, int16_t
     const double w = totalLength >= kLongShaftLength ? 100.0 : 50.0;
     const ShaftLayout layout(shaft);
     for (int j = 1; j <= shaft.LoadCount(); ++j) {
-        const double x =
-            checkedResult(scale.left + scale.factor * layout.loadPosition(static_cast<int16_t>(j)) / 3.0);
+        const double x = sketchX(scale.left, scale.factor, layout.loadPosition(static_cast<int16_t>(j)));
         loadArrows_.push_back({x, tail, x, middle});
         const Colour colour = j == selectedLoad ? kBlue : kBlack;
         for (PictureBox* picture : {&picShaft_, &pictCalRes_}) {

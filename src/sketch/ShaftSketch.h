@@ -28,6 +28,12 @@ double sketchScaleWidth(double totalLength);
 // even, 1 when that gives 0. A failure (a shaft of length 0) is a ZelmError.
 double sketchScaleFactor(double width, double totalLength);
 
+// The picture x of a position along the shaft (mm), for the drawing's left edge and scale factor:
+// 3 mm to a picture unit at factor 1. The graphs and the cursor place their points the same way.
+double sketchX(double left, double scaleFactor, double millimetres);
+// The position along the shaft (mm, unrounded) at picture x: sketchX the other way round.
+double sketchMillimetres(double left, double scaleFactor, double x);
+
 class ShaftSketch {
 public:
     // picShaft: the design page's picture; pictCalRes: the result graph's picture.

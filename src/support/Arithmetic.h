@@ -19,6 +19,15 @@ inline double circleSecondMoment(double d) {
     return kPi * std::pow(d, 4.0) / 64.0;
 }
 
+// Lengths: the model stores metres; the calculation, the tables, the drawings and the part work
+// in millimetres.
+constexpr double toMillimetres(double metres) {
+    return metres * 1000.0;
+}
+constexpr double toMetres(double millimetres) {
+    return millimetres / 1000.0;
+}
+
 // Flags stored in records: true is -1, false is 0.
 using Flag = int16_t;
 inline constexpr Flag kTrue = -1;

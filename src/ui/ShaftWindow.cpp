@@ -3,8 +3,8 @@
 
 #include "designer/DesignerCalculation.h"
 #include "designer/DesignerDriver.h"
-#include "report/ShaftReport.h"
 #include "designer/frmShaft.h"
+#include "report/ShaftReport.h"
 #include "sketch/PictureRecorder.h"
 #include "ui/DesktopSeams.h"
 #include "ui/Fonts.h"
