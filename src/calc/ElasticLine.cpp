@@ -276,7 +276,8 @@ std::array<std::array<double, 5>, 2> ElasticLine::momentPolynomials(double start
         m[0][1] -= sectionWeight_[i];
     }
     // The piece's own section from its start: c*(alpha^2 u^2/2 + alpha beta u^3/3 + beta^2 u^4/12)
-    // with u = t + u0, expanded in powers of t (every term of one sign: no cancellation).
+    // with u = t + u0, expanded in powers of t (t, u0 >= 0: each power's terms add up without
+    // cancellation).
     const auto& s = model_.sections[section];
     const double c = model_.weightPerVolume * kPi / 4.0 * s.weightFactor;
     const double alpha = s.startDiameter, beta = (s.endDiameter - alpha) / (s.end - s.start);

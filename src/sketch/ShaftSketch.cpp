@@ -1,6 +1,7 @@
 // The shaft sketch on the design page and its grey copy behind the result graph.
 #include "sketch/ShaftSketch.h"
 
+#include "model/ShaftGeometry.h"
 #include "model/ShaftLayout.h"
 #include "support/Arithmetic.h"
 #include "support/Guarded.h"
@@ -15,10 +16,6 @@ constexpr double kStemLength = 125.0;
 constexpr double kSecondBaseDrop = 100.0;
 constexpr double kArrowLength = 400.0;
 constexpr double kArrowHeadY = 400.0;
-
-double millimetres(double metres) {
-    return checkedResult(toMillimetres(metres));
-}
 
 } // namespace
 
@@ -45,8 +42,9 @@ ShaftSketch::ShaftSketch(PictureBox& picShaft, PictureBox& pictCalRes)
 double ShaftSketch::sketchOffset(const ZELMShafts& shaft, double scaleFactor) const {
     return guardedValue(SkipSilently{}, 0.0, [&] {
         double drawnWidth = 0.0;
+        const ShaftLayout layout(shaft);
         for (int i = 1; i <= shaft.Count(); ++i) {
-            const double length = millimetres(shaft.Section1(static_cast<int16_t>(i)).Length());
+            const double length = sectionGeometry(shaft, layout, static_cast<int16_t>(i)).length;
             drawnWidth += scaleFactor * roundHalfEven(length / 3.0);
         }
         return checkedResult((picShaft_.ScaleWidth() - drawnWidth) / 2.0);
@@ -97,14 +95,16 @@ void ShaftSketch::drawSections(const ZELMShafts& shaft, double totalLength, int1
     const Scale scale = scaleFor(shaft, totalLength);
     const double middle = scale.height / 2;
     double x = scale.left;
+    const ShaftLayout layout(shaft);
     for (int i = 1; i <= shaft.Count(); ++i) {
-        const ShaftsSections& section = shaft.Section1(static_cast<int16_t>(i));
+        const SectionGeometry section = sectionGeometry(shaft, layout, static_cast<int16_t>(i));
         const Colour colour = i == selectedSection ? kBlue : kBlack;
-        double h = roundHalfEven(5.0 * millimetres(section.Diameter()));
+        // Drawn as a cylinder of the diameter at its left end, a cone too.
+        double h = roundHalfEven(5.0 * 2.0 * section.startRadius);
         if (h >= middle) {
             h = kCappedHalfHeight;
         }
-        const double x2 = x + roundHalfEven(millimetres(section.Length()) * scale.factor / 3.0);
+        const double x2 = x + roundHalfEven(section.length * scale.factor / 3.0);
         const double top = middle - h;
         const double bottom = middle + h;
 
