@@ -660,13 +660,16 @@ std::string shaftReportHtml(const ReportContext& context) {
 
 std::string designerReportHtml(RunState& run, const CalculationState& calculation, const ResultTables& tables,
                                CadHost& host, const LocalisedTexts& texts, const LocaleSource& locale,
-                               const SettingsReader& settingsReader, const std::string& designName) {
+                               const SettingsReader& settingsReader, const CheckSettingsRecord& record,
+                               const std::string& designName) {
     CheckSettings settings;
+    takeRecordSettings(record, settings);
     takeMaterialStrengths(run, settingsReader, settings);
     const ShaftChecks checks =
         runShaftChecks(run.shaftModel(), calculation, tables, run.modElasShaft, run.spMassShaft, settings);
+    const SignOff signOff = runSignOffChecks(run, calculation, record, std::nullopt);
     return shaftReportHtml(ReportContext{run, calculation, tables, checks, settings, host, texts, locale,
-                                         designName, reportDateNow()});
+                                         designName, reportDateNow(), &signOff.fatigue, &signOff.lives});
 }
 
 std::string shaftReportCsv(const ResultTables& tables, const StrengthCheck& strength) {
