@@ -103,9 +103,10 @@ void printCheckSettings(const std::string& file, const OpenedDocumentFile& opene
                   << "\"); these are the defaults\n";
     } else {
         try {
-            record = parseCheckSettings(std::find_if(opened.properties.begin(), opened.properties.end(),
-                                                     [&](const auto& entry) { return entry.first == property; })
-                                            ->second);
+            record = parseCheckSettings(
+                std::find_if(opened.properties.begin(), opened.properties.end(), [&](const auto& entry) {
+                    return entry.first == property;
+                })->second);
         } catch (const ZelmError& refused) {
             throw CommandExit(kExitRefused, file + ": the stored check settings: " + refused.what());
         }

@@ -345,7 +345,8 @@ std::optional<double> CheckSettingsRecord::filletRadiusAfter(int section) const 
 
 void takeRecordSettings(const CheckSettingsRecord& record, CheckSettings& settings) {
     for (std::size_t j = 0; j < 2; ++j) {
-        settings.bearings[j] = record.bearings[j] ? record.bearings[j]->bearing.type : BearingType::DeepGrooveBall;
+        settings.bearings[j] =
+            record.bearings[j] ? record.bearings[j]->bearing.type : BearingType::DeepGrooveBall;
     }
     settings.speedRpm = record.speed;
 }

@@ -132,7 +132,8 @@ void ChecksPage::addNumberRow(int16_t tag, const std::string& label, const std::
 void ChecksPage::addChoiceRow(int16_t tag, const std::string& label, std::vector<std::string> entries,
                               int16_t index) {
     const RowHandle row = list_.addRow(RowLabel{label, 0, {}});
-    list_.setCell(row, valueColumn_, CellContent{EditKind::Choice, {}, std::move(entries), index, false, tag});
+    list_.setCell(row, valueColumn_,
+                  CellContent{EditKind::Choice, {}, std::move(entries), index, false, tag});
 }
 
 void ChecksPage::fillSettings(const ZELMShafts& shaft) {
@@ -149,13 +150,16 @@ void ChecksPage::fillSettings(const ZELMShafts& shaft) {
     addNumberRow(RequiredSafety, text(kRequiredSafetyTextId), number(r.sMin));
     addChoiceRow(LoadCase, text(kLoadCaseTextId), {"1", "2"},
                  r.loadCase == din743::LoadCase::Constant ? int16_t{0} : int16_t{1});
-    addChoiceRow(Torsion, text(kTorsionTextId), choices(kTorsionKindsTextId), static_cast<int16_t>(r.torsion));
+    addChoiceRow(Torsion, text(kTorsionTextId), choices(kTorsionKindsTextId),
+                 static_cast<int16_t>(r.torsion));
     addNumberRow(PeakFactor, text(kPeakFactorTextId), number(r.peakFactor));
     addNumberRow(Roughness, text(kRoughnessTextId), number(r.roughness));
-    addChoiceRow(Treatment, text(kTreatmentTextId), choices(kTreatmentsTextId), static_cast<int16_t>(r.treatment));
+    addChoiceRow(Treatment, text(kTreatmentTextId), choices(kTreatmentsTextId),
+                 static_cast<int16_t>(r.treatment));
     for (const int n : shoulders(shaft)) {
         const auto own = r.filletRadii.find(n);
-        addNumberRow(static_cast<int16_t>(Shoulder + n), filled(text(kShoulderRadiusTextId), {std::to_string(n)}),
+        addNumberRow(static_cast<int16_t>(Shoulder + n),
+                     filled(text(kShoulderRadiusTextId), {std::to_string(n)}),
                      own == r.filletRadii.end() ? std::string() : number(own->second));
     }
     addNumberRow(OtherShoulders, text(kOtherShouldersRadiusTextId), optionalNumber(r.defaultRadius));
@@ -174,11 +178,16 @@ void ChecksPage::fillSettings(const ZELMShafts& shaft) {
         const int16_t plus = static_cast<int16_t>(k);
         const RowHandle fit = list_.addRow(RowLabel{atSupport(text(kPressFitTextId), k), 0, {}});
         list_.setCell(fit, valueColumn_,
-                      CellContent{EditKind::CheckBox, {}, {}, 0, r.pressFit[static_cast<std::size_t>(k - 1)],
+                      CellContent{EditKind::CheckBox,
+                                  {},
+                                  {},
+                                  0,
+                                  r.pressFit[static_cast<std::size_t>(k - 1)],
                                   static_cast<int16_t>(PressFit + plus)});
         const bool rolling = bearing && bearing->bearing.type != BearingType::Plain;
         addChoiceRow(static_cast<int16_t>(Bearing + plus), atSupport(text(kBearingTypeLabel), k), types,
-                     rolling ? static_cast<int16_t>(static_cast<int>(bearing->bearing.type) + 1) : int16_t{0});
+                     rolling ? static_cast<int16_t>(static_cast<int>(bearing->bearing.type) + 1)
+                             : int16_t{0});
         if (!rolling) {
             continue;
         }
@@ -330,9 +339,10 @@ bool ChecksPage::cellChanged(RowHandle row, const ZELMShafts& shaft) {
         } else if (tag == Treatment) {
             r.treatment = static_cast<din743::Treatment>(index);
         } else if (tag == MaterialClass) {
-            r.materialClass = index == 0 ? std::nullopt
-                                         : std::optional<din743::MaterialClass>(
-                                               static_cast<din743::MaterialClass>(index - 1));
+            r.materialClass =
+                index == 0
+                    ? std::nullopt
+                    : std::optional<din743::MaterialClass>(static_cast<din743::MaterialClass>(index - 1));
         } else if (tag == Bearing + 1 || tag == Bearing + 2) {
             auto& bearing = r.bearings[static_cast<std::size_t>(tag - Bearing - 1)];
             if (index == 0) {
@@ -385,7 +395,9 @@ void ChecksPage::calculate(RunState& run, const CalculationState& state) {
     clearResults();
     results_ = runSignOffChecks(run, state, record, std::nullopt);
     const FatigueCheck& f = results_->fatigue;
-    auto safety = [&](double s) { return std::isinf(s) ? std::string("∞") : toLocaleDecimal(trimmedDecimalText(s, 2), locale_); };
+    auto safety = [&](double s) {
+        return std::isinf(s) ? std::string("∞") : toLocaleDecimal(trimmedDecimalText(s, 2), locale_);
+    };
     for (const NotchCheck& n : f.notches) {
         CheckRow row;
         row.x = n.x;
@@ -398,12 +410,19 @@ void ChecksPage::calculate(RunState& run, const CalculationState& state) {
         std::string verdict = verdictName(n.verdict);
         if (row.notChecked) {
             verdict += ": " + n.result.notCheckedReason;
-            row.cells = {toLocaleDecimal(trimmedDecimalText(n.x, 1), locale_), name,
-                         toLocaleDecimal(trimmedDecimalText(n.d, 2), locale_), "", "", verdict};
+            row.cells = {toLocaleDecimal(trimmedDecimalText(n.x, 1), locale_),
+                         name,
+                         toLocaleDecimal(trimmedDecimalText(n.d, 2), locale_),
+                         "",
+                         "",
+                         verdict};
         } else {
-            row.cells = {toLocaleDecimal(trimmedDecimalText(n.x, 1), locale_), name,
-                         toLocaleDecimal(trimmedDecimalText(n.d, 2), locale_), safety(n.result.SD),
-                         safety(n.result.SF), verdict};
+            row.cells = {toLocaleDecimal(trimmedDecimalText(n.x, 1), locale_),
+                         name,
+                         toLocaleDecimal(trimmedDecimalText(n.d, 2), locale_),
+                         safety(n.result.SD),
+                         safety(n.result.SF),
+                         verdict};
         }
         notchRows.push_back(std::move(row));
     }
@@ -439,10 +458,11 @@ void ChecksPage::calculate(RunState& run, const CalculationState& state) {
     }
     if (f.smallestSF) {
         const NotchCheck& n = f.notches[*f.smallestSF];
-        line += std::string(line.empty() ? "" : ", ") + "S_F " + safety(n.result.SF) + " (" + n.site.feature + ")";
+        line += std::string(line.empty() ? "" : ", ") + "S_F " + safety(n.result.SF) + " (" + n.site.feature +
+                ")";
     }
-    line += std::string(line.empty() ? "" : "; ") + "S_min " + number(f.sMin) + ": " + verdictName(f.verdict) +
-            "; ISO 281: " + verdictName(lives.verdict);
+    line += std::string(line.empty() ? "" : "; ") + "S_min " + number(f.sMin) + ": " +
+            verdictName(f.verdict) + "; ISO 281: " + verdictName(lives.verdict);
     summary = line;
 }
 

@@ -54,8 +54,8 @@ struct CheckRow {
 // The row tags of the settings list.
 namespace checkrow {
 inline constexpr int16_t Speed = 1, RequiredLife = 2, RequiredSafety = 3, LoadCase = 4, Torsion = 5,
-                         PeakFactor = 6, Roughness = 7, Treatment = 8, OtherShoulders = 9,
-                         MaterialClass = 10, TensileStrength = 11, YieldStrength = 12, HeatTreatment = 13;
+                         PeakFactor = 6, Roughness = 7, Treatment = 8, OtherShoulders = 9, MaterialClass = 10,
+                         TensileStrength = 11, YieldStrength = 12, HeatTreatment = 13;
 // Per support k (1, 2): tag + k.
 inline constexpr int16_t PressFit = 20, Bearing = 30, C = 40, C0 = 50, F0 = 60, E = 70, X = 80, Y = 90,
                          Y1 = 100;

@@ -40,7 +40,6 @@ RowQuantity rowQuantity(DesignerList list, int16_t rowTag) {
     }
 }
 
-
 } // namespace
 
 bool overflows(std::string_view typed, const LocaleSource& locale) {

@@ -31,7 +31,8 @@ QTableWidget* makeTable(const char* name, QWidget* parent) {
 }
 
 // A failing row in red on a light red ground, one not checked in grey italics.
-void showRows(QTableWidget* table, const std::vector<std::string>& headers, const std::vector<CheckRow>& rows) {
+void showRows(QTableWidget* table, const std::vector<std::string>& headers,
+              const std::vector<CheckRow>& rows) {
     table->setColumnCount(static_cast<int>(headers.size()));
     QStringList labels;
     for (const std::string& header : headers) {

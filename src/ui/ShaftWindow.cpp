@@ -333,9 +333,10 @@ QWidget* ShaftWindow::buildResultsPage() {
 }
 
 DesignerSurface ShaftWindow::surface() {
-    return {CVLShaftParameters_->control(), CVLSupports_->control(),       CVLLoads_->control(),
-            CVLResultsXYPlane_->control(),  CVLResultsXZPlane_->control(), picShaft_->picture(),
-            pictCalRes_->picture(),          picChecks_->settingsList()->control()};
+    return {CVLShaftParameters_->control(), CVLSupports_->control(),
+            CVLLoads_->control(),           CVLResultsXYPlane_->control(),
+            CVLResultsXZPlane_->control(),  picShaft_->picture(),
+            pictCalRes_->picture(),         picChecks_->settingsList()->control()};
 }
 
 QPushButton* ShaftWindow::button(DesignerButton which) const {
