@@ -193,9 +193,12 @@ private:
 
 std::string HtmlWriter::write() {
     const std::string title = text(kReportTitleTextId);
+    // A report saved under the title's own name is titled once.
+    const bool named = !c_.designName.empty() && escapeXml(c_.designName) != title;
     out_ += "<!DOCTYPE html>\n<html lang=\"" + text(kLanguageCode) +
-            "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + title + " - " + escapeXml(c_.designName) +
-            "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+            "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + title +
+            (named ? " - " + escapeXml(c_.designName) : std::string()) + "</title>\n<style>" + kStyle +
+            "</style>\n</head>\n<body>\n";
     out_ += "<h1>" + title + "</h1>\n<p class=\"meta\">" + escapeXml(c_.designName) + " &#183; " +
             escapeXml(c_.date) + "</p>\n";
     design();

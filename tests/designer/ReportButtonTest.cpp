@@ -65,9 +65,14 @@ TEST_F(ReportButtonTest, SavesTheReportOfTheShownResults) {
     EXPECT_EQ(printed[0].second, file("Report.PDF"));
     EXPECT_EQ(contents(file("Report.PDF")), "%PDF-1.4 test");
     EXPECT_NE(printed[0].first.find("<title>Calculation report - Report</title>"), std::string::npos);
+    // Saved under the title's own name, the page is titled once.
+    report(file("Calculation report.html"));
+    EXPECT_NE(contents(file("Calculation report.html")).find("<title>Calculation report</title>"),
+              std::string::npos);
     report(""); // cancelled: nothing saved, nothing said
     EXPECT_EQ(messages.shown,
               (std::vector<std::pair<int16_t, MessageIcon>>{{kReportSavedTextId, MessageIcon::Information},
+                                                            {kReportSavedTextId, MessageIcon::Information},
                                                             {kReportSavedTextId, MessageIcon::Information}}));
 }
 
