@@ -71,18 +71,19 @@ CheckSettings checkSettingsFor(const CheckRequest& request, const CheckSettingsR
     requirePositive(request.tensileStrength, prefix + "tensile", "a tensile strength (N/mm²)");
     requirePositive(request.speedRpm, prefix + "speed", "an operating speed (rpm)");
     CheckSettings settings;
-    // A bearing type asked for wins over the record's bearing, which wins over the default.
-    auto bearingType = [&](const std::optional<std::string>& name, const std::string& option, std::size_t j) {
-        if (name) {
-            return bearingNamed(*name, option);
-        }
-        return record.bearings[j] ? record.bearings[j]->bearing.type : BearingType::DeepGrooveBall;
-    };
-    settings.bearings = {bearingType(request.bearing1, prefix + "bearing1", 0),
-                         bearingType(request.bearing2, prefix + "bearing2", 1)};
+    // A bearing type or speed asked for wins over the record's, which wins over the default.
+    takeRecordSettings(record, settings);
+    if (request.bearing1) {
+        settings.bearings[0] = bearingNamed(*request.bearing1, prefix + "bearing1");
+    }
+    if (request.bearing2) {
+        settings.bearings[1] = bearingNamed(*request.bearing2, prefix + "bearing2");
+    }
     settings.yieldStrength = request.yieldStrength;
     settings.tensileStrength = request.tensileStrength;
-    settings.speedRpm = request.speedRpm ? request.speedRpm : record.speed;
+    if (request.speedRpm) {
+        settings.speedRpm = request.speedRpm;
+    }
     return settings;
 }
 

@@ -24,8 +24,8 @@ std::string absolute(const std::string& path) {
 
 } // namespace
 
-void buildPart(RunState& run, const std::string& step, const std::optional<std::string>& stl,
-               double deflection) {
+void buildPart(RunState& run, const CheckSettingsRecord& checks, const std::string& step,
+               const std::optional<std::string>& stl, double deflection) {
     // The builder's document store and the STEP writer's settings are one per process.
     static std::mutex building;
     const std::lock_guard lock(building);
@@ -41,7 +41,7 @@ void buildPart(RunState& run, const std::string& step, const std::optional<std::
     CollectedMessages messages;
     NoEventPump events;
     const PartCreationResult result =
-        createPartDocument({run, host, store, events, messages, locale, settings});
+        createPartDocument({run, host, store, events, messages, locale, settings, checks});
     if (result.status.number != 0) {
         // The designer's message sends the user to the template; only its own failures do here.
         const int16_t number = result.status.number;

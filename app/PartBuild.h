@@ -2,6 +2,7 @@
 // designer's Create command on the embedded host, the STEP file (and an STL mesh) written together.
 #pragma once
 
+#include "checks/CheckSettingsRecord.h"
 #include "model/RunState.h"
 
 #include <optional>
@@ -13,11 +14,11 @@ namespace zelm::cli {
 inline constexpr double kSmallestStlDeflection = 0.001;
 inline constexpr double kLargestStlDeflection = 10.0;
 
-// Builds run as a STEP part at step and, when stl is given, its binary STL mesh with the given
-// deflection (mm). Both files are written, or neither. A part that cannot be built throws
-// CommandExit(kExitRefused, ...) with the reason; a file that cannot be written
+// Builds run as a STEP part at step, the check settings stored with it, and, when stl is given, its binary
+// STL mesh with the given deflection (mm). Both files are written, or neither. A part that cannot be built
+// throws CommandExit(kExitRefused, ...) with the reason; a file that cannot be written
 // CommandExit(kExitUnreadable, ...). The part builder is not reentrant: one build at a time.
-void buildPart(RunState& run, const std::string& step, const std::optional<std::string>& stl,
-               double deflection);
+void buildPart(RunState& run, const CheckSettingsRecord& checks, const std::string& step,
+               const std::optional<std::string>& stl, double deflection);
 
 } // namespace zelm::cli

@@ -1,5 +1,6 @@
 // zelm-shaft build and read-design: a design file as a STEP part (and an STL mesh) by the same
 // steps as the designer's Create command, and the design stored in a part read back.
+#include "CheckCommandsSignOff.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
@@ -21,6 +22,7 @@ struct BuildOptions {
     std::string design;
     std::string step;
     std::string stl;
+    std::string settings; // the check settings stored with the part
     bool stlGiven = false;
     double deflection = kStlDeflection;
 };
@@ -33,18 +35,50 @@ void build(const BuildOptions& options) {
         throw CommandExit(kExitUnreadable, "--stl: the file name is empty");
     }
     RunState run = readDesignFile(options.design);
-    buildPart(run, options.step, options.stlGiven ? std::optional<std::string>(options.stl) : std::nullopt,
-              options.deflection);
+    const CheckSettingsRecord checks = readCheckSettings(options.settings, std::nullopt);
+    buildPart(run, checks, options.step,
+              options.stlGiven ? std::optional<std::string>(options.stl) : std::nullopt, options.deflection);
+}
+
+// The check settings stored with a part as the record's JSON; a part built before they were
+// stored gives the defaults, and says so on standard error.
+void printCheckSettings(const std::string& file, const OpenedDocumentFile& opened) {
+    const std::string property(kCheckSettingsProperty);
+    const auto stored = std::count_if(opened.properties.begin(), opened.properties.end(),
+                                      [&](const auto& entry) { return entry.first == property; });
+    if (stored > 1) {
+        throw CommandExit(kExitRefused, file + " holds " + std::to_string(stored) + " properties \"" +
+                                            property + "\"; which are the check settings cannot be told");
+    }
+    CheckSettingsRecord record;
+    if (stored == 0) {
+        std::cerr << file << " holds no check settings (no property \"" << property
+                  << "\"); these are the defaults\n";
+    } else {
+        try {
+            record = parseCheckSettings(
+                std::find_if(opened.properties.begin(), opened.properties.end(), [&](const auto& entry) {
+                    return entry.first == property;
+                })->second);
+        } catch (const ZelmError& refused) {
+            throw CommandExit(kExitRefused, file + ": the stored check settings: " + refused.what());
+        }
+    }
+    std::cout << checkSettingsJson(record);
 }
 
 // Prints the design stored in a part, as stored, once it reads as a design; anything else in the
-// property is described, never printed.
-void readDesign(const std::string& file) {
+// property is described, never printed. With checks, the check settings stored beside it instead.
+void readDesign(const std::string& file, bool checks) {
     OpenedDocumentFile opened;
     try {
         opened = readStepDocumentInfo(file);
     } catch (const std::exception& error) {
         throw CommandExit(kExitUnreadable, error.what());
+    }
+    if (checks) {
+        printCheckSettings(file, opened);
+        return;
     }
     const std::string property(kDesignParametersProperty);
     const auto stored = std::count_if(opened.properties.begin(), opened.properties.end(),
@@ -82,6 +116,9 @@ void registerPartCommands(CLI::App& app) {
         "build", "Build the design in FILE as a 3D part: a STEP file holding the solid and the design");
     buildCommand->add_option("FILE", options->design, kDesignFileHelp)->required();
     buildCommand->add_option("--step", options->step, "The STEP file to write")->required();
+    buildCommand->add_option("--settings", options->settings,
+                             "The check settings (JSON, docs/checks.md) to store with the part as its "
+                             "property ZELM_Checks (default: the defaults)");
     buildCommand->add_option("--stl", options->stl, "Also write the solid as a binary STL mesh")
         ->each([options](const std::string&) { options->stlGiven = true; });
     buildCommand
@@ -94,10 +131,14 @@ void registerPartCommands(CLI::App& app) {
     buildCommand->callback([options] { build(*options); });
 
     auto file = std::make_shared<std::string>();
+    auto checks = std::make_shared<bool>(false);
     auto* readCommand =
         app.add_subcommand("read-design", "Print the design stored in a STEP part built by ZELM Shaft");
     readCommand->add_option("PART", *file, "The STEP file")->required();
-    readCommand->callback([file] { readDesign(*file); });
+    readCommand->add_flag("--checks", *checks,
+                          "Print the check settings stored with the part instead (JSON, as check "
+                          "--settings reads it; the defaults for a part built without them)");
+    readCommand->callback([file, checks] { readDesign(*file, *checks); });
 }
 
 } // namespace zelm::cli

@@ -1002,7 +1002,8 @@ method: "millimetre" or "exact", as `zelm-shaft check --method`.)");
 #endif
     m.def(
         "build",
-        [](const Design& design, const py::object& step, const py::object& stl, double deflection) {
+        [](const Design& design, const py::object& step, const py::object& stl, double deflection,
+           const py::object& settingsFile) {
             const auto pathOf = [](const py::object& path) {
                 return py::module_::import("os").attr("fspath")(path).cast<std::string>();
             };
@@ -1024,9 +1025,12 @@ method: "millimetre" or "exact", as `zelm-shaft check --method`.)");
                                    py::str("deflection")};
             }
             zelm::RunState run = design.read();
+            const zelm::CheckSettingsRecord checks =
+                settingsFile.is_none() ? zelm::CheckSettingsRecord{}
+                                       : zelm::cli::readCheckSettings(pathOf(settingsFile), std::nullopt);
             py::gil_scoped_release released;
             try {
-                zelm::cli::buildPart(run, stepFile, stlFile, deflection);
+                zelm::cli::buildPart(run, checks, stepFile, stlFile, deflection);
             } catch (const CommandExit& error) {
                 if (error.status() == zelm::cli::kExitUnreadable) {
                     throw WriteFailure{error.what()};
@@ -1036,13 +1040,15 @@ method: "millimetre" or "exact", as `zelm-shaft check --method`.)");
 #else
             (void)design;
             (void)deflection;
+            (void)settingsFile;
             throw PartBuilderMissing{};
 #endif
         },
         py::arg("design"), py::kw_only(), py::arg("step"), py::arg("stl") = py::none(),
-        py::arg("deflection") = zelm::kStlDeflection,
-        R"(Builds the design as a 3D part, as `zelm-shaft build` does: the STEP file holding the solid and
-the design, and with stl also its binary STL mesh (deflection: the mesh's largest distance from
+        py::arg("deflection") = zelm::kStlDeflection, py::arg("settings_file") = py::none(),
+        R"(Builds the design as a 3D part, as `zelm-shaft build` does: the STEP file holding the solid,
+the design and the check settings (settings_file: a check settings JSON file, as `build --settings`;
+the defaults without it), and with stl also its binary STL mesh (deflection: the mesh's largest distance from
 the solid, mm). Both files are written, or neither (OSError naming the file); a part that cannot
 be built raises CalculationError. Needs the part builder: HAS_PART_BUILDER tells whether this
 module has it; without it build() raises NotImplementedError.)");

@@ -135,8 +135,11 @@ def build(
     step: PathLike,
     stl: Optional[PathLike] = None,
     deflection: float = 0.05,
+    settings_file: Optional[PathLike] = None,
 ) -> None:
     """Builds the part as ``zelm-shaft build`` does: the STEP file and, with stl, its mesh.
+
+    settings_file: check settings (JSON) stored with the part, as ``build --settings``.
 
     Both files are written or neither (OSError); CalculationError when the part cannot be built;
     NotImplementedError when the module has no part builder (HAS_PART_BUILDER is False).

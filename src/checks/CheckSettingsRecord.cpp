@@ -203,11 +203,9 @@ BearingSettings readBearing(const Json& b, const std::string& w) {
     if (b.contains("designation")) {
         s.bearing.designation = text(b, "designation", w);
     }
-    if (b.contains("C_N")) {
-        s.bearing.C = positive(b, "C_N", w);
-    } else if (s.fromFile.empty() && s.bearing.type != BearingType::Plain) {
-        invalid(w + " needs C_N (or from_file)");
-    }
+    // A bearing whose C is not known yet (a type chosen in the designer) is kept: its life is
+    // then "not checked".
+    s.bearing.C = optionalPositive(b, "C_N", w).value_or(0.0);
     for (auto [key, target] : {std::pair<const char*, double*>{"C0_N", &s.bearing.C0},
                                {"f0", &s.bearing.f0},
                                {"e", &s.bearing.e},
@@ -269,7 +267,7 @@ Json bearingJson(const BearingSettings& s) {
     if (!s.fromFile.empty()) {
         out["from_file"] = s.fromFile;
     }
-    out["C_N"] = b.C;
+    out["C_N"] = b.C > 0.0 ? Json(b.C) : Json();
     out["C0_N"] = b.C0;
     out["f0"] = b.f0;
     out["e"] = b.e;
@@ -341,6 +339,14 @@ std::optional<double> CheckSettingsRecord::filletRadiusAfter(int section) const 
     return defaultRadius;
 }
 
+void takeRecordSettings(const CheckSettingsRecord& record, CheckSettings& settings) {
+    for (std::size_t j = 0; j < 2; ++j) {
+        settings.bearings[j] =
+            record.bearings[j] ? record.bearings[j]->bearing.type : BearingType::DeepGrooveBall;
+    }
+    settings.speedRpm = record.speed;
+}
+
 CheckSettingsRecord parseCheckSettings(const std::string& text) {
     Json json;
     try {
@@ -373,7 +379,9 @@ CheckSettingsRecord parseCheckSettings(const std::string& text) {
     return record;
 }
 
-std::string checkSettingsJson(const CheckSettingsRecord& r) {
+namespace {
+
+Json recordJson(const CheckSettingsRecord& r) {
     Json out;
     out["format"] = kFormat;
     out["version"] = CheckSettingsRecord::kVersion;
@@ -416,7 +424,17 @@ std::string checkSettingsJson(const CheckSettingsRecord& r) {
                                                    {"contamination", r.lubrication->contamination}}
                                             : Json();
     out["bearings"] = bearings;
-    return out.dump(2) + "\n";
+    return out;
+}
+
+} // namespace
+
+std::string checkSettingsJson(const CheckSettingsRecord& record) {
+    return recordJson(record).dump(2) + "\n";
+}
+
+std::string checkSettingsLine(const CheckSettingsRecord& record) {
+    return recordJson(record).dump();
 }
 
 std::vector<std::pair<std::string, iso281::Bearing>> parseBearingFile(const std::string& csv) {

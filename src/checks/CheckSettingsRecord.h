@@ -74,6 +74,12 @@ nlohmann::ordered_json optionalJson(const std::optional<double>& value);
 
 // The JSON text of a record, every key written (defaults included), for a file or the part.
 std::string checkSettingsJson(const CheckSettingsRecord& record);
+// The same JSON on one line, as a part stores it beside its design.
+std::string checkSettingsLine(const CheckSettingsRecord& record);
+
+// The static checks' settings a record gives: each support's bearing type (a deep-groove ball
+// bearing where it names none) and the operating speed.
+void takeRecordSettings(const CheckSettingsRecord& record, CheckSettings& settings);
 
 // The user's bearing file: CSV with a header line naming the columns designation, type, C_N and
 // any of C0_N, f0, e, X, Y, Y1, Cu_N, dm_mm (docs/checks.md). Throws ZelmError(InvalidValue)

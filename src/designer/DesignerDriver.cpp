@@ -93,7 +93,31 @@ void DesignerDriver::redo() {
 }
 
 void DesignerDriver::chooseTab(int16_t tab) {
-    window_.selectTab(tab);
+    if (tab >= 1 && tab <= 3) {
+        window_.selectTab(tab);
+    }
+}
+
+void DesignerDriver::typeCheckSetting(RowHandle row, const std::string& text) {
+    CellContent cell;
+    if (window_.picChecksVisible && checkCell(row, EditKind::FreeText, cell)) {
+        window_.context().surface.CVLChecks.typeText(row, text);
+    }
+}
+
+void DesignerDriver::chooseCheckSetting(RowHandle row, int16_t entry) {
+    CellContent cell;
+    if (window_.picChecksVisible && checkCell(row, EditKind::Choice, cell) && entry >= 0 &&
+        static_cast<size_t>(entry) < cell.choices.size()) {
+        window_.context().surface.CVLChecks.chooseEntry(row, entry);
+    }
+}
+
+void DesignerDriver::tickCheckSetting(RowHandle row, bool checked) {
+    CellContent cell;
+    if (window_.picChecksVisible && checkCell(row, EditKind::CheckBox, cell)) {
+        window_.context().surface.CVLChecks.setChecked(row, checked);
+    }
 }
 
 void DesignerDriver::chooseSection(int16_t listIndex) {
@@ -156,6 +180,15 @@ ListControl& DesignerDriver::list(DesignerList list) const {
 
 bool DesignerDriver::canEdit(DesignerList) const {
     return window_.picDesignParameterVisible;
+}
+
+bool DesignerDriver::checkCell(RowHandle row, EditKind kind, CellContent& cell) const {
+    try {
+        cell = window_.context().surface.CVLChecks.getCell(row, 1);
+    } catch (const ZelmError&) {
+        return false;
+    }
+    return cell.editKind == kind;
 }
 
 bool DesignerDriver::editable(DesignerList which, RowHandle row, EditKind kind, CellContent& cell) const {

@@ -24,7 +24,8 @@ public:
 
     // ---- The designer window ----
     void click(DesignerButton button) override;
-    // A tab of the tab strip: 1 the design page, 2 the results page.
+    // A tab of the tab strip: 1 the design page, 2 the results page, 3 the Checks page; any
+    // other number does nothing.
     void chooseTab(int16_t tab) override;
     // An entry (0-based) of the section selector; the selector runs its Click even for the entry
     // it already shows.
@@ -46,6 +47,10 @@ public:
     void typeInCell(DesignerList list, RowHandle row, const std::string& text) override;
     void chooseInCell(DesignerList list, RowHandle row, int16_t entry) override;
     void tickCell(DesignerList list, RowHandle row, bool checked) override;
+    // Edits of a check setting on the Checks page (tab 3); nothing while another page is shown.
+    void typeCheckSetting(RowHandle row, const std::string& text);
+    void chooseCheckSetting(RowHandle row, int16_t entry);
+    void tickCheckSetting(RowHandle row, bool checked);
     // The window's close box.
     void closeWindow() override;
     // Every action above that changes the design is an edit that can be undone (the window
@@ -75,6 +80,8 @@ private:
     // The value cell of row when the user can reach it and it is of kind; else nothing.
     bool editable(DesignerList list, RowHandle row, EditKind kind, CellContent& cell) const;
     frmShaftMaterial* dialog() const;
+    // The value cell of a row of the check settings when it is of kind; an unknown row is none.
+    bool checkCell(RowHandle row, EditKind kind, CellContent& cell) const;
 
     frmShaft& window_;
 };

@@ -6,7 +6,7 @@
 
 namespace zelm {
 
-// The window's five lists and two pictures; owned by the view, outliving the designer.
+// The window's six lists and two pictures; owned by the view, outliving the designer.
 struct DesignerSurface {
     ListControl& CVLShaftParameters;
     ListControl& CVLSupports;
@@ -15,6 +15,8 @@ struct DesignerSurface {
     ListControl& CVLResultsXZPlane;
     PictureBox& picShaft;
     PictureBox& pictCalRes;
+    // The check settings of the Checks page.
+    ListControl& CVLChecks;
 };
 
 } // namespace zelm

@@ -35,6 +35,15 @@ PartBuildStatus ModelABlock(const PartCreationContext& context, const std::strin
 void writeDesignParameters(const PartCreationContext& context) {
     context.host.addCustomProperty(kDesignParametersProperty,
                                    buildParameterText(context.run, context.locale));
+    // The part travels without the user's bearing file: the rows taken from it stay as typed values.
+    CheckSettingsRecord stored = context.checks;
+    stored.bearingFile.clear();
+    for (auto& bearing : stored.bearings) {
+        if (bearing && bearing->bearing.C > 0.0) {
+            bearing->fromFile.clear();
+        }
+    }
+    context.host.addCustomProperty(kCheckSettingsProperty, checkSettingsLine(stored));
 }
 
 PartCreationResult createPartDocument(const PartCreationContext& context) {

@@ -3,6 +3,7 @@
 // assembly. The designer window's Create command and the command line's build run these steps.
 #pragma once
 
+#include "checks/CheckSettingsRecord.h"
 #include "designer/EventPump.h"
 #include "host/CadHost.h"
 #include "host/DesignText.h"
@@ -29,6 +30,8 @@ struct PartCreationContext {
     MessageSink& messages;
     const LocaleSource& locale;
     const SettingsReader& settings;
+    // Stored beside the design as the property "ZELM_Checks".
+    const CheckSettingsRecord& checks;
 };
 
 struct PartBuildStatus {
@@ -43,7 +46,7 @@ struct PartBuildStatus {
 PartBuildStatus ModelABlock(const PartCreationContext& context, const std::string& partFileName);
 
 // Stores the design text of the run state as the custom property "ZELM_Parameters" of the host's
-// active document.
+// active document, and the check settings beside it as "ZELM_Checks".
 void writeDesignParameters(const PartCreationContext& context);
 
 struct PartCreationResult {

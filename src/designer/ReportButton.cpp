@@ -32,7 +32,7 @@ void frmShaft::btnReport_Click(const ReportFiles& files) {
         // The report is named after its file.
         DesignerCalculation& calc = *calculation_;
         html = context_.reportPage(context_.run, calc.state, calc.tables, context_.host, context_.texts.texts,
-                                   context_.locale, context_.settings,
+                                   context_.locale, context_.settings, checks_->record,
                                    std::filesystem::path(fileName).stem().string());
     });
     if (html.empty()) {

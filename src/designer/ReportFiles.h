@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/CalculationState.h"
+#include "checks/CheckSettingsRecord.h"
 #include "host/CadHost.h"
 #include "model/RunState.h"
 #include "results/ResultTables.h"
@@ -25,12 +26,13 @@ inline constexpr int16_t kReportSavedTextId = 140;
 inline constexpr int16_t kReportNotWrittenTextId = 141;
 inline constexpr int16_t kReportNotCalculatedTextId = 149;
 
-// The report page of the shown results, named designName; throws ZelmError when it cannot be made.
+// The report page of the shown results with the window's check settings, named designName; throws
+// ZelmError when it cannot be made.
 // The report layer makes it (designerReportHtml); DesignerRoot hands it to the window.
-using DesignerReportPage =
-    std::function<std::string(RunState& run, const CalculationState& calculation, const ResultTables& tables,
-                              CadHost& host, const LocalisedTexts& texts, const LocaleSource& locale,
-                              const SettingsReader& settings, const std::string& designName)>;
+using DesignerReportPage = std::function<std::string(
+    RunState& run, const CalculationState& calculation, const ResultTables& tables, CadHost& host,
+    const LocalisedTexts& texts, const LocaleSource& locale, const SettingsReader& settings,
+    const CheckSettingsRecord& checks, const std::string& designName)>;
 
 struct ReportFiles {
     // The save dialog: the full file name chosen, or empty text when the user cancelled.

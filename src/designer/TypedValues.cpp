@@ -1,6 +1,7 @@
 // The status line after a value typed into a list: why the design did not take it, and what
 // the row takes.
 #include "designer/ResultView.h"
+#include "designer/TypedText.h"
 #include "designer/frmShaft.h"
 
 #include "support/DecimalCharacter.h"
@@ -39,7 +40,8 @@ RowQuantity rowQuantity(DesignerList list, int16_t rowTag) {
     }
 }
 
-// Whether the number at the start of typed is too large for any value (1e999).
+} // namespace
+
 bool overflows(std::string_view typed, const LocaleSource& locale) {
     std::string number;
     for (const char c : typed) {
@@ -61,8 +63,6 @@ void replacePlaceholder(std::string& text, const std::string& value) {
         text.replace(at, 2, value);
     }
 }
-
-} // namespace
 
 std::optional<double> frmShaft::typedValue(DesignerList list, int16_t rowTag, const std::string& typed) {
     switch (rowQuantity(list, rowTag)) {

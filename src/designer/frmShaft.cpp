@@ -30,12 +30,15 @@ frmShaft::frmShaft(DesignerContext& context)
     context_.surface.CVLShaftParameters.cellChanged = [this](RowHandle row) { sectionCellChanged(row); };
     context_.surface.CVLSupports.cellChanged = [this](RowHandle row) { CVLSupports_cellChanged(row); };
     context_.surface.CVLLoads.cellChanged = [this](RowHandle row) { CVLLoads_cellChanged(row); };
+    checks_ = std::make_unique<ChecksPage>(context_.surface.CVLChecks, context_.texts.texts, context_.locale);
+    context_.surface.CVLChecks.cellChanged = [this](RowHandle row) { checkSettingChanged(row); };
 }
 
 frmShaft::~frmShaft() {
     context_.surface.CVLShaftParameters.cellChanged = nullptr;
     context_.surface.CVLSupports.cellChanged = nullptr;
     context_.surface.CVLLoads.cellChanged = nullptr;
+    context_.surface.CVLChecks.cellChanged = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -264,12 +267,36 @@ void frmShaft::readStoredDesign() {
                 }
                 const std::string stored =
                     context_.host.readCustomProperty(item.OccurrenceDocument, kDesignParametersProperty);
+                readStoredCheckSettings(item.OccurrenceDocument);
                 const ParameterTextResult result = parseParameterText(stored, context_.run);
                 loadStatus = result.loadStatusAfter(loadStatus);
                 if (result.outcome == ParameterTextOutcome::Unchanged) {
                     startWithoutStoredMaterial();
                 }
             });
+}
+
+void frmShaft::readStoredCheckSettings(CadDocument part) {
+    // A part built before the check settings were stored has none: it opens with the defaults.
+    std::optional<std::string> stored;
+    guarded(SkipSilently{}, [&] { stored = context_.host.readCustomProperty(part, kCheckSettingsProperty); });
+    checks_->takeStored(stored);
+}
+
+void frmShaft::checkSettingChanged(RowHandle row) {
+    trapped([&] {
+        if (checks_->cellChanged(row, context_.run.shaftModel())) {
+            refreshChecks();
+        }
+    });
+}
+
+void frmShaft::refreshChecks() {
+    checks_->clearResults();
+    if (!resultsComplete_) {
+        return;
+    }
+    guarded(SkipSilently{}, [&] { checks_->calculate(context_.run, calculation_->state); });
 }
 
 void frmShaft::Form_Load() {
@@ -376,7 +403,12 @@ void frmShaft::TabStrip_Click() {
     trapped([&] {
         picDesignParameterVisible = false;
         picCalculatedResultsVisible = false;
-        if (selectedTab_ == 1) {
+        picChecksVisible = false;
+        if (selectedTab_ == 3) {
+            picChecksVisible = true;
+            checks_->fillSettings(context_.run.shaftModel());
+            btnCalculate_Click();
+        } else if (selectedTab_ == 1) {
             picDesignParameterVisible = true;
             redrawSketch(std::nullopt, selectedSupport, selectedLoad);
         } else if (selectedTab_ == 2) {
@@ -437,6 +469,7 @@ void frmShaft::btnCalculate_Click() {
             displayResults();
             break;
         }
+        refreshChecks();
     });
     mousePointer = MousePointer::Default;
 }
@@ -493,7 +526,7 @@ void frmShaft::writeDesignParameters() {
 
 PartCreationContext frmShaft::partCreationContext() {
     return {context_.run,      context_.host,   context_.partBuilder, context_.events,
-            context_.messages, context_.locale, context_.settings};
+            context_.messages, context_.locale, context_.settings,    checks_->record};
 }
 
 void frmShaft::btnHelp_Click() {

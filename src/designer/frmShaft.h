@@ -4,6 +4,7 @@
 // running handler, exactly as the user's selection would.
 #pragma once
 
+#include "designer/ChecksPage.h"
 #include "designer/Controls.h"
 #include "designer/DesignerActions.h"
 #include "designer/DesignerSurface.h"
@@ -131,6 +132,12 @@ public:
     // Selecting a tab from code: runs the page switch when the tab changes.
     void selectTab(int16_t tab);
     int16_t selectedTab() const { return selectedTab_; }
+    // The Checks page (tab 3): its settings travel with the part and into the report.
+    ChecksPage& checks() { return *checks_; }
+    bool picChecksVisible = false;
+    // The user's edit of a check setting: taken into the record, the checks run again after a
+    // calculation.
+    void checkSettingChanged(RowHandle row);
 
     // ---- Commands ----
     void btnCalculate_Click();
@@ -260,6 +267,10 @@ private:
 
     void applyWindowTexts();
     void readStoredDesign();
+    // The stored check settings of the part being updated; defaults for a part without them.
+    void readStoredCheckSettings(CadDocument part);
+    // The Checks page's tables after a calculation, emptied without one.
+    void refreshChecks();
     void startWithoutStoredMaterial();
     // The section selector lists every section and shows entry (0-based).
     void fillSectionSelector(int16_t entry = 0);
@@ -297,6 +308,7 @@ private:
     DesignerContext& context_;
     std::unique_ptr<DesignerCalculation> calculation_;
     std::unique_ptr<frmShaftMaterial> materialDialog_;
+    std::unique_ptr<ChecksPage> checks_;
     bool loaded_ = false;
     bool visible_ = false;
     bool resultsComplete_ = false; // the last calculation ran through and filled the tables

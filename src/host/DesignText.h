@@ -18,6 +18,8 @@ namespace zelm {
 
 // The custom property of a built part that holds its design text.
 inline constexpr std::string_view kDesignParametersProperty = "ZELM_Parameters";
+// The custom property beside it that holds the part's check settings (JSON, docs/checks.md).
+inline constexpr std::string_view kCheckSettingsProperty = "ZELM_Checks";
 
 inline constexpr std::string_view fieldSeparator = "#ER#";
 inline constexpr std::string_view kParameterTextPrefix = "ZELMSH";

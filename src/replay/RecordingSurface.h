@@ -10,12 +10,12 @@ namespace zelm {
 
 // At the window's sizes.
 struct RecordingSurface {
-    MemoryListControl sections, supports, loads, resultsXY, resultsXZ;
+    MemoryListControl sections, supports, loads, resultsXY, resultsXZ, checks;
     PictureRecorder picShaft{"picShaft", kPicShaftWidthTwips, kPicShaftHeightTwips};
     PictureRecorder pictCalRes{"pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips};
 
     DesignerSurface surface() {
-        return {sections, supports, loads, resultsXY, resultsXZ, picShaft, pictCalRes};
+        return {sections, supports, loads, resultsXY, resultsXZ, picShaft, pictCalRes, checks};
     }
 };
 

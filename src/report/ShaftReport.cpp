@@ -194,9 +194,12 @@ private:
 
 std::string HtmlWriter::write() {
     const std::string title = text(kReportTitleTextId);
+    // A report saved under the title's own name is titled once.
+    const bool named = !c_.designName.empty() && escapeXml(c_.designName) != title;
     out_ += "<!DOCTYPE html>\n<html lang=\"" + text(kLanguageCode) +
-            "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + title + " - " + escapeXml(c_.designName) +
-            "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+            "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + title +
+            (named ? " - " + escapeXml(c_.designName) : std::string()) + "</title>\n<style>" + kStyle +
+            "</style>\n</head>\n<body>\n";
     out_ += "<h1>" + title + "</h1>\n<p class=\"meta\">" + escapeXml(c_.designName) + " &#183; " +
             escapeXml(c_.date) + "</p>\n";
     design();
@@ -645,13 +648,16 @@ std::string shaftReportHtml(const ReportContext& context) {
 
 std::string designerReportHtml(RunState& run, const CalculationState& calculation, const ResultTables& tables,
                                CadHost& host, const LocalisedTexts& texts, const LocaleSource& locale,
-                               const SettingsReader& settingsReader, const std::string& designName) {
+                               const SettingsReader& settingsReader, const CheckSettingsRecord& record,
+                               const std::string& designName) {
     CheckSettings settings;
+    takeRecordSettings(record, settings);
     takeMaterialStrengths(run, settingsReader, settings);
     const ShaftChecks checks =
         runShaftChecks(run.shaftModel(), calculation, tables, run.modElasShaft, run.spMassShaft, settings);
+    const SignOff signOff = runSignOffChecks(run, calculation, record, std::nullopt);
     return shaftReportHtml(ReportContext{run, calculation, tables, checks, settings, host, texts, locale,
-                                         designName, reportDateNow()});
+                                         designName, reportDateNow(), &signOff.fatigue, &signOff.lives});
 }
 
 std::string shaftReportCsv(const ResultTables& tables, const StrengthCheck& strength) {

@@ -50,12 +50,14 @@ struct ReportContext {
 // The whole page. Throws ZelmError when a value cannot be formatted or a graph cannot be drawn.
 std::string shaftReportHtml(const ReportContext& context);
 
-// The page as the designer's Report button saves it after a calculation: the checks with their
-// defaults (the strengths of the database material, deep-groove ball bearings, no operating
-// speed), dated now. Throws ZelmError when a check or the page cannot be made.
+// The page as the designer's Report button saves it after a calculation: the checks with the
+// window's check settings (the strengths of the database material unless typed; the bearings and
+// speed of the record) and the DIN 743 and ISO 281 sections, dated now. Throws ZelmError when a
+// check or the page cannot be made.
 std::string designerReportHtml(RunState& run, const CalculationState& calculation, const ResultTables& tables,
                                CadHost& host, const LocalisedTexts& texts, const LocaleSource& locale,
-                               const SettingsReader& settingsReader, const std::string& designName);
+                               const SettingsReader& settingsReader, const CheckSettingsRecord& record,
+                               const std::string& designName);
 
 // One row per whole millimetre: x, the nine tables (moment, slope, deflection: xy, xz, resultant)
 // and the stresses at x (bending, axial, torsional, transverse shear, reduced), numbers with a

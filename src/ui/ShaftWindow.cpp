@@ -6,6 +6,7 @@
 #include "designer/frmShaft.h"
 #include "report/ShaftReport.h"
 #include "sketch/PictureRecorder.h"
+#include "ui/ChecksPageWidget.h"
 #include "ui/DesktopSeams.h"
 #include "ui/Fonts.h"
 #include "ui/ReportPdf.h"
@@ -86,6 +87,7 @@ ShaftWindow::ShaftWindow(QWidget* parent) : QDialog(parent) {
     tabStrip_->setObjectName("TabStrip");
     tabStrip_->addTab(QString());
     tabStrip_->addTab(QString());
+    tabStrip_->addTab(QString());
     tabStrip_->setExpanding(false);
     connect(tabStrip_, &QTabBar::currentChanged, this, [this](int index) {
         if (!refreshing_) {
@@ -95,6 +97,10 @@ ShaftWindow::ShaftWindow(QWidget* parent) : QDialog(parent) {
 
     picDesignParameter_ = buildDesignPage();
     picCalculatedResults_ = buildResultsPage();
+    picChecks_ = new ChecksPageWidget(this);
+    picChecks_->act = [this](const std::function<void(DesignerDriver&)>& edit) {
+        act([&](DesignerActions& user) { edit(dynamic_cast<DesignerDriver&>(user)); });
+    };
 
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName("lblStatus");
@@ -112,8 +118,10 @@ ShaftWindow::ShaftWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(tabStrip_);
     layout->addWidget(picDesignParameter_, 1);
     layout->addWidget(picCalculatedResults_, 1);
+    layout->addWidget(picChecks_, 1);
     layout->addLayout(commands);
     picCalculatedResults_->hide();
+    picChecks_->hide();
 
     const auto addShortcut = [this](const QKeySequence& keys, void (*action)(DesignerActions&)) {
         auto* shortcut = new QShortcut(keys, this);
@@ -325,9 +333,10 @@ QWidget* ShaftWindow::buildResultsPage() {
 }
 
 DesignerSurface ShaftWindow::surface() {
-    return {CVLShaftParameters_->control(), CVLSupports_->control(),       CVLLoads_->control(),
-            CVLResultsXYPlane_->control(),  CVLResultsXZPlane_->control(), picShaft_->picture(),
-            pictCalRes_->picture()};
+    return {CVLShaftParameters_->control(), CVLSupports_->control(),
+            CVLLoads_->control(),           CVLResultsXYPlane_->control(),
+            CVLResultsXZPlane_->control(),  picShaft_->picture(),
+            pictCalRes_->picture(),         picChecks_->settingsList()->control()};
 }
 
 QPushButton* ShaftWindow::button(DesignerButton which) const {
@@ -408,12 +417,14 @@ void ShaftWindow::refresh() {
     for (int tab = 0; tab < 2; ++tab) {
         tabStrip_->setTabText(tab, qtText(window.tabCaptions[static_cast<size_t>(tab)]));
     }
+    tabStrip_->setTabText(2, qtText(window.text(kChecksTabTextId)));
     {
         const QSignalBlocker blocker(tabStrip_);
         tabStrip_->setCurrentIndex(window.selectedTab() - 1);
     }
     picDesignParameter_->setVisible(window.picDesignParameterVisible);
     picCalculatedResults_->setVisible(window.picCalculatedResultsVisible);
+    picChecks_->setVisible(window.picChecksVisible);
 
     showButton(button(DesignerButton::AddBefore), window.btnAddBefore);
     showButton(button(DesignerButton::AddAfter), window.btnAddAfter);
@@ -458,6 +469,7 @@ void ShaftWindow::refresh() {
     imageSectionType_->show(window.imageSectionType);
     lblStatus_->setText(qtText(window.statusText));
     refreshResults();
+    picChecks_->refresh(window_->checks(), window_->context().texts.texts);
     setCursor(cursorShape(window.mousePointer == MousePointer::Hourglass,
                           window.mousePointer == MousePointer::SizeWestEast));
     refreshing_ = false;

@@ -30,6 +30,7 @@ class frmShaft;
 
 namespace zelm::ui {
 
+class ChecksPageWidget;
 class SectionTypeImage;
 
 class ShaftWindow : public QDialog {
@@ -67,6 +68,7 @@ public:
     QRadioButton* graphPlane(int index) const { return optPlane_[static_cast<size_t>(index)]; }
     PictureWidget* resultPicture() const { return pictCalRes_; }
     PictureWidget* sketchPicture() const { return picShaft_; }
+    ChecksPageWidget* checksPage() const { return picChecks_; }
 
     // After an action: a window no longer shown ends the modal loop. Set by the modal display.
     std::function<void()> finished;
@@ -96,6 +98,7 @@ private:
     QTabBar* tabStrip_ = nullptr;
     QWidget* picDesignParameter_ = nullptr;
     QWidget* picCalculatedResults_ = nullptr;
+    ChecksPageWidget* picChecks_ = nullptr;
     PictureWidget* picShaft_ = nullptr;
     PictureWidget* pictCalRes_ = nullptr;
     SectionTypeImage* imageSectionType_ = nullptr;

@@ -1,6 +1,8 @@
 // Synthesised input on the designer's widgets.
 #include "ui/WidgetActions.h"
 
+#include "ui/ChecksPageWidget.h"
+
 #include "ui/MaterialWindow.h"
 #include "ui/ShaftWindow.h"
 
@@ -139,6 +141,19 @@ void WidgetActions::typeInCell(DesignerList list, RowHandle row, const std::stri
     if (auto* cell = qobject_cast<QLineEdit*>(window_.list(list)->editor(row))) {
         typeInto(cell, text);
         QTest::keyClick(cell, Qt::Key_Return);
+    }
+}
+
+void WidgetActions::typeCheckSetting(RowHandle row, const std::string& text) {
+    if (auto* cell = qobject_cast<QLineEdit*>(window_.checksPage()->settingsList()->editor(row))) {
+        typeInto(cell, text);
+        QTest::keyClick(cell, Qt::Key_Return);
+    }
+}
+
+void WidgetActions::chooseCheckSetting(RowHandle row, int16_t entry) {
+    if (auto* cell = qobject_cast<QComboBox*>(window_.checksPage()->settingsList()->editor(row))) {
+        chooseEntry(cell, entry);
     }
 }
 

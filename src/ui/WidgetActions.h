@@ -28,6 +28,9 @@ public:
     void pictureMouseMove(double x) override;
     void pictureMouseUp(double x) override;
     void typeInCell(DesignerList list, RowHandle row, const std::string& text) override;
+    // The same on the check settings of the Checks page.
+    void typeCheckSetting(RowHandle row, const std::string& text);
+    void chooseCheckSetting(RowHandle row, int16_t entry);
     void chooseInCell(DesignerList list, RowHandle row, int16_t entry) override;
     void tickCell(DesignerList list, RowHandle row, bool checked) override;
     void closeWindow() override;

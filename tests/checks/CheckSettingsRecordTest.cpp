@@ -64,6 +64,25 @@ TEST(CheckSettingsRecord, RoundTripKeepsEveryValue) {
     EXPECT_EQ(back.bearings[1]->bearing.Cu, 12000.0);
 }
 
+// A bearing whose type is chosen but whose rating is not yet known (the designer's Checks page
+// between two edits) is kept through the text, and its life is not checked.
+TEST(CheckSettingsRecord, ABearingWithoutItsRatingIsKept) {
+    CheckSettingsRecord r;
+    r.bearings[0] = BearingSettings{};
+    r.bearings[0]->bearing.type = BearingType::TaperedRoller;
+    const CheckSettingsRecord back = parseCheckSettings(checkSettingsLine(r));
+    ASSERT_TRUE(back.bearings[0].has_value());
+    EXPECT_EQ(back.bearings[0]->bearing.type, BearingType::TaperedRoller);
+    EXPECT_EQ(back.bearings[0]->bearing.C, 0.0);
+    EXPECT_EQ(checkSettingsJson(back), checkSettingsJson(r));
+    iso281::Operation operation;
+    operation.Fr = 1000.0;
+    operation.speed = 1000.0;
+    const iso281::Life life = iso281::ratingLife(back.bearings[0]->bearing, operation);
+    EXPECT_FALSE(life.checked);
+    EXPECT_EQ(life.notCheckedReason, "no dynamic load rating C");
+}
+
 TEST(CheckSettingsRecord, DefaultsAndRefusals) {
     const CheckSettingsRecord r = parseCheckSettings(R"({"format": "ZELM check settings", "version": 1})");
     EXPECT_FALSE(r.filletRadiusAfter(1).has_value()); // never a silent guess
@@ -90,7 +109,7 @@ TEST(CheckSettingsRecord, DefaultsAndRefusals) {
                       "fatigue": {"fillet_radii_mm": [{"after_section": 0, "r_mm": 1}]}})",
                  "after_section"},
             Case{R"({"format": "ZELM check settings", "version": 1,
-                      "bearings": {"supports": [{"type": "deep-groove-ball"}]}})",
+                      "bearings": {"supports": [{"type": "deep-groove-ball", "C_N": 0}]}})",
                  "C_N"},
             Case{
                 R"({"format": "ZELM check settings", "version": 1, "bearings": {"reliability_percent": 93}})",

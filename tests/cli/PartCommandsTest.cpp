@@ -271,3 +271,49 @@ TEST(PartCommandsTest, CancelledSaveWritesNothing) {
 }
 
 } // namespace
+
+// The check settings travel with the part: built with a record, read back, they give the same
+// checks; the rows of the user's bearing file are stored as typed values, so that the part needs
+// no file beside it. A part built without a record reads with the defaults, and says so.
+TEST(PartCommandsTest, TheCheckSettingsTravelWithThePart) {
+    CliOptions golden = withBuildSettings();
+    golden.folder = testSourceFolder() / "golden/calc";
+    const auto step = uniqueWorkFile(".step");
+    const CliRun build = runCli(
+        "build gearbox-shaft.txt --settings gearbox-checks.json --step " + quoted(step.string()), golden);
+    ASSERT_EQ(build.status, 0) << build.err;
+    EXPECT_NE(readFile(step).find("DESCRIPTIVE_REPRESENTATION_ITEM('ZELM_Checks','{"), std::string::npos);
+
+    const CliRun stored = cli("read-design --checks " + quoted(step.string()));
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    EXPECT_EQ(stored.err, "");
+    EXPECT_EQ(stored.out.find("bearings.csv"), std::string::npos) << stored.out;
+    const auto record = uniqueWorkFile(".json");
+    writeFile(record, stored.out);
+    const CliRun fromPart =
+        runCli("check --json --settings " + quoted(record.string()) + " gearbox-shaft.txt", golden);
+    const CliRun fromFile = runCli("check --json --settings gearbox-checks.json gearbox-shaft.txt", golden);
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromPart.status, fromFile.status) << fromPart.err;
+    EXPECT_EQ(fromPart.out, fromFile.out);
+    // Read back and written again, the record is the same text.
+    const CliRun again = runCli("build gearbox-shaft.txt --settings " + quoted(record.string()) + " --step " +
+                                    quoted(step.string()),
+                                golden);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(cli("read-design --checks " + quoted(step.string())).out, stored.out);
+
+    // An older part: the design alone.
+    writeFile(step, partWithProperties({{"ZELM_Parameters", "ZELMSH1#ER#1"}}));
+    const CliRun older = cli("read-design --checks " + quoted(step.string()));
+    EXPECT_EQ(older.status, 0) << older.err;
+    EXPECT_NE(older.err.find("holds no check settings"), std::string::npos) << older.err;
+    const CliRun defaults = cli("build - --step " + quoted(step.string()), defaultDesign());
+    ASSERT_EQ(defaults.status, 0) << defaults.err;
+    EXPECT_EQ(cli("read-design --checks " + quoted(step.string())).out, older.out);
+
+    writeFile(step, partWithProperties({{"ZELM_Parameters", "ZELMSH1#ER#1"}, {"ZELM_Checks", "{}"}}));
+    const CliRun broken = cli("read-design --checks " + quoted(step.string()));
+    EXPECT_EQ(broken.status, 3);
+    EXPECT_NE(broken.err.find("the stored check settings"), std::string::npos) << broken.err;
+}

@@ -36,8 +36,9 @@ TEST_F(CreateTest, FromAPartDocumentBuildsSavesAndPlacesNothing) {
     const EmbeddedDocument& part = host.documents().back();
     EXPECT_EQ(part.fullName, "/work/parts/shaft.step");
     EXPECT_FALSE(part.open);
-    ASSERT_EQ(part.customProperties.size(), 1u);
+    ASSERT_EQ(part.customProperties.size(), 2u);
     EXPECT_EQ(part.customProperties[0], std::make_pair(std::string("ZELM_Parameters"), design));
+    EXPECT_EQ(part.customProperties[1].first, "ZELM_Checks"); // the Checks page's settings
     EXPECT_TRUE(did("saveDocument /work/parts/shaft.step"));
     EXPECT_TRUE(did("closeDocument /work/parts/shaft.step"));
     EXPECT_FALSE(placedAnything());

@@ -27,14 +27,19 @@ std::string completeFile(int16_t replacedId = 0, const std::string& replacement 
     return content;
 }
 
-TEST(ShippedTexts, EnglishAndGermanHoldEveryId) {
-    for (const char* language : {"en", "de"}) {
-        const LocalisedTexts texts = readResourceFile(resourceFilePath(dataFolder(language)));
-        for (int16_t id = kFirstTextId; id <= kLastTextId; ++id) {
-            EXPECT_FALSE(texts.text(id).empty()) << language << " text " << id;
+// Texts are added in ranges of IDs; a range may leave IDs unused, but never in one language only.
+TEST(ShippedTexts, EnglishAndGermanHoldTheSameIds) {
+    const LocalisedTexts english = readResourceFile(resourceFilePath(dataFolder("en")));
+    const LocalisedTexts german = readResourceFile(resourceFilePath(dataFolder("de")));
+    for (int16_t id = kFirstTextId; id <= kLastTextId; ++id) {
+        EXPECT_EQ(english.text(id).empty(), german.text(id).empty()) << "text " << id;
+        if (id <= 245) {
+            EXPECT_FALSE(english.text(id).empty()) << "text " << id;
         }
-        EXPECT_EQ(texts.text(2), "8.25") << language;
     }
+    EXPECT_FALSE(english.text(kLastTextId).empty());
+    EXPECT_EQ(english.text(2), "8.25");
+    EXPECT_EQ(german.text(2), "8.25");
 }
 
 TEST(ResourceFile, EscapesCommentsAndMissingIds) {

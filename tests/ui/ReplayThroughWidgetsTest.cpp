@@ -107,8 +107,8 @@ std::string undatedReport(const std::string& html) {
 }
 
 // Report on the results page of the default shaft: the HTML page the command line writes for the
-// same design, and a PDF document; before a calculation that completed, a message instead. The
-// command line's replay saves the same HTML and says the same.
+// same design and check settings, and a PDF document; before a calculation that completed, a message instead.
+// The command line's replay saves the same HTML and says the same.
 TEST(DesignerProgram, ReportSavesTheCommandLinesPageAndAPdf) {
     const auto folder = uniqueWorkFile("report");
     std::filesystem::create_directories(folder);
@@ -117,7 +117,10 @@ TEST(DesignerProgram, ReportSavesTheCommandLinesPageAndAPdf) {
     const CliRun design = runCli("default", options);
     ASSERT_EQ(design.status, 0) << design.err;
     writeFile(folder / "default.txt", design.out);
-    ASSERT_EQ(runCli("report default.txt --html command-line.html", options).status, 0);
+    // The window's check settings are the defaults: the page holds the sign-off sections with them.
+    writeFile(folder / "checks.json", "{\"format\": \"ZELM check settings\", \"version\": 1}");
+    ASSERT_EQ(runCli("report default.txt --settings checks.json --html command-line.html", options).status,
+              0);
     const std::string expected = undatedReport(readFile(folder / "command-line.html"));
 
     writeFile(folder / "report.txt", "tab 2\nreport widgets.html\nreport widgets.pdf\n"

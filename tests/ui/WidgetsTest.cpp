@@ -4,6 +4,7 @@
 
 #include "designer/DesignerCalculation.h"
 #include "designer/frmShaftMaterial.h"
+#include "ui/ChecksPageWidget.h"
 #include "ui/ListControlWidget.h"
 #include "ui/PictureWidget.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -117,6 +119,50 @@ bool blueNear(const QImage& image, int x, int y) {
         }
     }
     return false;
+}
+
+// The Checks page through its widgets: the material class chosen and the strengths and a required
+// safety typed into the settings list, the notch table fills, and a notch below the required
+// safety is marked in red.
+TEST(DesignerWidgets, TheChecksPageShowsTheNotchesAndMarksTheFailingOnes) {
+    Designer designer;
+    designer.display.whileShown = [&](frmShaft& window) {
+        designer.actions.chooseTab(3);
+        ChecksPageWidget* page = designer.view.checksPage();
+        ASSERT_TRUE(page->isVisible());
+        EXPECT_EQ(designer.view.tabStrip()->tabText(2).toStdString(), "Checks");
+        const MemoryListControl& rows = page->settingsList()->rows();
+        auto rowOf = [&](int16_t tag) { return *rows.rowWithTag(tag); };
+        designer.actions.chooseCheckSetting(rowOf(checkrow::MaterialClass), 2);
+        designer.actions.typeCheckSetting(rowOf(checkrow::TensileStrength), "1000");
+        designer.actions.typeCheckSetting(rowOf(checkrow::YieldStrength), "800");
+        designer.actions.typeCheckSetting(rowOf(checkrow::OtherShoulders), "1");
+        ASSERT_TRUE(window.checks().record.materialClass.has_value());
+        EXPECT_EQ(window.checks().record.defaultRadius, 1.0);
+
+        QTableWidget* notches = page->notchTable();
+        ASSERT_EQ(notches->rowCount(), static_cast<int>(window.checks().notchRows.size()));
+        ASSERT_GT(notches->rowCount(), 0);
+        EXPECT_EQ(notches->horizontalHeaderItem(3)->text().toStdString(), "S_D");
+        auto failing = [&] {
+            int count = 0;
+            for (int r = 0; r < notches->rowCount(); ++r) {
+                count += notches->item(r, 0)->data(Qt::UserRole).toBool() ? 1 : 0;
+            }
+            return count;
+        };
+        EXPECT_EQ(failing(), 0);
+        designer.actions.typeCheckSetting(rowOf(checkrow::RequiredSafety), "1e9");
+        EXPECT_GT(failing(), 0);
+        for (int r = 0; r < notches->rowCount(); ++r) {
+            if (notches->item(r, 0)->data(Qt::UserRole).toBool()) {
+                EXPECT_EQ(notches->item(r, 0)->background().color(), QColor(0xff, 0xe0, 0xe0));
+            }
+        }
+        EXPECT_EQ(page->bearingTable()->rowCount(), 2);
+        designer.actions.click(DesignerButton::Cancel);
+    };
+    designer.start();
 }
 
 TEST(DesignerWidgets, TheSketchShowsTheSelectedSectionsEdgeInBlue) {
