@@ -169,26 +169,44 @@ void ResultView::optPlane_Click(int16_t Index) {
         mousePointer = GraphPointer::Hourglass;
         graphPlane = static_cast<int16_t>(Index + 1);
         selectOption(optPlane, static_cast<size_t>(Index));
-        switch (kind()) {
-        case GraphKind::Force:
-        case GraphKind::Shear:
-            ForceGraph();
-            break;
-        case GraphKind::Moment:
-        case GraphKind::Bend:
-            MomentGraph();
-            break;
-        case GraphKind::Rotation:
-            RotationGraph();
-            break;
-        case GraphKind::Deflection:
-            DeflectionGraph();
-            break;
-        default:
-            break;
-        }
+        drawPlaneGraph();
         mousePointer = GraphPointer::Default;
     });
+}
+
+void ResultView::redrawGraph() {
+    switch (kind()) {
+    case GraphKind::Torsion:
+        TorsionGraph();
+        break;
+    case GraphKind::Tension:
+        TensionGraph();
+        break;
+    default:
+        drawPlaneGraph();
+        break;
+    }
+}
+
+void ResultView::drawPlaneGraph() {
+    switch (kind()) {
+    case GraphKind::Force:
+    case GraphKind::Shear:
+        ForceGraph();
+        break;
+    case GraphKind::Moment:
+    case GraphKind::Bend:
+        MomentGraph();
+        break;
+    case GraphKind::Rotation:
+        RotationGraph();
+        break;
+    case GraphKind::Deflection:
+        DeflectionGraph();
+        break;
+    default:
+        break;
+    }
 }
 
 void ResultView::resetResultView() {
@@ -531,6 +549,19 @@ void ResultView::showReadoutsOrNone() {
 
 double ResultView::clampedToShaft(double X) {
     return std::clamp(X, pictureXAt(0), pictureXAt(totalLength()));
+}
+
+void ResultView::placeCursor(double millimetres) {
+    trapped([&] {
+        cursorX = std::clamp(roundHalfEven(millimetres), 0.0, totalLength());
+        const double X = pictureXAt(cursorX);
+        for (const char* name : {kShadowLineDrag, kLineDrag}) {
+            setLine(name, [&](LineControl& line) { line.x1 = line.x2 = X; });
+        }
+        setLine(kShadowLineDrag, [](LineControl& line) { line.visible = false; });
+        setLine(kLineDrag, [](LineControl& line) { line.visible = true; });
+        showReadoutsOrNone();
+    });
 }
 
 void ResultView::showResultsPageCursor() {

@@ -105,6 +105,13 @@ public:
     void pictCalRes_MouseMove(double X);
     void pictCalRes_MouseUp(double X);
 
+    // The cursor placed at a position typed (mm): rounded to a whole millimetre within the shaft,
+    // both lines there and both readouts at it.
+    void placeCursor(double millimetres);
+    // Draws the selected graph again (after a change of its annotation or scale options); nothing
+    // before the first calculation.
+    void redrawGraph();
+
     // The whole millimetre that picture coordinate X maps to, and the picture coordinate of a
     // position in mm. Both throw ZelmError when there is no scale (a shaft of length 0).
     double positionAt(double X);
@@ -122,6 +129,11 @@ public:
     double cursorX = 0.0;
     // True (-1) from an accepted press until the release.
     Flag dragging = kFalse;
+    // The axes, ticks and labels over the graph (an annotation layer; off, the graph is drawn
+    // exactly as without them).
+    bool axesShown = true;
+    // The three planes' graphs of a kind on one vertical scale, so that they compare by height.
+    bool planesAlike = false;
     // The smallest and largest value of the curve last plotted (in the graph kind's unit), over
     // the samples that set its vertical scale; empty until a plot succeeds.
     struct PlottedRange {
@@ -185,6 +197,8 @@ private:
     void trapped(const std::function<void()>& body);
     // A graph procedure: attached to the host, the readout at cursorX, then the plot.
     void graphProcedure(void (ResultView::*plotRoutine)());
+    // The graph procedure of the selected kind when it has planes.
+    void drawPlaneGraph();
     void setLine(const char* name, const std::function<void(LineControl&)>& change);
     void clearReadouts();
     // txtXCoordinate from cursorX.
