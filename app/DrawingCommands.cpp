@@ -117,7 +117,7 @@ struct CursorChoice {
 };
 
 void drawGraph(const std::string& file, int16_t kind, int16_t plane, const CursorChoice& cursor,
-               ElasticLineMethod method, const OutputChoice& output) {
+               ElasticLineMethod method, bool planesAlike, const OutputChoice& output) {
     requireOneOutput(output);
     RunState run = readDesignFile(file);
     const CommandTexts texts;
@@ -129,6 +129,8 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, const Curso
     ResultView view(ResultViewContext{run, calculation, tables, pictures.sketch, pictures.pictCalRes, host,
                                       messages, texts.texts(), userLocale()});
 
+    view.axesShown = !output.operations && !output.plain;
+    view.planesAlike = planesAlike;
     // As the window's Load: the design page's sketch, an empty graph, then Calculate.
     ZELMShafts& shaft = run.shaftModel();
     pictures.sketch.drawShaft(shaft, shaftLengthMm(shaft), 1, 2, 1);
@@ -243,6 +245,10 @@ void registerDrawingCommands(CLI::App& app) {
                          "Drag the cursor to this position along the shaft, in mm from its left end (placed "
                          "where the cursor shows that millimetre)")
             ->excludes(cursorOption);
+    auto planesAlike = std::make_shared<bool>(false);
+    graph->add_flag("--planes-alike", *planesAlike,
+                    "Scale the curve by the range of all three planes, so that the planes' graphs compare by "
+                    "height");
     addOutputOptions(*graph, *graphOutput);
     graph->callback([=] {
         CursorChoice choice;
@@ -256,7 +262,7 @@ void registerDrawingCommands(CLI::App& app) {
             choice.millimetres = *cursorMillimetres;
         }
         drawGraph(*graphFile, static_cast<int16_t>(*kind), static_cast<int16_t>(*plane), choice, *method,
-                  *graphOutput);
+                  *planesAlike, *graphOutput);
     });
 }
 

@@ -2,6 +2,7 @@
 #include "designer/ResultView.h"
 
 #include "model/ShaftLayout.h"
+#include "sketch/GraphAxes.h"
 #include "support/DecimalCharacter.h"
 #include "support/Guarded.h"
 #include "support/PlainNumber.h"
@@ -22,6 +23,9 @@ constexpr double kFineSamplingLength = 500.0;
 constexpr const char* kSixDecimals = "0.000000";
 // The curve keeps this many units of the picture's height free.
 constexpr double kGraphMargin = 100.0;
+// Units of the curves, the x axis and the axis glyph's captions.
+constexpr int16_t kMillimetreTextId = 95, kStressUnitTextId = 96, kNewtonTextId = 97, kRadianTextId = 98;
+constexpr int16_t kAxisLabelTextIds[3] = {69, 70, 71};
 
 // Selects option `index` of an option group; the others of the group lose their selection.
 template <size_t Count> void selectOption(std::array<GraphOption, Count>& group, size_t index) {
@@ -54,6 +58,21 @@ template <typename InPlane> double byPlane(int16_t plane, InPlane&& inPlane) {
 }
 
 } // namespace
+
+int16_t graphUnitTextId(GraphKind kind) {
+    switch (kind) {
+    case GraphKind::Force:
+        return kNewtonTextId;
+    case GraphKind::Moment:
+        return kMomentUnitTextId;
+    case GraphKind::Rotation:
+        return kRadianTextId;
+    case GraphKind::Deflection:
+        return kMillimetreTextId;
+    default:
+        return kStressUnitTextId;
+    }
+}
 
 ResultView::ResultView(const ResultViewContext& context) : context_(context) {
     PictureBox& picture = context_.pictCalRes;
@@ -369,11 +388,12 @@ ResultView::Samples ResultView::pointSamples(double length, double finePerMillim
     return samples;
 }
 
-ResultView::Samples ResultView::tableSamples(double length, bool rangeIncludesEnd, GraphKind tableKind) {
+ResultView::Samples ResultView::tableSamples(double length, bool rangeIncludesEnd, GraphKind tableKind,
+                                             int16_t plane) {
     if (!(length <= kMaxSampledLength)) {
         throw ZelmError(ErrorKind::Overflow, "shaft too long to sample");
     }
-    const std::vector<double>* values = table(tableKind, graphPlane);
+    const std::vector<double>* values = table(tableKind, plane);
     Samples samples;
     const double rangeEnd = rangeIncludesEnd ? length : length - 1;
     for (double k = 0; k <= rangeEnd; ++k) {
@@ -387,7 +407,8 @@ ResultView::Samples ResultView::tableSamples(double length, bool rangeIncludesEn
     return samples;
 }
 
-void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>& takeSamples) {
+void ResultView::plot(const PlotRule& rule, int16_t plane,
+                      const std::function<Samples(double, int16_t)>& takeSamples) {
     trapped([&] {
         PictureBox& picture = context_.pictCalRes;
         const PictureBox& picShaft = context_.sketch.picShaft();
@@ -409,24 +430,44 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
         }
         context_.sketch.drawShaft(model, length, 1, 1, 1);
 
-        const Samples samples = takeSamples(length);
-        // Without a sample to scale by there is no curve; a curve of no samples (the deflection of
-        // a shaft shorter than 1 mm, scaled by its entry at 0) is simply not drawn.
-        if (samples.rangeCount == 0) {
-            throw ZelmError(ErrorKind::IndexOutOfRange, "no samples to plot");
-        }
+        // Top and bottom of the samples that scale the curve, by the kind's rule.
+        const auto topAndBottom = [&](const Samples& samples) {
+            // Without a sample to scale by there is no curve; a curve of no samples (the
+            // deflection of a shaft shorter than 1 mm, scaled by its entry at 0) is not drawn.
+            if (samples.rangeCount == 0) {
+                throw ZelmError(ErrorKind::IndexOutOfRange, "no samples to plot");
+            }
+            const auto rangeEnd = samples.values.begin() + static_cast<std::ptrdiff_t>(samples.rangeCount);
+            const double first = samples.values.front();
+            const double largest = *std::max_element(samples.values.begin(), rangeEnd);
+            const double smallest = *std::min_element(samples.values.begin(), rangeEnd);
+            double top = largest > 0 ? largest : first;
+            double bottom = smallest < 0 ? smallest : first;
+            if (rule.clampTop && top < 0) {
+                top = 0;
+            }
+            if (rule.clampBottom && bottom > 0) {
+                bottom = 0;
+            }
+            return std::pair{top, bottom};
+        };
+        const Samples samples = takeSamples(length, plane);
+        auto [top, bottom] = topAndBottom(samples);
         const auto rangeEnd = samples.values.begin() + static_cast<std::ptrdiff_t>(samples.rangeCount);
-        const double first = samples.values.front();
-        const double largest = *std::max_element(samples.values.begin(), rangeEnd);
-        const double smallest = *std::min_element(samples.values.begin(), rangeEnd);
-        plottedRange = PlottedRange{smallest, largest};
-        double top = largest > 0 ? largest : first;
-        double bottom = smallest < 0 ? smallest : first;
-        if (rule.clampTop && top < 0) {
-            top = 0;
-        }
-        if (rule.clampBottom && bottom > 0) {
-            bottom = 0;
+        const auto largest = std::max_element(samples.values.begin(), rangeEnd);
+        const auto smallest = std::min_element(samples.values.begin(), rangeEnd);
+        plottedRange = PlottedRange{*smallest, *largest,
+                                    samples.positions[static_cast<size_t>(smallest - samples.values.begin())],
+                                    samples.positions[static_cast<size_t>(largest - samples.values.begin())]};
+        if (planesAlike && plane != GraphPlane::None) {
+            // The other planes' curves widen the range, so that all three share one scale.
+            for (const int16_t other : {GraphPlane::XY, GraphPlane::XZ, GraphPlane::Sum}) {
+                if (other != plane) {
+                    const auto [otherTop, otherBottom] = topAndBottom(takeSamples(length, other));
+                    top = std::max(top, otherTop);
+                    bottom = std::min(bottom, otherBottom);
+                }
+            }
         }
 
         const double width = picture.ScaleWidth();
@@ -443,6 +484,7 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
                                 rule.divisor)
                 : checkedDivide(height - kGraphMargin, rule.divisor);
 
+        plottedRange->valueScale = k;
         const auto pointX = [&](size_t i) { return checkedResult(left + samples.positions[i] * scale / 3); };
         const auto pointY = [&](size_t i) { return checkedResult(height / 2 - samples.values[i] * k); };
         const auto segment = [&](size_t from, size_t to) {
@@ -456,47 +498,94 @@ void ResultView::plot(const PlotRule& rule, const std::function<Samples(double)>
         if (last + 1 < samples.drawCount) {
             segment(last, samples.drawCount - 1);
         }
+        if (axesShown) {
+            annotateGraph(plane, left, scale, k);
+        }
     });
+}
+
+void ResultView::annotateGraph(int16_t plane, double left, double scale, double k) {
+    PictureBox& picture = context_.pictCalRes;
+    const LocalisedTexts& texts = context_.texts;
+    const ShaftLayout layout(shaft());
+    GraphAxesInput axes;
+    axes.width = picture.ScaleWidth();
+    axes.height = picture.ScaleHeight();
+    axes.left = left;
+    axes.unitsPerMillimetre = scale / 3;
+    axes.valueScale = k;
+    axes.length = layout.totalLength();
+    for (int16_t i = 1; i <= shaft().Count(); ++i) {
+        axes.sectionEnds.push_back(layout.sectionEnd(i));
+    }
+    axes.smallest = plottedRange->smallest;
+    axes.smallestAt = plottedRange->smallestAt;
+    axes.largest = plottedRange->largest;
+    axes.largestAt = plottedRange->largestAt;
+    axes.unit = texts.text(graphUnitTextId(kind()));
+    axes.lengthUnit = texts.text(kMillimetreTextId);
+    axes.decimalSeparator = context_.locale.decimalSeparator();
+    axes.widthPixels = picture.widthTwips() / kTwipsPerPixel;
+    axes.heightPixels = picture.heightTwips() / kTwipsPerPixel;
+    const std::string x = texts.text(kAxisLabelTextIds[0]), y = texts.text(kAxisLabelTextIds[1]),
+                      z = texts.text(kAxisLabelTextIds[2]);
+    // The plane the curve lies in: y up and z towards the viewer for xy, z up and y away for xz;
+    // the resultant has no direction of its own.
+    switch (plane) {
+    case GraphPlane::XZ:
+        axes.triad = AxisTriad{{x, z, y}, false};
+        break;
+    case GraphPlane::Sum:
+        axes.triad = AxisTriad{{x, y + "/" + z, ""}, true};
+        break;
+    default:
+        axes.triad = AxisTriad{{x, y, z}, true};
+        break;
+    }
+    picture.setAnnotations(graphAxes(axes));
 }
 
 void ResultView::plotForce() {
-    plot({4.0, true, true, ScaleTaken::WidthAndHeight, false}, [&](double length) {
-        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
-        const int16_t plane = selectedPlane();
-        return pointSamples(length, 15.0, [&](double x) { return forceValue(inputs, plane, x); });
-    });
+    plot({4.0, true, true, ScaleTaken::WidthAndHeight, false}, selectedPlane(),
+         [&](double length, int16_t plane) {
+             const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
+             return pointSamples(length, 15.0, [&](double x) { return forceValue(inputs, plane, x); });
+         });
 }
 
 void ResultView::plotMoment() {
-    plot({2.0, false, false, ScaleTaken::Width, false}, [&](double length) {
+    plot({2.0, false, false, ScaleTaken::Width, false}, graphPlane, [&](double length, int16_t plane) {
         const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
-        const int16_t plane = graphPlane;
         return pointSamples(length, 10.0, [&](double x) { return momentValue(inputs, plane, x); });
     });
 }
 
 void ResultView::plotRotation() {
-    plot({2.0, true, true, ScaleTaken::Nothing, true},
-         [&](double length) { return tableSamples(length, false, GraphKind::Rotation); });
+    plot({2.0, true, true, ScaleTaken::Nothing, true}, graphPlane, [&](double length, int16_t plane) {
+        return tableSamples(length, false, GraphKind::Rotation, plane);
+    });
 }
 
 void ResultView::plotDeflection() {
-    plot({2.0, true, false, ScaleTaken::Nothing, true},
-         [&](double length) { return tableSamples(length, true, GraphKind::Deflection); });
+    plot({2.0, true, false, ScaleTaken::Nothing, true}, graphPlane, [&](double length, int16_t plane) {
+        return tableSamples(length, true, GraphKind::Deflection, plane);
+    });
 }
 
 void ResultView::plotTorsion() {
-    plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, [&](double length) {
-        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
-        return pointSamples(length, 10.0, [&](double x) { return torsionalStressAt(inputs, x); });
-    });
+    plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, GraphPlane::None,
+         [&](double length, int16_t) {
+             const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
+             return pointSamples(length, 10.0, [&](double x) { return torsionalStressAt(inputs, x); });
+         });
 }
 
 void ResultView::plotTension() {
-    plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, [&](double length) {
-        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
-        return pointSamples(length, 10.0, [&](double x) { return axialStressAt(inputs, x); });
-    });
+    plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, GraphPlane::None,
+         [&](double length, int16_t) {
+             const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
+             return pointSamples(length, 10.0, [&](double x) { return axialStressAt(inputs, x); });
+         });
 }
 
 // ---- Cursor ----

@@ -47,6 +47,8 @@ inline constexpr const char* kShadowLineDrag = "shLineDrag";
 
 // Text IDs the view shows.
 inline constexpr int16_t kMomentUnitTextId = 99; // "N·m" beside the moment readout
+// The unit of a graph kind's curve values: N, N·m, rad, mm, N/mm².
+int16_t graphUnitTextId(GraphKind kind);
 
 // What the view reads and talks through; everything outlives the view. The calculation state and
 // the tables are those of the last calculation with two supports.
@@ -139,6 +141,9 @@ public:
     struct PlottedRange {
         double smallest = 0.0;
         double largest = 0.0;
+        double smallestAt = 0.0; // mm
+        double largestAt = 0.0;  // mm
+        double valueScale = 0.0; // k: picture units per unit of value
     };
     std::optional<PlottedRange> plottedRange;
 
@@ -187,11 +192,16 @@ private:
     std::string formatStress(double newtonPerSquareMillimetre);
     std::string plainDecimalText(double value) const;
 
-    void plot(const PlotRule& rule, const std::function<Samples(double)>& takeSamples);
+    // The curve of the samples takeSamples(length, plane) gives for plane (GraphPlane::None for a
+    // kind without planes); with planesAlike scaled by the range of all three planes.
+    void plot(const PlotRule& rule, int16_t plane,
+              const std::function<Samples(double, int16_t)>& takeSamples);
+    // The axes layer over the curve drawn with left edge, scale factor s and value scale k.
+    void annotateGraph(int16_t plane, double left, double scale, double k);
     // Samples every 1/finePerMillimetre mm on shafts up to 500 mm, else every millimetre.
     Samples pointSamples(double totalLength, double finePerMillimetre,
                          const std::function<double(double)>& value);
-    Samples tableSamples(double totalLength, bool rangeIncludesEnd, GraphKind tableKind);
+    Samples tableSamples(double totalLength, bool rangeIncludesEnd, GraphKind tableKind, int16_t plane);
 
     // Runs a handler body; a failure shows the general error message.
     void trapped(const std::function<void()>& body);
