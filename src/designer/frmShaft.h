@@ -52,6 +52,8 @@ struct DesignerContext {
     EventPump& events;
     MaterialDialogDisplay& materialDisplay;
     DesignerSurface surface;
+    // What the Report button saves.
+    DesignerReportPage reportPage;
 };
 
 // The section whose number cboSection shows; its type picture; which page is up.

@@ -1,6 +1,7 @@
 // Builds the designer's context from the program's seams.
 #include "entry/DesignerRoot.h"
 
+#include "report/ShaftReport.h"
 #include "support/Help.h"
 
 namespace zelm {
@@ -11,7 +12,7 @@ DesignerRoot::DesignerRoot(const DesignerSeams& seams)
                                                                       seams.settings, help_,
                                                                       texts_,         seams.partBuilder,
                                                                       seams.events,   seams.materialDisplay,
-                                                                      seams.surface},
+                                                                      seams.surface,  designerReportHtml},
       component_(context_, seams.display) {}
 
 } // namespace zelm

@@ -3,10 +3,11 @@
 
 #include "designer/EventPump.h"
 #include "entry/DesignerRoot.h"
-#include "entry/ReplayCommandLine.h"
-#include "entry/ReplayScript.h"
+#include "entry/DesignerSession.h"
 #include "host/DocumentFiles.h"
 #include "host/PartBuilder.h"
+#include "replay/ReplayCommandLine.h"
+#include "replay/ReplayScript.h"
 #include "support/EnvironmentLocale.h"
 #include "support/Language.h"
 #include "support/Settings.h"

@@ -3,7 +3,7 @@
 
 #include "designer/DesignerCalculation.h"
 #include "designer/DesignerDriver.h"
-#include "designer/ShaftReport.h"
+#include "report/ShaftReport.h"
 #include "designer/frmShaft.h"
 #include "sketch/PictureRecorder.h"
 #include "ui/DesktopSeams.h"

@@ -1,5 +1,5 @@
 // The calculation report as HTML and CSV: see ShaftReport.h.
-#include "designer/ShaftReport.h"
+#include "report/ShaftReport.h"
 
 #include "checks/CheckText.h"
 #include "designer/ResultView.h"
