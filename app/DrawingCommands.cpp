@@ -56,9 +56,6 @@ struct OutputChoice {
     bool plain = false;
 };
 
-// An annotated picture is drawn at twice its size on screen, so that its labels have room.
-constexpr double kAnnotatedMagnification = 2.0;
-
 void addOutputOptions(CLI::App& command, OutputChoice& output) {
     auto* svg = command.add_option("--svg", output.svgFile, "Write the picture as an SVG image to this file");
     auto* ops =
@@ -101,7 +98,7 @@ void drawSketch(const std::string& file, int16_t section, int16_t support, int16
         std::cout << pictureOperationsText(pictures.picShaft);
     } else {
         writeOutputFiles({{output.svgFile, pictureSvg(pictures.picShaft, {}, 0.0,
-                                                      annotated ? kAnnotatedMagnification : 1.0)}});
+                                                      annotated ? kAnnotatedSketchMagnification : 1.0)}});
     }
 }
 

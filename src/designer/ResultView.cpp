@@ -499,7 +499,8 @@ void ResultView::plot(const PlotRule& rule, int16_t plane,
             segment(last, samples.drawCount - 1);
         }
         if (axesShown) {
-            annotateGraph(plane, left, scale, k);
+            // The curve stands without its axes when they cannot be laid out.
+            guarded(SkipSilently{}, [&] { annotateGraph(plane, left, scale, k); });
         }
     });
 }

@@ -3,6 +3,7 @@
 
 #include "checks/CheckText.h"
 #include "designer/ResultView.h"
+#include "designer/SketchAnnotationSource.h"
 #include "model/ShaftLayout.h"
 #include "results/LinearRange.h"
 #include "results/PointForces.h"
@@ -333,7 +334,17 @@ void HtmlWriter::pictures() {
     ShaftSketch sketch{picShaft, pictCalRes};
     ZELMShafts& shaft = c_.run.shaftModel();
     const double totalLength = ShaftLayout(shaft).totalLength();
+    // The sketch with its dimensions and, with the fatigue check, its notches numbered as its table.
+    std::vector<NotchSite> sites;
+    if (c_.fatigue) {
+        for (const NotchCheck& notch : c_.fatigue->notches) {
+            sites.push_back(notch.site);
+        }
+    }
+    sketch.annotations =
+        sketchAnnotationOptions(c_.texts, c_.locale.decimalSeparator(), sketchNotchMarks(sites));
     sketch.drawShaft(shaft, totalLength, 0, 0, 0);
+    sketch.annotations.shown = false; // the graphs draw the outline again, never annotated
     // Every picture gets ids of its own: the page holds many.
     int pictureNumber = 0;
     auto inlineSvg = [&](std::string svg) {
@@ -345,7 +356,8 @@ void HtmlWriter::pictures() {
         return svg;
     };
     out_ += "<section id=\"sketch\">\n<h2>" + text(kSketch) + "</h2>\n<figure>" +
-            inlineSvg(pictureSvg(picShaft)) + "</figure>\n</section>\n";
+            inlineSvg(pictureSvg(picShaft, {}, 0.0, kAnnotatedSketchMagnification)) +
+            "</figure>\n</section>\n";
 
     pictCalRes.Cls();
     ResultView view(ResultViewContext{c_.run, c_.calculation, c_.tables, sketch, pictCalRes, c_.host,
@@ -511,9 +523,12 @@ void HtmlWriter::fatigue() {
          "&#968;_&#964;", "&#963;_ba", "&#964;_tm",  "&#964;_ta",  "&#963;_mv",  "&#963;_bADK", "&#964;_tADK",
          "K2F",           "&#947;_F",  "&#963;_bFK", "&#964;_tFK", "S_D",        "S_F",         ""},
         true);
-    for (const NotchCheck& n : f.notches) {
+    for (std::size_t i = 0; i < f.notches.size(); ++i) {
+        const NotchCheck& n = f.notches[i];
         const din743::Result& r = n.result;
-        const std::string name = escapeXml(n.site.feature) + (n.site.model.empty() ? "" : " *");
+        // Numbered as the sketch marks the notches.
+        const std::string name = "<b>" + std::to_string(i + 1) + "</b> " + escapeXml(n.site.feature) +
+                                 (n.site.model.empty() ? "" : " *");
         if (!r.checked) {
             out_ += "<tr><td>" + millimetres(n.x) + "</td><td>" + name + "</td><td>" + millimetres(n.d) +
                     "</td><td colspan=\"31\">not checked: " + escapeXml(r.notCheckedReason) + "</td><td>" +

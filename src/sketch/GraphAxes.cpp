@@ -81,7 +81,7 @@ PictureAnnotations graphAxes(const GraphAxesInput& in) {
         layer.lines.push_back({from, to, colour, width, style, false, false});
     };
     const auto text = [&](AnnotationPoint at, std::string shown, TextAnchor anchor, Colour colour) {
-        layer.texts.push_back({at, std::move(shown), anchor, colour, kLabelSize, false});
+        layer.texts.push_back({at, std::move(shown), anchor, colour, kLabelSize});
     };
     const double start = X(0), end = X(in.length);
 

@@ -78,7 +78,7 @@ PixelDrawing layOutAnnotations(const PictureAnnotations& layer, double widthPixe
     }
     for (const AnnotationText& text : layer.texts) {
         const auto p = map(text.at);
-        out.texts.push_back({p[0], p[1], text.text, text.anchor, text.colour, text.size, text.vertical});
+        out.texts.push_back({p[0], p[1], text.text, text.anchor, text.colour, text.size});
     }
     if (layer.triad) {
         PixelDrawing triad = layOutAxisTriad(*layer.triad, heightPixels);
@@ -103,11 +103,10 @@ PixelDrawing layOutAxisTriad(const AxisTriad& triad, double heightPixels) {
     depth.shape = triad.depthTowardsViewer ? MarkShape::CircleDot : MarkShape::CircleCross;
     depth.size = 3.5;
     addMark(out, origin, depth);
+    out.texts.push_back({right[0] + 3.0, right[1] + 4.0, triad.labels[0], TextAnchor::Start, kBlack, 10.0});
+    out.texts.push_back({up[0] + 4.0, up[1] + 6.0, triad.labels[1], TextAnchor::Start, kBlack, 10.0});
     out.texts.push_back(
-        {right[0] + 3.0, right[1] + 4.0, triad.labels[0], TextAnchor::Start, kBlack, 10.0, false});
-    out.texts.push_back({up[0] + 4.0, up[1] + 6.0, triad.labels[1], TextAnchor::Start, kBlack, 10.0, false});
-    out.texts.push_back(
-        {origin[0] + 5.0, origin[1] + 12.0, triad.labels[2], TextAnchor::Start, kBlack, 10.0, false});
+        {origin[0] + 5.0, origin[1] + 12.0, triad.labels[2], TextAnchor::Start, kBlack, 10.0});
     return out;
 }
 

@@ -30,8 +30,7 @@ struct AnnotationText {
     std::string text;
     TextAnchor anchor = TextAnchor::Middle;
     Colour colour = kBlack;
-    double size = 10.0;    // pixels
-    bool vertical = false; // read from below, turned a quarter to the left
+    double size = 10.0; // pixels
 };
 
 struct AnnotationLine {
@@ -100,7 +99,6 @@ struct PixelText {
     TextAnchor anchor;
     Colour colour;
     double size;
-    bool vertical;
 };
 
 struct PixelDrawing {

@@ -156,8 +156,7 @@ std::string annotationSvg(const PixelDrawing& drawing) {
                "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"" + pixelNumber(text.size) +
                "\" fill=\"" + colourHex(text.colour) +
                "\" stroke=\"#FFFFFF\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"" +
-               (text.vertical ? " transform=\"rotate(-90 " + x + " " + y + ")\"" : std::string()) + ">" +
-               escapeXml(text.text) + "</text>\n";
+               ">" + escapeXml(text.text) + "</text>\n";
     }
     return svg + "</g>\n";
 }

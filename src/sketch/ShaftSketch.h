@@ -50,6 +50,9 @@ struct SketchAnnotationOptions {
     std::vector<SketchNotchMark> notches;
 };
 
+// An annotated sketch is written at twice its size on screen, so that its labels have room.
+inline constexpr double kAnnotatedSketchMagnification = 2.0;
+
 class ShaftSketch {
 public:
     // picShaft: the design page's picture; pictCalRes: the result graph's picture.

@@ -54,7 +54,7 @@ public:
     }
     void text(AnnotationPoint where, std::string text, Colour colour, double size = kText,
               TextAnchor anchor = TextAnchor::Middle) {
-        layer_.texts.push_back({where, std::move(text), anchor, colour, size, false});
+        layer_.texts.push_back({where, std::move(text), anchor, colour, size});
     }
     void mark(AnnotationPoint where, MarkShape shape, double size, Colour colour) {
         layer_.marks.push_back({where, shape, size, colour});

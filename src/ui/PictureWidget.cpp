@@ -3,7 +3,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -59,25 +58,23 @@ void paintAnnotations(QPainter& painter, const PixelDrawing& drawing) {
         painter.setPen(QPen(qtColour(circle.colour), circle.width));
         painter.drawEllipse(QPointF(circle.x, circle.y), circle.radius, circle.radius);
     }
+    // Texts on a white ground, so that they stay legible over the drawing.
+    QFont font = painter.font();
     for (const PixelText& text : drawing.texts) {
-        QFont font = painter.font();
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(text.size))));
+        const int pixels = std::max(1, static_cast<int>(std::lround(text.size)));
+        if (font.pixelSize() != pixels) {
+            font.setPixelSize(pixels);
+            painter.setFont(font);
+        }
         const QString shown = QString::fromStdString(text.text);
         const QFontMetricsF metrics(font);
         const double width = metrics.horizontalAdvance(shown);
-        const double shift = text.anchor == TextAnchor::Start ? 0.0
-                             : text.anchor == TextAnchor::End ? -width
-                                                              : -width / 2;
-        QPainterPath path;
-        path.addText(QPointF(shift, 0.0), font, shown);
-        painter.save();
-        painter.translate(text.x, text.y);
-        if (text.vertical) {
-            painter.rotate(-90.0);
-        }
-        painter.strokePath(path, QPen(Qt::white, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.fillPath(path, qtColour(text.colour));
-        painter.restore();
+        const double left = text.anchor == TextAnchor::Start ? text.x
+                            : text.anchor == TextAnchor::End ? text.x - width
+                                                             : text.x - width / 2;
+        painter.fillRect(QRectF(left - 1, text.y - metrics.ascent(), width + 2, metrics.height()), Qt::white);
+        painter.setPen(qtColour(text.colour));
+        painter.drawText(QPointF(left, text.y), shown);
     }
 }
 
