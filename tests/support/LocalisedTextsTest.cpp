@@ -28,13 +28,19 @@ std::string completeFile(int16_t replacedId = 0, const std::string& replacement 
 }
 
 TEST(ShippedTexts, EnglishAndGermanHoldEveryId) {
-    for (const char* language : {"en", "de"}) {
-        const LocalisedTexts texts = readResourceFile(resourceFilePath(dataFolder(language)));
-        for (int16_t id = kFirstTextId; id <= kLastTextId; ++id) {
-            EXPECT_FALSE(texts.text(id).empty()) << language << " text " << id;
+    const LocalisedTexts english = readResourceFile(resourceFilePath(dataFolder("en")));
+    const LocalisedTexts german = readResourceFile(resourceFilePath(dataFolder("de")));
+    // Every text the window's first release had, and each further one in both languages (the
+    // ranges handed out for new texts are not all taken).
+    constexpr int16_t kFirstReleaseLastTextId = 134;
+    for (int16_t id = kFirstTextId; id <= kLastTextId; ++id) {
+        if (id <= kFirstReleaseLastTextId) {
+            EXPECT_FALSE(english.text(id).empty()) << "en text " << id;
         }
-        EXPECT_EQ(texts.text(2), "8.25") << language;
+        EXPECT_EQ(english.text(id).empty(), german.text(id).empty()) << "text " << id;
     }
+    EXPECT_EQ(english.text(2), "8.25");
+    EXPECT_EQ(german.text(2), "8.25");
 }
 
 TEST(ResourceFile, EscapesCommentsAndMissingIds) {
