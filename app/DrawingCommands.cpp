@@ -1,10 +1,12 @@
 // The drawing subcommands: the design page's shaft sketch and the results page's graph with its
 // cursor, as drawing operations or as SVG images.
+#include "CheckCommandsSignOff.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DesignInput.h"
 #include "calc/CalculationState.h"
 #include "designer/ResultView.h"
+#include "designer/SketchAnnotationSource.h"
 #include "host/EmbeddedHost.h"
 #include "results/ResultTables.h"
 #include "sketch/PictureWriters.h"
@@ -50,6 +52,8 @@ struct DesignerPictures {
 struct OutputChoice {
     std::string svgFile;
     bool operations = false;
+    // Without the annotation layer (the sketch's dimensions, the graph's axes) in the SVG image.
+    bool plain = false;
 };
 
 void addOutputOptions(CLI::App& command, OutputChoice& output) {
@@ -58,6 +62,8 @@ void addOutputOptions(CLI::App& command, OutputChoice& output) {
         command.add_flag("--ops", output.operations, "Print the picture's drawing operations, one a line");
     svg->excludes(ops);
     ops->excludes(svg);
+    command.add_flag("--plain", output.plain,
+                     "SVG: the picture alone, without its annotation layer (dimensions, labels, axes)");
 }
 
 void requireOneOutput(const OutputChoice& output) {
@@ -74,17 +80,25 @@ void reportMessages(const CollectedMessages& messages, const CommandTexts& texts
 }
 
 void drawSketch(const std::string& file, int16_t section, int16_t support, int16_t load,
-                const OutputChoice& output) {
+                const std::string& settingsFile, const OutputChoice& output) {
     requireOneOutput(output);
     RunState run = readDesignFile(file);
+    const CheckSettingsRecord record = readCheckSettings(settingsFile, std::nullopt);
     const CommandTexts texts;
     DesignerPictures pictures(texts);
     ZELMShafts& shaft = run.shaftModel();
+    const bool annotated = !output.operations && !output.plain;
+    if (annotated) {
+        pictures.sketch.annotations = sketchAnnotationOptions(texts.texts(), userLocale().decimalSeparator(),
+                                                              sketchNotchMarks(shaft, record));
+    }
+    pictures.sketch.annotations.shown = annotated;
     pictures.sketch.drawShaft(shaft, shaftLengthMm(shaft), section, support, load);
     if (output.operations) {
         std::cout << pictureOperationsText(pictures.picShaft);
     } else {
-        writeOutputFiles({{output.svgFile, pictureSvg(pictures.picShaft)}});
+        writeOutputFiles({{output.svgFile, pictureSvg(pictures.picShaft, {}, 0.0,
+                                                      annotated ? kAnnotatedSketchMagnification : 1.0)}});
     }
 }
 
@@ -100,7 +114,7 @@ struct CursorChoice {
 };
 
 void drawGraph(const std::string& file, int16_t kind, int16_t plane, const CursorChoice& cursor,
-               ElasticLineMethod method, const OutputChoice& output) {
+               ElasticLineMethod method, bool planesAlike, const OutputChoice& output) {
     requireOneOutput(output);
     RunState run = readDesignFile(file);
     const CommandTexts texts;
@@ -112,6 +126,8 @@ void drawGraph(const std::string& file, int16_t kind, int16_t plane, const Curso
     ResultView view(ResultViewContext{run, calculation, tables, pictures.sketch, pictures.pictCalRes, host,
                                       messages, texts.texts(), userLocale()});
 
+    view.axesShown = !output.operations && !output.plain;
+    view.planesAlike = planesAlike;
     // As the window's Load: the design page's sketch, an empty graph, then Calculate.
     ZELMShafts& shaft = run.shaftModel();
     pictures.sketch.drawShaft(shaft, shaftLengthMm(shaft), 1, 2, 1);
@@ -185,10 +201,14 @@ void registerDrawingCommands(CLI::App& app) {
     sketch->add_option("--load", *load, "Number of the load station drawn in blue")
         ->check(CLI::Range(-32768, 32767))
         ->capture_default_str();
+    auto sketchSettings = std::make_shared<std::string>();
+    sketch->add_option(
+        "--settings", *sketchSettings,
+        "Check settings record (JSON): the notches marked are those the check evaluates with it");
     addOutputOptions(*sketch, *sketchOutput);
     sketch->callback([=] {
         drawSketch(*sketchFile, static_cast<int16_t>(*section), static_cast<int16_t>(*support),
-                   static_cast<int16_t>(*load), *sketchOutput);
+                   static_cast<int16_t>(*load), *sketchSettings, *sketchOutput);
     });
 
     auto* graph = app.add_subcommand(
@@ -222,6 +242,10 @@ void registerDrawingCommands(CLI::App& app) {
                          "Drag the cursor to this position along the shaft, in mm from its left end (placed "
                          "where the cursor shows that millimetre)")
             ->excludes(cursorOption);
+    auto planesAlike = std::make_shared<bool>(false);
+    graph->add_flag("--planes-alike", *planesAlike,
+                    "Scale the curve by the range of all three planes, so that the planes' graphs compare by "
+                    "height");
     addOutputOptions(*graph, *graphOutput);
     graph->callback([=] {
         CursorChoice choice;
@@ -235,7 +259,7 @@ void registerDrawingCommands(CLI::App& app) {
             choice.millimetres = *cursorMillimetres;
         }
         drawGraph(*graphFile, static_cast<int16_t>(*kind), static_cast<int16_t>(*plane), choice, *method,
-                  *graphOutput);
+                  *planesAlike, *graphOutput);
     });
 }
 

@@ -27,6 +27,10 @@ enum class DesignerButton {
 // The three lists the user edits, all on the design page.
 enum class DesignerList { Sections, Supports, Loads };
 
+// The window's check boxes of what its pictures show: the sketch's dimensions, the graph's axes,
+// the three planes' graphs on one scale.
+enum class ViewOption { SketchDimensions, GraphAxes, PlanesAlike };
+
 // The material dialog's three value boxes.
 enum class MaterialValueBox { ModulusOfElasticity, ModulusOfRigidity, SpecificMass };
 
@@ -50,6 +54,12 @@ public:
     virtual void pictureMouseDown(double x) = 0;
     virtual void pictureMouseMove(double x) = 0;
     virtual void pictureMouseUp(double x) = 0;
+    // Position x typed on the results page and committed with Enter.
+    virtual void typeCursorPosition(const std::string& text) = 0;
+    // A click on the design page's sketch; x in the picture's coordinates.
+    virtual void sketchClick(double x) = 0;
+    // A view option's check box set to shown.
+    virtual void setViewOption(ViewOption option, bool shown) = 0;
     // Edits of a list's value cell: typed text, an entry (0-based) of a choice cell, a check box.
     virtual void typeInCell(DesignerList list, RowHandle row, const std::string& text) = 0;
     virtual void chooseInCell(DesignerList list, RowHandle row, int16_t entry) = 0;

@@ -1,12 +1,17 @@
 // The engine pieces behind the designer window.
 #include "designer/DesignerCalculation.h"
 
+#include "designer/SketchAnnotationSource.h"
+
 namespace zelm {
 
 DesignerCalculation::DesignerCalculation(DesignerContext& designer)
     : context(designer), sketch(designer.surface.picShaft, designer.surface.pictCalRes),
       view(ResultViewContext{designer.run, state, tables, sketch, designer.surface.pictCalRes, designer.host,
-                             designer.messages, designer.texts.texts, designer.locale}) {}
+                             designer.messages, designer.texts.texts, designer.locale}) {
+    annotationsShown = designer.settings.readProductSetting(kAnnotationsSetting) != "no";
+    view.axesShown = annotationsShown;
+}
 
 DesignerCalculation::~DesignerCalculation() = default;
 
@@ -41,6 +46,13 @@ void DesignerCalculation::clearShownResults() {
 }
 
 void DesignerCalculation::drawSketch(double totalLengthMm, int16_t section, int16_t support, int16_t load) {
+    const ZELMShafts& shaft = context.run.shaftModel();
+    sketch.annotations.shown = false;
+    if (annotationsShown) {
+        // The notches the check evaluates with its defaults, as `check` without settings finds them.
+        sketch.annotations = sketchAnnotationOptions(context.texts.texts, context.locale.decimalSeparator(),
+                                                     sketchNotchMarks(shaft, CheckSettingsRecord{}));
+    }
     sketch.drawShaft(context.run.shaftModel(), totalLengthMm, section, support, load);
 }
 

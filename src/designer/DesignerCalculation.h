@@ -14,6 +14,13 @@
 
 namespace zelm {
 
+// The setting that turns the annotation layers of the sketch and the graph off ("no").
+inline constexpr const char* kAnnotationsSetting = "Designer/Annotations";
+// The captions of the view options' check boxes.
+inline constexpr int16_t kSketchDimensionsTextId = 278;
+inline constexpr int16_t kPlanesAlikeTextId = 279;
+inline constexpr int16_t kGraphAxesTextId = 280;
+
 struct DesignerCalculation {
     explicit DesignerCalculation(DesignerContext& context);
     ~DesignerCalculation();
@@ -29,8 +36,12 @@ struct DesignerCalculation {
     // A calculation that could not be completed: the graph picture cleared, no readout, no range.
     void clearShownResults();
 
-    // The sketch on the design page (and its grey copy behind the graph).
+    // The sketch on the design page (and its grey copy behind the graph), with its annotation
+    // layer while annotationsShown.
     void drawSketch(double totalLengthMm, int16_t section, int16_t support, int16_t load);
+    // The sketch's annotation layer (and view.axesShown, the graph's): the setting
+    // "Designer/Annotations" ("no" turns both off), then the user's choice.
+    bool annotationsShown = true;
 
     DesignerContext& context;
     MaterialDatabase database;

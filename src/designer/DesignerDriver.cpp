@@ -165,6 +165,30 @@ void DesignerDriver::pictureMouseUp(double x) {
     }
 }
 
+void DesignerDriver::typeCursorPosition(const std::string& text) {
+    if (window_.selectedTab() == 2) {
+        window_.typeCursorPosition(text);
+    }
+}
+
+void DesignerDriver::sketchClick(double x) {
+    window_.picShaft_MouseDown(x);
+}
+
+void DesignerDriver::setViewOption(ViewOption option, bool shown) {
+    switch (option) {
+    case ViewOption::SketchDimensions:
+        window_.showSketchDimensions(shown);
+        break;
+    case ViewOption::GraphAxes:
+        window_.showGraphAxes(shown);
+        break;
+    case ViewOption::PlanesAlike:
+        window_.scalePlanesAlike(shown);
+        break;
+    }
+}
+
 ListControl& DesignerDriver::list(DesignerList list) const {
     DesignerContext& context = window_.context();
     switch (list) {

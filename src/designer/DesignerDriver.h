@@ -39,6 +39,9 @@ public:
     void pictureMouseDown(double x) override;
     void pictureMouseMove(double x) override;
     void pictureMouseUp(double x) override;
+    void typeCursorPosition(const std::string& text) override;
+    void sketchClick(double x) override;
+    void setViewOption(ViewOption option, bool shown) override;
     // Whether the user can edit the list now: its page is shown.
     bool canEdit(DesignerList list) const;
     // Edits of a list's value cell: typed text, an entry (0-based) of a choice cell, a check box.

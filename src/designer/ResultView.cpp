@@ -2,6 +2,7 @@
 #include "designer/ResultView.h"
 
 #include "model/ShaftLayout.h"
+#include "sketch/GraphAxes.h"
 #include "support/DecimalCharacter.h"
 #include "support/Guarded.h"
 #include "support/PlainNumber.h"
@@ -15,8 +16,16 @@ namespace zelm {
 
 namespace {
 
-// The moment readout rounds to six decimals.
+// Force and shear are sampled 15 times per millimetre, the other point evaluations 10 times, on
+// shafts up to this length (mm); longer shafts once per millimetre.
+constexpr double kFineSamplingLength = 500.0;
+// Readouts and the zero test of rotation and deflection round to six decimals.
 constexpr const char* kSixDecimals = "0.000000";
+// The curve keeps this many units of the picture's height free.
+constexpr double kGraphMargin = 100.0;
+// Units of the curves, the x axis and the axis glyph's captions.
+constexpr int16_t kMillimetreTextId = 95, kStressUnitTextId = 96, kNewtonTextId = 97, kRadianTextId = 98;
+constexpr int16_t kAxisLabelTextIds[3] = {69, 70, 71};
 
 // Selects option `index` of an option group; the others of the group lose their selection.
 template <size_t Count> void selectOption(std::array<GraphOption, Count>& group, size_t index) {
@@ -31,7 +40,39 @@ template <size_t Count> void enableOptions(std::array<GraphOption, Count>& group
     }
 }
 
+// An evaluation in the plane of graphPlane, or the resultant of both planes; 0 for no plane.
+template <typename InPlane> double byPlane(int16_t plane, InPlane&& inPlane) {
+    switch (plane) {
+    case GraphPlane::XY:
+        return inPlane(Plane::XY);
+    case GraphPlane::XZ:
+        return inPlane(Plane::XZ);
+    case GraphPlane::Sum: {
+        const double a = inPlane(Plane::XY);
+        const double b = inPlane(Plane::XZ);
+        return checkedResult(std::sqrt(checkedResult(a * a + b * b)));
+    }
+    default:
+        return 0.0;
+    }
+}
+
 } // namespace
+
+int16_t graphUnitTextId(GraphKind kind) {
+    switch (kind) {
+    case GraphKind::Force:
+        return kNewtonTextId;
+    case GraphKind::Moment:
+        return kMomentUnitTextId;
+    case GraphKind::Rotation:
+        return kRadianTextId;
+    case GraphKind::Deflection:
+        return kMillimetreTextId;
+    default:
+        return kStressUnitTextId;
+    }
+}
 
 ResultView::ResultView(const ResultViewContext& context) : context_(context) {
     PictureBox& picture = context_.pictCalRes;
@@ -147,26 +188,44 @@ void ResultView::optPlane_Click(int16_t Index) {
         mousePointer = GraphPointer::Hourglass;
         graphPlane = static_cast<int16_t>(Index + 1);
         selectOption(optPlane, static_cast<size_t>(Index));
-        switch (kind()) {
-        case GraphKind::Force:
-        case GraphKind::Shear:
-            ForceGraph();
-            break;
-        case GraphKind::Moment:
-        case GraphKind::Bend:
-            MomentGraph();
-            break;
-        case GraphKind::Rotation:
-            RotationGraph();
-            break;
-        case GraphKind::Deflection:
-            DeflectionGraph();
-            break;
-        default:
-            break;
-        }
+        drawPlaneGraph();
         mousePointer = GraphPointer::Default;
     });
+}
+
+void ResultView::redrawGraph() {
+    switch (kind()) {
+    case GraphKind::Torsion:
+        TorsionGraph();
+        break;
+    case GraphKind::Tension:
+        TensionGraph();
+        break;
+    default:
+        drawPlaneGraph();
+        break;
+    }
+}
+
+void ResultView::drawPlaneGraph() {
+    switch (kind()) {
+    case GraphKind::Force:
+    case GraphKind::Shear:
+        ForceGraph();
+        break;
+    case GraphKind::Moment:
+    case GraphKind::Bend:
+        MomentGraph();
+        break;
+    case GraphKind::Rotation:
+        RotationGraph();
+        break;
+    case GraphKind::Deflection:
+        DeflectionGraph();
+        break;
+    default:
+        break;
+    }
 }
 
 void ResultView::resetResultView() {
@@ -185,6 +244,45 @@ void ResultView::resetResultView() {
 
 // ---- Readouts ----
 
+double ResultView::forceValue(const PointForceInputs& inputs, int16_t plane, double x) const {
+    return byPlane(plane, [&](Plane p) {
+        switch (kind()) {
+        case GraphKind::Force:
+            return shearForceAt(inputs, x, p);
+        case GraphKind::Shear:
+            return shearStressAt(inputs, x, p);
+        default:
+            return 0.0;
+        }
+    });
+}
+
+double ResultView::momentValue(const PointForceInputs& inputs, int16_t plane, double x) const {
+    return byPlane(plane, [&](Plane p) {
+        return kind() == GraphKind::Bend ? bendingStressAt(inputs, x, p) : bendingMomentAt(inputs, x, p);
+    });
+}
+
+const std::vector<double>* ResultView::table(GraphKind tableKind, int16_t plane) const {
+    const ResultTables& tables = context_.tables;
+    const std::vector<double>* byPlane[3] = {nullptr, nullptr, nullptr};
+    switch (tableKind) {
+    case GraphKind::Moment:
+        byPlane[0] = &tables.momentXY, byPlane[1] = &tables.momentXZ, byPlane[2] = &tables.momentSum;
+        break;
+    case GraphKind::Rotation:
+        byPlane[0] = &tables.slopeXY, byPlane[1] = &tables.slopeXZ, byPlane[2] = &tables.slopeSum;
+        break;
+    case GraphKind::Deflection:
+        byPlane[0] = &tables.deflectionXY, byPlane[1] = &tables.deflectionXZ,
+        byPlane[2] = &tables.deflectionSum;
+        break;
+    default:
+        break;
+    }
+    return plane >= GraphPlane::XY && plane <= GraphPlane::Sum ? byPlane[plane - 1] : nullptr;
+}
+
 std::string ResultView::formatStress(double newtonPerSquareMillimetre) {
     // N/mm² to the host's model unit N/m².
     return context_.host.formatUnit(UnitType::Stress, checkedDivide(newtonPerSquareMillimetre, 1e-6));
@@ -199,34 +297,33 @@ std::optional<std::string> ResultView::readoutAt(double x) {
     const auto inputs = [&] { return pointInputs(shaft(), context_.calculation, context_.tables); };
     switch (kind()) {
     case GraphKind::Force:
-        return host.formatUnit(UnitType::Force, forceGraphValue(inputs(), kind(), selectedPlane(), x));
+        return host.formatUnit(UnitType::Force, forceValue(inputs(), selectedPlane(), x));
     case GraphKind::Shear:
-        return formatStress(forceGraphValue(inputs(), kind(), selectedPlane(), x));
+        return formatStress(forceValue(inputs(), selectedPlane(), x));
     case GraphKind::Bend:
-        return formatStress(momentGraphValue(inputs(), kind(), graphPlane, x));
+        return formatStress(momentValue(inputs(), graphPlane, x));
     case GraphKind::Torsion:
         return formatStress(torsionalStressAt(inputs(), x));
     case GraphKind::Tension:
         return formatStress(axialStressAt(inputs(), x));
     case GraphKind::Moment: {
-        const std::vector<double>* moments = graphTable(context_.tables, GraphKind::Moment, graphPlane);
+        const std::vector<double>* moments = table(GraphKind::Moment, graphPlane);
         const double value = moments ? tableValueAt(context_.tables, *moments, x) : 0.0;
         return plainDecimalText(roundForDisplay(value, kSixDecimals, context_.locale));
     }
     case GraphKind::Rotation: {
-        const std::vector<double>* slopes = graphTable(context_.tables, GraphKind::Rotation, graphPlane);
+        const std::vector<double>* slopes = table(GraphKind::Rotation, graphPlane);
         const double value = slopes ? tableValueAt(context_.tables, *slopes, x) : 0.0;
         return host.formatUnit(UnitType::Angle, value, shaft().UOM(host).AnglePrecision());
     }
     case GraphKind::Deflection: {
         double value = 0.0; // shown when the table cannot be read
         guarded(SkipSilently{}, [&] {
-            if (const std::vector<double>* deflections =
-                    graphTable(context_.tables, GraphKind::Deflection, graphPlane)) {
+            if (const std::vector<double>* deflections = table(GraphKind::Deflection, graphPlane)) {
                 value = tableValueAt(context_.tables, *deflections, x);
             }
         });
-        return host.formatUnit(UnitType::Length, toMetres(value), shaft().UOM(host).LengthPrecision());
+        return host.formatUnit(UnitType::Length, value / 1000.0, shaft().UOM(host).LengthPrecision());
     }
     default:
         return std::nullopt;
@@ -271,36 +368,225 @@ void ResultView::TensionGraph() {
 
 // ---- Plotting ----
 
-void ResultView::plot(int16_t plane) {
+ResultView::Samples ResultView::pointSamples(double length, double finePerMillimetre,
+                                             const std::function<double(double)>& value) {
+    if (!(length <= kMaxSampledLength)) {
+        throw ZelmError(ErrorKind::Overflow, "shaft too long to sample");
+    }
+    const double perMillimetre = length > kFineSamplingLength ? 1.0 : finePerMillimetre;
+    Samples samples;
+    for (double i = 0;; ++i) {
+        const double x = i / perMillimetre;
+        if (x > length) {
+            break;
+        }
+        samples.positions.push_back(x);
+        samples.values.push_back(value(x));
+    }
+    samples.rangeCount = samples.values.size();
+    samples.drawCount = samples.values.size();
+    return samples;
+}
+
+ResultView::Samples ResultView::tableSamples(double length, bool rangeIncludesEnd, GraphKind tableKind,
+                                             int16_t plane) {
+    if (!(length <= kMaxSampledLength)) {
+        throw ZelmError(ErrorKind::Overflow, "shaft too long to sample");
+    }
+    const std::vector<double>* values = table(tableKind, plane);
+    Samples samples;
+    const double rangeEnd = rangeIncludesEnd ? length : length - 1;
+    for (double k = 0; k <= rangeEnd; ++k) {
+        samples.positions.push_back(k);
+        samples.values.push_back(values ? tableValueAt(context_.tables, *values, k) : 0.0);
+        if (k <= length - 1) {
+            samples.drawCount = samples.values.size();
+        }
+    }
+    samples.rangeCount = samples.values.size();
+    return samples;
+}
+
+void ResultView::plot(const PlotRule& rule, int16_t plane,
+                      const std::function<Samples(double, int16_t)>& takeSamples) {
     trapped([&] {
-        plotGraph(GraphInputs{shaft(), context_.calculation, context_.tables, context_.sketch,
-                              context_.pictCalRes, context_.locale},
-                  kind(), plane, plottedRange);
+        PictureBox& picture = context_.pictCalRes;
+        const PictureBox& picShaft = context_.sketch.picShaft();
+        ZELMShafts& model = shaft();
+        const double length = totalLength();
+
+        plottedRange.reset();
+        picture.Cls();
+        if (rule.scale == ScaleTaken::WidthAndHeight || rule.scale == ScaleTaken::Width) {
+            picture.setScaleWidth(picShaft.ScaleWidth());
+        }
+        if (rule.scale == ScaleTaken::WidthAndHeight) {
+            picture.setScaleHeight(picShaft.ScaleHeight());
+        }
+        picture.Line(0, picture.ScaleHeight() / 2, picture.ScaleWidth(), picture.ScaleHeight() / 2, kMagenta,
+                     1, LineStyle::Dot);
+        if (rule.scale == ScaleTaken::WidthAfterZeroLine) {
+            picture.setScaleWidth(picShaft.ScaleWidth());
+        }
+        context_.sketch.drawShaft(model, length, 1, 1, 1);
+
+        // Top and bottom of the samples that scale the curve, by the kind's rule.
+        const auto topAndBottom = [&](const Samples& samples) {
+            // Without a sample to scale by there is no curve; a curve of no samples (the
+            // deflection of a shaft shorter than 1 mm, scaled by its entry at 0) is not drawn.
+            if (samples.rangeCount == 0) {
+                throw ZelmError(ErrorKind::IndexOutOfRange, "no samples to plot");
+            }
+            const auto rangeEnd = samples.values.begin() + static_cast<std::ptrdiff_t>(samples.rangeCount);
+            const double first = samples.values.front();
+            const double largest = *std::max_element(samples.values.begin(), rangeEnd);
+            const double smallest = *std::min_element(samples.values.begin(), rangeEnd);
+            double top = largest > 0 ? largest : first;
+            double bottom = smallest < 0 ? smallest : first;
+            if (rule.clampTop && top < 0) {
+                top = 0;
+            }
+            if (rule.clampBottom && bottom > 0) {
+                bottom = 0;
+            }
+            return std::pair{top, bottom};
+        };
+        const Samples samples = takeSamples(length, plane);
+        auto [top, bottom] = topAndBottom(samples);
+        const auto rangeEnd = samples.values.begin() + static_cast<std::ptrdiff_t>(samples.rangeCount);
+        const auto largest = std::max_element(samples.values.begin(), rangeEnd);
+        const auto smallest = std::min_element(samples.values.begin(), rangeEnd);
+        plottedRange = PlottedRange{*smallest, *largest,
+                                    samples.positions[static_cast<size_t>(smallest - samples.values.begin())],
+                                    samples.positions[static_cast<size_t>(largest - samples.values.begin())]};
+        if (planesAlike && plane != GraphPlane::None) {
+            // The other planes' curves widen the range, so that all three share one scale.
+            for (const int16_t other : {GraphPlane::XY, GraphPlane::XZ, GraphPlane::Sum}) {
+                if (other != plane) {
+                    const auto [otherTop, otherBottom] = topAndBottom(takeSamples(length, other));
+                    top = std::max(top, otherTop);
+                    bottom = std::min(bottom, otherBottom);
+                }
+            }
+        }
+
+        const double width = picture.ScaleWidth();
+        const double height = picture.ScaleHeight();
+        const double scale = sketchScaleFactor(width, length);
+        const double left = context_.sketch.leftEdge(model, length, scale);
+        const bool hasRange = rule.roundedZeroTest
+                                  ? roundForDisplay(top, kSixDecimals, context_.locale) != 0 ||
+                                        roundForDisplay(bottom, kSixDecimals, context_.locale) != 0
+                                  : top != 0 || bottom != 0;
+        const double k =
+            hasRange
+                ? checkedDivide(checkedDivide(height - kGraphMargin, checkedResult(top + std::fabs(bottom))),
+                                rule.divisor)
+                : checkedDivide(height - kGraphMargin, rule.divisor);
+
+        plottedRange->valueScale = k;
+        const auto pointX = [&](size_t i) { return checkedResult(left + samples.positions[i] * scale / 3); };
+        const auto pointY = [&](size_t i) { return checkedResult(height / 2 - samples.values[i] * k); };
+        const auto segment = [&](size_t from, size_t to) {
+            picture.Line(pointX(from), pointY(from), pointX(to), pointY(to), kBlue, 3, LineStyle::Solid);
+        };
+        size_t last = 0;
+        for (size_t i = 2; i < samples.drawCount; i += 2) {
+            segment(i - 2, i);
+            last = i;
+        }
+        if (last + 1 < samples.drawCount) {
+            segment(last, samples.drawCount - 1);
+        }
+        if (axesShown) {
+            // The curve stands without its axes when they cannot be laid out.
+            guarded(SkipSilently{}, [&] { annotateGraph(plane, left, scale, k); });
+        }
     });
 }
 
+void ResultView::annotateGraph(int16_t plane, double left, double scale, double k) {
+    PictureBox& picture = context_.pictCalRes;
+    const LocalisedTexts& texts = context_.texts;
+    const ShaftLayout layout(shaft());
+    GraphAxesInput axes;
+    axes.width = picture.ScaleWidth();
+    axes.height = picture.ScaleHeight();
+    axes.left = left;
+    axes.unitsPerMillimetre = scale / 3;
+    axes.valueScale = k;
+    axes.length = layout.totalLength();
+    for (int16_t i = 1; i <= shaft().Count(); ++i) {
+        axes.sectionEnds.push_back(layout.sectionEnd(i));
+    }
+    axes.smallest = plottedRange->smallest;
+    axes.smallestAt = plottedRange->smallestAt;
+    axes.largest = plottedRange->largest;
+    axes.largestAt = plottedRange->largestAt;
+    axes.unit = texts.text(graphUnitTextId(kind()));
+    axes.lengthUnit = texts.text(kMillimetreTextId);
+    axes.decimalSeparator = context_.locale.decimalSeparator();
+    axes.widthPixels = picture.widthTwips() / kTwipsPerPixel;
+    axes.heightPixels = picture.heightTwips() / kTwipsPerPixel;
+    const std::string x = texts.text(kAxisLabelTextIds[0]), y = texts.text(kAxisLabelTextIds[1]),
+                      z = texts.text(kAxisLabelTextIds[2]);
+    // The plane the curve lies in: y up and z towards the viewer for xy, z up and y away for xz;
+    // the resultant has no direction of its own.
+    switch (plane) {
+    case GraphPlane::XZ:
+        axes.triad = AxisTriad{{x, z, y}, false};
+        break;
+    case GraphPlane::Sum:
+        axes.triad = AxisTriad{{x, y + "/" + z, ""}, true};
+        break;
+    default:
+        axes.triad = AxisTriad{{x, y, z}, true};
+        break;
+    }
+    picture.setAnnotations(graphAxes(axes));
+}
+
 void ResultView::plotForce() {
-    plot(selectedPlane());
+    plot({4.0, true, true, ScaleTaken::WidthAndHeight, false}, selectedPlane(),
+         [&](double length, int16_t plane) {
+             const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
+             return pointSamples(length, 15.0, [&](double x) { return forceValue(inputs, plane, x); });
+         });
 }
 
 void ResultView::plotMoment() {
-    plot(graphPlane);
+    plot({2.0, false, false, ScaleTaken::Width, false}, graphPlane, [&](double length, int16_t plane) {
+        const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
+        return pointSamples(length, 10.0, [&](double x) { return momentValue(inputs, plane, x); });
+    });
 }
 
 void ResultView::plotRotation() {
-    plot(graphPlane);
+    plot({2.0, true, true, ScaleTaken::Nothing, true}, graphPlane, [&](double length, int16_t plane) {
+        return tableSamples(length, false, GraphKind::Rotation, plane);
+    });
 }
 
 void ResultView::plotDeflection() {
-    plot(graphPlane);
+    plot({2.0, true, false, ScaleTaken::Nothing, true}, graphPlane, [&](double length, int16_t plane) {
+        return tableSamples(length, true, GraphKind::Deflection, plane);
+    });
 }
 
 void ResultView::plotTorsion() {
-    plot(GraphPlane::None);
+    plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, GraphPlane::None,
+         [&](double length, int16_t) {
+             const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
+             return pointSamples(length, 10.0, [&](double x) { return torsionalStressAt(inputs, x); });
+         });
 }
 
 void ResultView::plotTension() {
-    plot(GraphPlane::None);
+    plot({3.5, false, false, ScaleTaken::WidthAfterZeroLine, false}, GraphPlane::None,
+         [&](double length, int16_t) {
+             const PointForceInputs inputs = pointInputs(shaft(), context_.calculation, context_.tables);
+             return pointSamples(length, 10.0, [&](double x) { return axialStressAt(inputs, x); });
+         });
 }
 
 // ---- Cursor ----
@@ -310,14 +596,14 @@ double ResultView::positionAt(double X) {
     const double length = totalLength();
     const double scale = sketchScaleFactor(context_.pictCalRes.ScaleWidth(), length);
     const double left = context_.sketch.leftEdge(model, length, scale);
-    return roundHalfEven(sketchMillimetres(left, scale, X));
+    return roundHalfEven(checkedDivide((X - left) * 3, scale));
 }
 
 double ResultView::pictureXAt(double position) {
     ZELMShafts& model = shaft();
     const double length = totalLength();
     const double scale = sketchScaleFactor(context_.pictCalRes.ScaleWidth(), length);
-    return sketchX(context_.sketch.leftEdge(model, length, scale), scale, position);
+    return checkedResult(context_.sketch.leftEdge(model, length, scale) + position * scale / 3);
 }
 
 void ResultView::setLine(const char* name, const std::function<void(LineControl&)>& change) {
@@ -334,8 +620,7 @@ void ResultView::clearReadouts() {
 
 void ResultView::showPosition() {
     CadHost& host = context_.host;
-    txtXCoordinate =
-        host.formatUnit(UnitType::Length, toMetres(cursorX), shaft().UOM(host).LengthPrecision());
+    txtXCoordinate = host.formatUnit(UnitType::Length, cursorX / 1000, shaft().UOM(host).LengthPrecision());
 }
 
 void ResultView::showReadouts() {
@@ -354,6 +639,19 @@ void ResultView::showReadoutsOrNone() {
 
 double ResultView::clampedToShaft(double X) {
     return std::clamp(X, pictureXAt(0), pictureXAt(totalLength()));
+}
+
+void ResultView::placeCursor(double millimetres) {
+    trapped([&] {
+        cursorX = std::clamp(roundHalfEven(millimetres), 0.0, totalLength());
+        const double X = pictureXAt(cursorX);
+        for (const char* name : {kShadowLineDrag, kLineDrag}) {
+            setLine(name, [&](LineControl& line) { line.x1 = line.x2 = X; });
+        }
+        setLine(kShadowLineDrag, [](LineControl& line) { line.visible = false; });
+        setLine(kLineDrag, [](LineControl& line) { line.visible = true; });
+        showReadoutsOrNone();
+    });
 }
 
 void ResultView::showResultsPageCursor() {

@@ -77,6 +77,8 @@ inline constexpr int16_t kDoesNotFitTextId = 157;
 inline constexpr int16_t kLengthRowsTakeTextId = 158;
 inline constexpr int16_t kDistanceRowsTakeTextId = 159;
 inline constexpr int16_t kLoadRowsTakeTextId = 160;
+// Position x refused ("%1" the text typed, "%2" the shaft's length).
+inline constexpr int16_t kCursorPositionRefusedTextId = 281;
 
 // The setting that turns the question off ("no"); any other value asks.
 inline constexpr const char* kAskBeforeDiscardingSetting = "Designer/AskBeforeDiscarding";
@@ -173,6 +175,17 @@ public:
     void pictCalRes_MouseDown(double X);
     void pictCalRes_MouseMove(double X);
     void pictCalRes_MouseUp(double X);
+    // Position x typed: the cursor to that position (whole millimetres, in the document's length
+    // unit); a position that is no length on the shaft is refused in the status line.
+    void typeCursorPosition(const std::string& typed);
+    // A click on the design page's sketch selects the section drawn there.
+    void picShaft_MouseDown(double X);
+    // The annotation layer of the sketch (dimensions, features, loads, notches) and the graph's
+    // axes on or off; the picture is redrawn.
+    void showSketchDimensions(bool shown);
+    void showGraphAxes(bool shown);
+    // The graphs of the three planes on one vertical scale, or each on its own.
+    void scalePlanesAlike(bool alike);
 
     // ---- Section selector and section commands ----
     void cboSection_Click();

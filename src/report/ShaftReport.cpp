@@ -2,8 +2,9 @@
 #include "report/ShaftReport.h"
 
 #include "checks/CheckText.h"
+#include "designer/ResultView.h"
+#include "designer/SketchAnnotationSource.h"
 #include "model/ShaftLayout.h"
-#include "results/GraphPlot.h"
 #include "results/LinearRange.h"
 #include "results/PointForces.h"
 #include "results/ResultSummary.h"
@@ -323,6 +324,11 @@ std::string HtmlWriter::strengthSource() const {
 
 // The sketch and every graph, drawn as the designer draws them.
 void HtmlWriter::pictures() {
+    class Silent : public MessageSink {
+    public:
+        void showMessage(int16_t id, MessageIcon, int16_t) override { shown.push_back(id); }
+        std::vector<int16_t> shown;
+    } messages;
     PictureRecorder picShaft{"picShaft", kPicShaftWidthTwips, kPicShaftHeightTwips};
     PictureRecorder pictCalRes{"pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips};
     for (PictureRecorder* picture : {&picShaft, &pictCalRes}) {
@@ -332,7 +338,17 @@ void HtmlWriter::pictures() {
     ShaftSketch sketch{picShaft, pictCalRes};
     ZELMShafts& shaft = c_.run.shaftModel();
     const double totalLength = ShaftLayout(shaft).totalLength();
+    // The sketch with its dimensions and, with the fatigue check, its notches numbered as its table.
+    std::vector<NotchSite> sites;
+    if (c_.fatigue) {
+        for (const NotchCheck& notch : c_.fatigue->notches) {
+            sites.push_back(notch.site);
+        }
+    }
+    sketch.annotations =
+        sketchAnnotationOptions(c_.texts, c_.locale.decimalSeparator(), sketchNotchMarks(sites));
     sketch.drawShaft(shaft, totalLength, 0, 0, 0);
+    sketch.annotations.shown = false; // the graphs draw the outline again, never annotated
     // Every picture gets ids of its own: the page holds many.
     int pictureNumber = 0;
     auto inlineSvg = [&](std::string svg) {
@@ -344,28 +360,38 @@ void HtmlWriter::pictures() {
         return svg;
     };
     out_ += "<section id=\"sketch\">\n<h2>" + text(kSketch) + "</h2>\n<figure>" +
-            inlineSvg(pictureSvg(picShaft)) + "</figure>\n</section>\n";
+            inlineSvg(pictureSvg(picShaft, {}, 0.0, kAnnotatedSketchMagnification)) +
+            "</figure>\n</section>\n";
 
-    // The graph picture takes the sketch's scale, as the results page's does after a calculation.
     pictCalRes.Cls();
-    picShaft.setScaleWidth(sketchScaleWidth(totalLength));
-    pictCalRes.setScaleWidth(picShaft.ScaleWidth());
-    pictCalRes.setScaleHeight(picShaft.ScaleHeight());
-    const GraphInputs graphInputs{shaft, c_.calculation, c_.tables, sketch, pictCalRes, c_.locale};
+    ResultView view(ResultViewContext{c_.run, c_.calculation, c_.tables, sketch, pictCalRes, c_.host,
+                                      messages, c_.texts, c_.locale});
+    view.resetResultView();
     const int16_t units[8] = {kNewtonTextId,     kNewtonMetreTextId, kRadianTextId,     kMillimetreTextId,
                               kStressUnitTextId, kStressUnitTextId,  kStressUnitTextId, kStressUnitTextId};
     out_ += "<section id=\"graphs\">\n<h2>" + text(72) + "</h2>\n";
     for (int16_t kind = 0; kind < 8; ++kind) {
         const bool planes = kind < 6; // torsion and axial stress have no plane
         const int16_t planeCount = planes ? 3 : 1;
-        for (int16_t plane = 0; plane < planeCount; ++plane) {
+        std::string figures[3];
+        for (int16_t step = 0; step < planeCount; ++step) {
+            // Every other kind runs through its planes backwards, so that it starts on the plane
+            // shown last and each graph is drawn once; the page lists them in plane order.
+            const auto plane = static_cast<int16_t>(kind % 2 == 1 && planes ? planeCount - 1 - step : step);
             pictCalRes.forgetOperations(); // the log of every line drawn is no part of the page
-            std::optional<PlottedRange> plotted;
-            try {
-                plotGraph(graphInputs, static_cast<GraphKind>(kind + 1),
-                          planes ? static_cast<int16_t>(plane + 1) : GraphPlane::None, plotted);
-            } catch (const std::exception&) {
+            if (view.graphKind != kind + 1) {
+                view.optGraph_Click(kind);
+            }
+            if (planes && view.graphPlane != plane + 1) {
+                view.optPlane_Click(plane);
+            }
+            if (!messages.shown.empty() || !view.plottedRange) {
                 throw ZelmError(ErrorKind::InvalidValue, "a graph of the report cannot be drawn");
+            }
+            for (const char* name : {kLineDrag, kShadowLineDrag}) {
+                LineControl hidden = pictCalRes.lineControl(name);
+                hidden.visible = false;
+                pictCalRes.setLineControl(name, hidden);
             }
             std::string heading = c_.texts.text(static_cast<int16_t>(kFirstGraphKindTextId + kind));
             if (planes) {
@@ -376,11 +402,13 @@ void HtmlWriter::pictures() {
             const std::string axes = filled(
                 c_.texts.text(kGraphAxes),
                 {c_.texts.text(kPositionTextId), toLocaleDecimal(significantText(totalLength, 8), c_.locale),
-                 c_.texts.text(kMillimetreTextId), plain(plotted->smallest), plain(plotted->largest), unit});
-            out_ += "<figure>" +
-                    inlineSvg(
-                        pictureSvg(pictCalRes, {heading + " (" + unit + ")", axes}, kCurveTolerancePixels)) +
-                    "</figure>\n";
+                 c_.texts.text(kMillimetreTextId), plain(view.plottedRange->smallest),
+                 plain(view.plottedRange->largest), unit});
+            figures[plane] =
+                pictureSvg(pictCalRes, {heading + " (" + unit + ")", axes}, kCurveTolerancePixels);
+        }
+        for (int16_t plane = 0; plane < planeCount; ++plane) {
+            out_ += "<figure>" + inlineSvg(std::move(figures[plane])) + "</figure>\n";
         }
     }
     out_ += "</section>\n";
@@ -499,9 +527,12 @@ void HtmlWriter::fatigue() {
          "&#968;_&#964;", "&#963;_ba", "&#964;_tm",  "&#964;_ta",  "&#963;_mv",  "&#963;_bADK", "&#964;_tADK",
          "K2F",           "&#947;_F",  "&#963;_bFK", "&#964;_tFK", "S_D",        "S_F",         ""},
         true);
-    for (const NotchCheck& n : f.notches) {
+    for (std::size_t i = 0; i < f.notches.size(); ++i) {
+        const NotchCheck& n = f.notches[i];
         const din743::Result& r = n.result;
-        const std::string name = escapeXml(n.site.feature) + (n.site.model.empty() ? "" : " *");
+        // Numbered as the sketch marks the notches.
+        const std::string name = "<b>" + std::to_string(i + 1) + "</b> " + escapeXml(n.site.feature) +
+                                 (n.site.model.empty() ? "" : " *");
         if (!r.checked) {
             out_ += "<tr><td>" + millimetres(n.x) + "</td><td>" + name + "</td><td>" + millimetres(n.d) +
                     "</td><td colspan=\"31\">not checked: " + escapeXml(r.notCheckedReason) + "</td><td>" +

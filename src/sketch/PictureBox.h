@@ -8,6 +8,8 @@
 
 namespace zelm {
 
+struct PictureAnnotations;
+
 // A 24-bit colour with red in the low byte, green in the middle and blue in the high byte.
 using Colour = uint32_t;
 
@@ -80,6 +82,11 @@ public:
     // The small x/y/z axis glyph in the lower left corner with its three captions.
     virtual void setAxisGlyph(const std::string& labelX, const std::string& labelY,
                               const std::string& labelZ) = 0;
+
+    // The annotation layer over the drawing (dimensions, labels, axes), replacing the one before;
+    // an empty layer removes it. Clearing the picture removes it too. It is no part of the drawing:
+    // the drawing's operations stay what they are with or without it.
+    virtual void setAnnotations(PictureAnnotations layer) = 0;
 };
 
 } // namespace zelm

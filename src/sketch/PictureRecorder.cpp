@@ -77,6 +77,7 @@ void PictureRecorder::setScaleHeight(double height) {
 
 void PictureRecorder::Cls() {
     lines_.clear();
+    annotations_ = PictureAnnotations{};
     clearedScaleWidth_ = scaleWidth_;
     clearedScaleHeight_ = scaleHeight_;
     PictureOperation operation;
@@ -123,6 +124,10 @@ LineControl PictureRecorder::lineControl(const std::string& controlName) const {
 void PictureRecorder::setAxisGlyph(const std::string& labelX, const std::string& labelY,
                                    const std::string& labelZ) {
     axisGlyph_ = std::array<std::string, 3>{labelX, labelY, labelZ};
+}
+
+void PictureRecorder::setAnnotations(PictureAnnotations layer) {
+    annotations_ = std::move(layer);
 }
 
 } // namespace zelm

@@ -3,6 +3,7 @@
 // operation for tests.
 #pragma once
 
+#include "sketch/PictureAnnotation.h"
 #include "sketch/PictureBox.h"
 
 #include <array>
@@ -52,11 +53,13 @@ public:
     LineControl lineControl(const std::string& controlName) const override;
     void setAxisGlyph(const std::string& labelX, const std::string& labelY,
                       const std::string& labelZ) override;
+    void setAnnotations(PictureAnnotations layer) override;
 
     // What the picture shows now.
     const std::vector<PictureLine>& lines() const { return lines_; }
     const std::vector<std::pair<std::string, LineControl>>& controls() const { return controls_; }
     const std::optional<std::array<std::string, 3>>& axisGlyph() const { return axisGlyph_; }
+    const PictureAnnotations& annotations() const { return annotations_; }
     // The scale of the picture at its last clear (or at creation).
     double clearedScaleWidth() const { return clearedScaleWidth_; }
     double clearedScaleHeight() const { return clearedScaleHeight_; }
@@ -80,6 +83,7 @@ private:
     std::vector<PictureLine> lines_;
     std::vector<std::pair<std::string, LineControl>> controls_;
     std::optional<std::array<std::string, 3>> axisGlyph_;
+    PictureAnnotations annotations_;
     std::vector<PictureOperation> operations_;
 };
 

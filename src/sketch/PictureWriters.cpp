@@ -1,6 +1,7 @@
 // The operation list and the SVG image of a kept picture.
 #include "sketch/PictureWriters.h"
 
+#include "sketch/PictureAnnotation.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
@@ -115,6 +116,51 @@ bool continuesRun(const PictureLine& line, const PictureLine& next) {
            next.scaleHeight == line.scaleHeight;
 }
 
+const char* textAnchorName(TextAnchor anchor) {
+    switch (anchor) {
+    case TextAnchor::Start:
+        return "start";
+    case TextAnchor::End:
+        return "end";
+    case TextAnchor::Middle:
+        break;
+    }
+    return "middle";
+}
+
+// The annotation layer: its texts on a white halo, so that they stay legible over the drawing.
+std::string annotationSvg(const PixelDrawing& drawing) {
+    std::string svg = "<g class=\"annotations\">\n";
+    for (const PixelLine& line : drawing.lines) {
+        svg += "<line x1=\"" + pixelNumber(line.x1) + "\" y1=\"" + pixelNumber(line.y1) + "\" x2=\"" +
+               pixelNumber(line.x2) + "\" y2=\"" + pixelNumber(line.y2) + "\" stroke=\"" +
+               colourHex(line.colour) + "\" stroke-width=\"" + pixelNumber(line.width) + "\"" +
+               dashArray(line.style) + "/>\n";
+    }
+    for (const PixelPolygon& polygon : drawing.polygons) {
+        svg += "<polygon points=\"";
+        for (size_t i = 0; i < polygon.points.size(); ++i) {
+            svg += (i > 0 ? " " : "") + pixelNumber(polygon.points[i][0]) + "," +
+                   pixelNumber(polygon.points[i][1]);
+        }
+        svg += "\" fill=\"" + colourHex(polygon.fill) + "\" stroke=\"none\"/>\n";
+    }
+    for (const PixelCircle& circle : drawing.circles) {
+        svg += "<circle cx=\"" + pixelNumber(circle.x) + "\" cy=\"" + pixelNumber(circle.y) + "\" r=\"" +
+               pixelNumber(circle.radius) + "\" stroke=\"" + colourHex(circle.colour) + "\" stroke-width=\"" +
+               pixelNumber(circle.width) + "\"/>\n";
+    }
+    for (const PixelText& text : drawing.texts) {
+        const std::string x = pixelNumber(text.x), y = pixelNumber(text.y);
+        svg += "<text x=\"" + x + "\" y=\"" + y + "\" text-anchor=\"" + textAnchorName(text.anchor) +
+               "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"" + pixelNumber(text.size) +
+               "\" fill=\"" + colourHex(text.colour) +
+               "\" stroke=\"#FFFFFF\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"" +
+               ">" + escapeXml(text.text) + "</text>\n";
+    }
+    return svg + "</g>\n";
+}
+
 } // namespace
 
 std::string escapeXml(const std::string& text) {
@@ -168,9 +214,9 @@ std::string pictureOperationsText(const PictureRecorder& picture) {
 }
 
 std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::string>& captionLines,
-                       double curveTolerancePixels) {
-    const double widthPixels = std::round(picture.widthTwips() / kTwipsPerPixel);
-    const double heightPixels = std::round(picture.heightTwips() / kTwipsPerPixel);
+                       double curveTolerancePixels, double magnification) {
+    const double widthPixels = std::round(picture.widthTwips() / kTwipsPerPixel * magnification);
+    const double heightPixels = std::round(picture.heightTwips() / kTwipsPerPixel * magnification);
     constexpr double kCaptionLineHeight = 18.0;
     const double totalHeight = heightPixels + kCaptionLineHeight * static_cast<double>(captionLines.size()) +
                                (captionLines.empty() ? 0.0 : 6.0);
@@ -226,6 +272,10 @@ std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::st
         }
         first = last + 1;
     }
+    const PictureAnnotations& layer = picture.annotations();
+    if (!layer.empty()) {
+        svg += annotationSvg(layOutAnnotations(layer, widthPixels, heightPixels));
+    }
     const PixelMap current{widthPixels, heightPixels, picture.ScaleWidth(), picture.ScaleHeight()};
     for (const auto& entry : picture.controls()) {
         const LineControl& control = entry.second;
@@ -234,7 +284,8 @@ std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::st
                            control.width, LineStyle::Solid);
         }
     }
-    if (const auto& glyph = picture.axisGlyph()) {
+    const auto& glyph = picture.axisGlyph();
+    if (glyph && !layer.triad) {
         // Fixed in pixels, as the window's controls: x to the right, y up, z towards the viewer.
         const double ox = 24.0;
         const double oy = heightPixels - 18.0;

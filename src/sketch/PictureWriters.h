@@ -27,10 +27,13 @@ std::string pictureOperationsText(const PictureRecorder& picture);
 
 // An SVG image of the picture at its size on screen (15 twips to the pixel): white background,
 // the lines mapped from the user coordinates they were drawn under, widths in pixels, the visible
-// line controls and the axis glyph. Each caption line is written in a strip under the picture.
+// line controls, the annotation layer and the axis glyph (the layer's triad in its place when it
+// has one). Each caption line is written in a strip under the picture.
 // With a curve tolerance (pixels) a curve keeps only the points it needs to stay within that
-// distance of every point drawn; without one it keeps them all.
+// distance of every point drawn; without one it keeps them all. A magnification draws the picture
+// that many times its size on screen, its line widths and texts as they are (room for the
+// annotation layer's labels).
 std::string pictureSvg(const PictureRecorder& picture, const std::vector<std::string>& captionLines = {},
-                       double curveTolerancePixels = 0.0);
+                       double curveTolerancePixels = 0.0, double magnification = 1.0);
 
 } // namespace zelm

@@ -89,6 +89,28 @@ void ShaftSketch::drawShaft(const ZELMShafts& shaft, double totalLength, int16_t
     guarded(SkipSilently{}, [&] { drawSections(shaft, totalLength, selectedSection); });
     guarded(SkipSilently{}, [&] { drawSupports(shaft, totalLength, selectedSupport); });
     guarded(SkipSilently{}, [&] { drawLoads(shaft, totalLength, selectedLoad); });
+    if (annotations.shown) {
+        guarded(SkipSilently{}, [&] { picShaft_.setAnnotations(annotationLayer(shaft, totalLength)); });
+    }
+}
+
+std::vector<double> ShaftSketch::sectionEdges(const ZELMShafts& shaft, const Scale& scale) const {
+    std::vector<double> edges{scale.left};
+    for (int i = 1; i <= shaft.Count(); ++i) {
+        const double length = millimetres(shaft.Section1(static_cast<int16_t>(i)).Length());
+        edges.push_back(edges.back() + roundHalfEven(length * scale.factor / 3.0));
+    }
+    return edges;
+}
+
+int16_t ShaftSketch::sectionAt(const ZELMShafts& shaft, double totalLength, double X) const {
+    const std::vector<double> edges = sectionEdges(shaft, scaleFor(shaft, totalLength));
+    for (size_t i = 1; i < edges.size(); ++i) {
+        if (X >= edges[i - 1] && X <= edges[i]) {
+            return static_cast<int16_t>(i);
+        }
+    }
+    return 0;
 }
 
 void ShaftSketch::drawSections(const ZELMShafts& shaft, double totalLength, int16_t selectedSection) {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "model/ZELMShafts.h"
+#include "sketch/PictureAnnotation.h"
 #include "sketch/PictureBox.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zelm {
@@ -33,6 +35,28 @@ double sketchScaleFactor(double width, double totalLength);
 double sketchX(double left, double scaleFactor, double millimetres);
 // The position along the shaft (mm, unrounded) at picture x: sketchX the other way round.
 double sketchMillimetres(double left, double scaleFactor, double x);
+// A notch a strength check evaluates, marked on the sketch with its number in the check's table.
+struct SketchNotchMark {
+    int number = 0;
+    double from = 0.0; // mm along the shaft; a point notch has from == to
+    double to = 0.0;
+};
+
+// What the sketch's annotation layer shows over the drawing: section numbers, diameters, the
+// sections' lengths as a chain of dimensions with the total below, the features' outlines (cones
+// as cones, grooves, keyways, locknut slots), the radial loads as arrows by direction and size
+// (xy) and as a circled dot or cross (xz, towards or away from the viewer), the supports marked
+// fixed or floating, and the notch marks.
+struct SketchAnnotationOptions {
+    bool shown = true;
+    std::string fixedSupport;    // caption of the axially rigid support
+    std::string floatingSupport; // caption of the other
+    std::string decimalSeparator = ".";
+    std::vector<SketchNotchMark> notches;
+};
+
+// An annotated sketch is written at twice its size on screen, so that its labels have room.
+inline constexpr double kAnnotatedSketchMagnification = 2.0;
 
 class ShaftSketch {
 public:
@@ -54,6 +78,16 @@ public:
     // 25 mm or less, and 1 when the offset came out 0. The graphs and the cursor use the same edge.
     double leftEdge(const ZELMShafts& shaft, double totalLength, double scaleFactor) const;
 
+    // The annotation layer each drawShaft lays over picShaft (never over the graph's copy).
+    SketchAnnotationOptions annotations;
+
+    // The annotation layer of the shaft as drawShaft draws it. Throws ZelmError on a failure.
+    PictureAnnotations annotationLayer(const ZELMShafts& shaft, double totalLength) const;
+
+    // The section (1-based) drawn at picture coordinate X of picShaft, 0 for none: a click on the
+    // sketch selects it.
+    int16_t sectionAt(const ZELMShafts& shaft, double totalLength, double X) const;
+
     // The supports' stems and the loads' arrow shafts of the last drawing.
     const std::vector<SketchSegment>& supportSymbols() const { return supportSymbols_; }
     const std::vector<SketchSegment>& loadArrows() const { return loadArrows_; }
@@ -69,6 +103,8 @@ private:
         double left;   // x0
     };
     Scale scaleFor(const ZELMShafts& shaft, double totalLength) const;
+    // The drawn left edge of every section and the right edge of the last.
+    std::vector<double> sectionEdges(const ZELMShafts& shaft, const Scale& scale) const;
     void drawSections(const ZELMShafts& shaft, double totalLength, int16_t selectedSection);
     void drawSupports(const ZELMShafts& shaft, double totalLength, int16_t selectedSupport);
     void drawLoads(const ZELMShafts& shaft, double totalLength, int16_t selectedLoad);

@@ -37,6 +37,47 @@ bool scaleFactors(const QWidget& widget, double scaleWidth, double scaleHeight, 
     return true;
 }
 
+// The annotation layer as laid out in pixels; its texts on a white halo.
+void paintAnnotations(QPainter& painter, const PixelDrawing& drawing) {
+    for (const PixelLine& line : drawing.lines) {
+        QPen pen(qtColour(line.colour), line.width, qtStyle(line.style));
+        painter.setPen(pen);
+        painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
+    }
+    painter.setPen(Qt::NoPen);
+    for (const PixelPolygon& polygon : drawing.polygons) {
+        QPolygonF points;
+        for (const auto& point : polygon.points) {
+            points << QPointF(point[0], point[1]);
+        }
+        painter.setBrush(qtColour(polygon.fill));
+        painter.drawPolygon(points);
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const PixelCircle& circle : drawing.circles) {
+        painter.setPen(QPen(qtColour(circle.colour), circle.width));
+        painter.drawEllipse(QPointF(circle.x, circle.y), circle.radius, circle.radius);
+    }
+    // Texts on a white ground, so that they stay legible over the drawing.
+    QFont font = painter.font();
+    for (const PixelText& text : drawing.texts) {
+        const int pixels = std::max(1, static_cast<int>(std::lround(text.size)));
+        if (font.pixelSize() != pixels) {
+            font.setPixelSize(pixels);
+            painter.setFont(font);
+        }
+        const QString shown = QString::fromStdString(text.text);
+        const QFontMetricsF metrics(font);
+        const double width = metrics.horizontalAdvance(shown);
+        const double left = text.anchor == TextAnchor::Start ? text.x
+                            : text.anchor == TextAnchor::End ? text.x - width
+                                                             : text.x - width / 2;
+        painter.fillRect(QRectF(left - 1, text.y - metrics.ascent(), width + 2, metrics.height()), Qt::white);
+        painter.setPen(qtColour(text.colour));
+        painter.drawText(QPointF(left, text.y), shown);
+    }
+}
+
 } // namespace
 
 void PictureWidget::Picture::setScaleWidth(double width) {
@@ -70,6 +111,11 @@ void PictureWidget::Picture::setLineControl(const std::string& controlName, cons
 void PictureWidget::Picture::setAxisGlyph(const std::string& labelX, const std::string& labelY,
                                           const std::string& labelZ) {
     PictureRecorder::setAxisGlyph(labelX, labelY, labelZ);
+    view_.update();
+}
+
+void PictureWidget::Picture::setAnnotations(PictureAnnotations layer) {
+    PictureRecorder::setAnnotations(std::move(layer));
     view_.update();
 }
 
@@ -117,6 +163,10 @@ void PictureWidget::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(qtColour(line.colour), std::max<int>(line.width, 1), qtStyle(line.style)));
         painter.drawLine(QPointF(line.x1 * fx, line.y1 * fy), QPointF(line.x2 * fx, line.y2 * fy));
     }
+    const PictureAnnotations& layer = picture_.annotations();
+    if (!layer.empty()) {
+        paintAnnotations(painter, layOutAnnotations(layer, width(), height()));
+    }
     if (scaleFactors(*this, picture_.ScaleWidth(), picture_.ScaleHeight(), fx, fy)) {
         for (const auto& [name, control] : picture_.controls()) {
             if (control.visible) {
@@ -126,7 +176,8 @@ void PictureWidget::paintEvent(QPaintEvent*) {
             }
         }
     }
-    if (const auto& glyph = picture_.axisGlyph()) {
+    const auto& glyph = picture_.axisGlyph();
+    if (glyph && !layer.triad) {
         // x to the right, y up, z towards the viewer (a dot in a circle), in the lower left corner.
         const QPointF origin(14.0, height() - 14.0);
         const double arm = 24.0;

@@ -49,6 +49,7 @@ private:
         void setLineControl(const std::string& controlName, const LineControl& control) override;
         void setAxisGlyph(const std::string& labelX, const std::string& labelY,
                           const std::string& labelZ) override;
+        void setAnnotations(PictureAnnotations layer) override;
 
     private:
         QWidget& view_;

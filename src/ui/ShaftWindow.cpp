@@ -13,6 +13,7 @@
 #include "ui/SectionTypeImage.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -142,6 +143,16 @@ ShaftWindow::ShaftWindow(QWidget* parent) : QDialog(parent) {
 
 ShaftWindow::~ShaftWindow() = default;
 
+QCheckBox* ShaftWindow::makeViewOption(const char* name, ViewOption option, QWidget* parent) {
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(name);
+    viewOptions_[static_cast<size_t>(option)] = box;
+    connect(box, &QCheckBox::clicked, this, [this, option](bool checked) {
+        act([&](DesignerActions& user) { user.setViewOption(option, checked); });
+    });
+    return box;
+}
+
 QPushButton* ShaftWindow::makeButton(const char* name, DesignerButton which) {
     auto* widget = new QPushButton(this);
     widget->setObjectName(name);
@@ -158,6 +169,7 @@ QWidget* ShaftWindow::buildDesignPage() {
     page->setObjectName("picDesignParameter");
 
     picShaft_ = new PictureWidget("picShaft", kPicShaftWidthTwips, kPicShaftHeightTwips, page);
+    picShaft_->mouseDown = [this](double x) { act([x](DesignerActions& user) { user.sketchClick(x); }); };
     imageSectionType_ = new SectionTypeImage(page);
 
     // Sections.
@@ -236,6 +248,7 @@ QWidget* ShaftWindow::buildDesignPage() {
 
     auto* side = new QVBoxLayout;
     side->addWidget(imageSectionType_, 1);
+    side->addWidget(makeViewOption("chkSketchDimensions", ViewOption::SketchDimensions, page));
     side->addWidget(makeButton("btnSetMaterial", DesignerButton::SetMaterial));
 
     auto* layout = new QGridLayout(page);
@@ -275,6 +288,9 @@ QWidget* ShaftWindow::buildResultsPage() {
             act([kind](DesignerActions& user) { user.chooseGraphKind(static_cast<int16_t>(kind)); });
         });
     }
+    options->addWidget(makeViewOption("chkGraphAxes", ViewOption::GraphAxes, frameGraphOptions_), 4, 0);
+    options->addWidget(makeViewOption("chkPlanesAlike", ViewOption::PlanesAlike, frameGraphOptions_), 4, 1, 1,
+                       2);
     lblPlane_ = new QLabel(frameGraphOptions_);
     lblPlane_->setObjectName("lblPlane");
     options->addWidget(lblPlane_, 0, 2);
@@ -292,6 +308,14 @@ QWidget* ShaftWindow::buildResultsPage() {
     lblValue_ = new QLabel(page);
     lblValue_->setObjectName("lblValue");
     txtXCoordinate_ = makeReadout("txtXCoordinate", page);
+    // Position x takes a typed position, committed with Enter.
+    txtXCoordinate_->setReadOnly(false);
+    txtXCoordinate_->setFocusPolicy(Qt::StrongFocus);
+    connect(txtXCoordinate_, &QLineEdit::returnPressed, this, [this] {
+        const std::string typed = txtXCoordinate_->text().toStdString();
+        txtXCoordinate_->setModified(false);
+        act([&typed](DesignerActions& user) { user.typeCursorPosition(typed); });
+    });
     txtValue_ = makeReadout("txtValue", page);
     lblUnit_ = new QLabel(page);
     lblUnit_->setObjectName("lblUnit_0");
@@ -492,7 +516,19 @@ void ShaftWindow::refreshResults() {
     lblValue_->setText(qtText(texts.text(86)));
     frameResultsXY_->setTitle(qtText(texts.text(81)));
     frameResultsXZ_->setTitle(qtText(texts.text(82)));
-    txtXCoordinate_->setText(qtText(view.txtXCoordinate));
+    if (!txtXCoordinate_->isModified()) {
+        // A position being typed stays until Enter.
+        txtXCoordinate_->setText(qtText(view.txtXCoordinate));
+    }
+    const std::array<std::pair<int16_t, bool>, 3> viewOptions{
+        {{kSketchDimensionsTextId, window_->calculation().annotationsShown},
+         {kGraphAxesTextId, view.axesShown},
+         {kPlanesAlikeTextId, view.planesAlike}}};
+    for (size_t option = 0; option < viewOptions.size(); ++option) {
+        const QSignalBlocker blocker(viewOptions_[option]);
+        viewOptions_[option]->setText(qtText(texts.text(viewOptions[option].first)));
+        viewOptions_[option]->setChecked(viewOptions[option].second);
+    }
     txtValue_->setText(qtText(view.txtValue));
     lblUnit_->setText(qtText(view.lblUnit[0]));
     const bool hourglass = view.pictCalResMousePointer == GraphPointer::Hourglass;

@@ -16,6 +16,7 @@
 #include <string>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -69,6 +70,8 @@ public:
     PictureWidget* resultPicture() const { return pictCalRes_; }
     PictureWidget* sketchPicture() const { return picShaft_; }
     ChecksPageWidget* checksPage() const { return picChecks_; }
+    QLineEdit* cursorPositionBox() const { return txtXCoordinate_; }
+    QCheckBox* viewOption(ViewOption option) const { return viewOptions_[static_cast<size_t>(option)]; }
 
     // After an action: a window no longer shown ends the modal loop. Set by the modal display.
     std::function<void()> finished;
@@ -85,6 +88,7 @@ private:
     QWidget* buildDesignPage();
     QWidget* buildResultsPage();
     QPushButton* makeButton(const char* name, DesignerButton button);
+    QCheckBox* makeViewOption(const char* name, ViewOption option, QWidget* parent);
     void refreshResults();
     // Report: the save dialog (HTML or PDF) and the PDF printer.
     void saveReport();
@@ -120,6 +124,8 @@ private:
     std::array<QRadioButton*, 3> optPlane_{};
     QLineEdit* txtXCoordinate_ = nullptr;
     QLineEdit* txtValue_ = nullptr;
+    // The sketch's dimensions, the graph's axes, the planes on one scale.
+    std::array<QCheckBox*, 3> viewOptions_{};
     std::array<QPushButton*, 10> buttons_{};
     QPushButton* btnReport_ = nullptr;
     QPushButton* btnAddSupport_ = nullptr;

@@ -112,8 +112,7 @@ void WidgetActions::chooseGraphPlane(int16_t index) {
 }
 
 // A mouse event at the picture coordinate x, with the floating position that maps back to x.
-void WidgetActions::pictureMouse(int type, double x) {
-    PictureWidget* picture = window_.resultPicture();
+void WidgetActions::pictureMouse(PictureWidget* picture, int type, double x) {
     const QPointF local(picture->widgetX(x), picture->height() / 2.0);
     const QPointF global = picture->mapToGlobal(local);
     const auto eventType = static_cast<QEvent::Type>(type);
@@ -126,15 +125,33 @@ void WidgetActions::pictureMouse(int type, double x) {
 }
 
 void WidgetActions::pictureMouseDown(double x) {
-    pictureMouse(QEvent::MouseButtonPress, x);
+    pictureMouse(window_.resultPicture(), QEvent::MouseButtonPress, x);
 }
 
 void WidgetActions::pictureMouseMove(double x) {
-    pictureMouse(QEvent::MouseMove, x);
+    pictureMouse(window_.resultPicture(), QEvent::MouseMove, x);
 }
 
 void WidgetActions::pictureMouseUp(double x) {
-    pictureMouse(QEvent::MouseButtonRelease, x);
+    pictureMouse(window_.resultPicture(), QEvent::MouseButtonRelease, x);
+}
+
+void WidgetActions::typeCursorPosition(const std::string& text) {
+    QLineEdit* box = window_.cursorPositionBox();
+    typeInto(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void WidgetActions::sketchClick(double x) {
+    pictureMouse(window_.sketchPicture(), QEvent::MouseButtonPress, x);
+    pictureMouse(window_.sketchPicture(), QEvent::MouseButtonRelease, x);
+}
+
+void WidgetActions::setViewOption(ViewOption option, bool shown) {
+    QCheckBox* box = window_.viewOption(option);
+    if (box->isChecked() != shown) {
+        clickOn(box);
+    }
 }
 
 void WidgetActions::typeInCell(DesignerList list, RowHandle row, const std::string& text) {

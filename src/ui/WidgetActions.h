@@ -8,6 +8,7 @@
 
 namespace zelm::ui {
 
+class PictureWidget;
 class ShaftWindow;
 class MaterialWindow;
 
@@ -27,6 +28,11 @@ public:
     void pictureMouseDown(double x) override;
     void pictureMouseMove(double x) override;
     void pictureMouseUp(double x) override;
+    // Position x: clicked, its text replaced, Enter.
+    void typeCursorPosition(const std::string& text) override;
+    void sketchClick(double x) override;
+    // A click on the option's check box when it does not show that state.
+    void setViewOption(ViewOption option, bool shown) override;
     void typeInCell(DesignerList list, RowHandle row, const std::string& text) override;
     // The same on the check settings of the Checks page.
     void typeCheckSetting(RowHandle row, const std::string& text);
@@ -48,7 +54,7 @@ public:
     void closeMaterialDialog() override;
 
 private:
-    void pictureMouse(int type, double x);
+    void pictureMouse(PictureWidget* picture, int type, double x);
 
     ShaftWindow& window_;
     MaterialWindow* dialog_ = nullptr;

@@ -30,6 +30,26 @@ TEST(DrawingCommands, SketchOfTheDefaultShaftAsOperations) {
     expectGolden(run.out, "sketch-default-shaft.ops");
 }
 
+TEST(DrawingCommands, SketchSvgWithItsAnnotationLayerOrPlain) {
+    const auto image = uniqueWorkFile("svg");
+    CliRun run = runCli("sketch gearbox-shaft.txt --svg " + quoted(image.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string svg = readFile(image);
+    // Twice the picture's size; the layer with the supports' kinds, the load values and the
+    // notches the check evaluates (the shoulder after section 1 is the check's row 2).
+    EXPECT_NE(svg.find("width=\"988\" height=\"248\""), std::string::npos);
+    for (const char* text : {">1 fixed</text>", ">2 floating</text>", ">F1y 1500 N</text>",
+                             ">F1z -600 N</text>", ">2</text>", ">120</text>"}) {
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    }
+    run = runCli("sketch gearbox-shaft.txt --plain --svg " + quoted(image.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    svg = readFile(image);
+    std::filesystem::remove(image);
+    EXPECT_EQ(svg.find("annotations"), std::string::npos);
+    EXPECT_NE(svg.find("width=\"494\" height=\"124\""), std::string::npos);
+}
+
 TEST(DrawingCommands, ShearForceGraphOfTheDefaultShaftAsSvg) {
     const auto image = uniqueWorkFile("svg");
     const CliRun run = runCli("graph default-shaft.txt --svg " + quoted(image.string()));

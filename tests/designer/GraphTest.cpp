@@ -1,6 +1,5 @@
 #include "ResultViewFixture.h"
 
-#include "results/GraphPlot.h"
 #include "results/PointForces.h"
 #include "support/DecimalCharacter.h"
 #include "support/PlainNumber.h"
@@ -317,38 +316,5 @@ TEST(Graph, AShaftSummingAHairBelowAWholeMillimetreReachesIt) {
     view.pictCalRes_MouseMove(view.pictureXAt(170));
     EXPECT_EQ(view.cursorX, 170);
     EXPECT_EQ(view.txtXCoordinate, "170.000 mm");
-    EXPECT_TRUE(page.messages.shown.empty());
-}
-
-// The report draws its graphs straight from plotGraph on pictures of its own; every kind in every
-// plane must come out line for line as the results page's options draw it, with the same range.
-TEST(Graph, APlotOfItsOwnDrawsWhatTheOptionsDraw) {
-    ResultPage page(threeHundredMillimetreShaft());
-    ResultView& view = *page.view;
-    PictureRecorder picShaft{"picShaft", kPicShaftWidthTwips, kPicShaftHeightTwips};
-    PictureRecorder picture{"pictCalRes", kPictCalResWidthTwips, kPictCalResHeightTwips};
-    ShaftSketch sketch{picShaft, picture};
-    sketch.drawShaft(page.run.shaftModel(), page.length(), 0, 0, 0);
-    picShaft.setScaleWidth(sketchScaleWidth(page.length()));
-    picture.setScaleWidth(picShaft.ScaleWidth());
-    picture.setScaleHeight(picShaft.ScaleHeight());
-    const GraphInputs inputs{page.run.shaftModel(), page.calculation, page.tables, sketch, picture,
-                             *page.locale};
-    for (int16_t option = 0; option < 8; ++option) {
-        const bool planes = option < 6;
-        for (int16_t plane = 0; plane < (planes ? 3 : 1); ++plane) {
-            if (planes) {
-                view.optPlane_Click(plane);
-            }
-            view.optGraph_Click(option);
-            std::optional<PlottedRange> plotted;
-            plotGraph(inputs, static_cast<GraphKind>(option + 1),
-                      planes ? static_cast<int16_t>(plane + 1) : GraphPlane::None, plotted);
-            EXPECT_EQ(picture.lines(), page.pictCalRes.lines()) << option << ", plane " << plane;
-            ASSERT_TRUE(plotted && view.plottedRange) << option;
-            EXPECT_EQ(plotted->smallest, view.plottedRange->smallest) << option;
-            EXPECT_EQ(plotted->largest, view.plottedRange->largest) << option;
-        }
-    }
     EXPECT_TRUE(page.messages.shown.empty());
 }

@@ -5,9 +5,11 @@
 #include "designer/DesignerCalculation.h"
 #include "designer/frmShaftMaterial.h"
 #include "ui/ChecksPageWidget.h"
+#include "model/ShaftLayout.h"
 #include "ui/ListControlWidget.h"
 #include "ui/PictureWidget.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
@@ -230,6 +232,45 @@ TEST(DesignerWidgets, TheExactPictureCoordinateReachesTheHandler) {
         EXPECT_EQ(graph->recorder().lineControl(kShadowLineDrag).x1, x);
         designer.actions.pictureMouseUp(x);
         EXPECT_EQ(window.calculation().view.dragging, kFalse);
+        designer.actions.click(DesignerButton::Cancel);
+    };
+    designer.start();
+}
+
+TEST(DesignerWidgets, PositionXTakesATypedPositionAndTheSketchAClick) {
+    Designer designer;
+    designer.display.whileShown = [&](frmShaft& window) {
+        designer.actions.chooseTab(2);
+        ResultView& view = window.calculation().view;
+        QLineEdit* position = designer.view.cursorPositionBox();
+        // A position half typed stays while the mouse passes over the graph; Enter takes it.
+        QTest::mouseClick(position, Qt::LeftButton, Qt::NoModifier, position->rect().center());
+        QTest::keyClick(position, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(position, "1");
+        designer.actions.pictureMouseMove(designer.view.resultPicture()->recorder().ScaleWidth() / 3);
+        EXPECT_EQ(position->text().toStdString(), "1");
+        QTest::keyClicks(position, "2");
+        QTest::keyClick(position, Qt::Key_Return);
+        EXPECT_EQ(view.cursorX, 12);
+        EXPECT_EQ(position->text().toStdString(), view.txtXCoordinate);
+        EXPECT_EQ(designer.view.findChild<QLineEdit*>("txtValue")->text().toStdString(), view.txtValue);
+        EXPECT_EQ(view.txtValue, view.readoutAt(12).value_or(""));
+
+        // A click on the sketch selects the section drawn there; its check box hides the layer.
+        designer.actions.chooseTab(1);
+        const ZELMShafts& shaft = window.context().run.shaftModel();
+        const double length = ShaftLayout(shaft).totalLength();
+        double X = 0;
+        while (X < 5000 && window.calculation().sketch.sectionAt(shaft, length, X) != 2) {
+            X += 1;
+        }
+        designer.actions.sketchClick(X + 0.5);
+        EXPECT_EQ(window.shownSection(), 2);
+        const PictureRecorder& sketch = designer.view.sketchPicture()->recorder();
+        EXPECT_FALSE(sketch.annotations().empty());
+        designer.actions.setViewOption(ViewOption::SketchDimensions, false);
+        EXPECT_TRUE(sketch.annotations().empty());
+        EXPECT_FALSE(designer.view.viewOption(ViewOption::SketchDimensions)->isChecked());
         designer.actions.click(DesignerButton::Cancel);
     };
     designer.start();
