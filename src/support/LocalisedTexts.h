@@ -15,7 +15,7 @@
 namespace zelm {
 
 inline constexpr int16_t kFirstTextId = 1;
-inline constexpr int16_t kLastTextId = 245;
+inline constexpr int16_t kLastTextId = 330;
 // A text longer than this many characters is cut to it.
 inline constexpr size_t kMaxTextLength = 255;
 inline constexpr std::string_view kResourceFileName = "Shaft.drx";

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -273,9 +274,11 @@ std::vector<std::string> clippedTexts(const QWidget& window) {
     }
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         // Buttons and options keep room around their text; their own hint says how much.
-        const int padding =
-            button->sizeHint().width() - button->fontMetrics().horizontalAdvance(button->text());
-        check(button, button->text(), button->width() - padding);
+        // A mnemonic's mark takes no room.
+        QString shown = button->text();
+        shown.replace(QRegularExpression("&(.)"), "\\1");
+        const int padding = button->sizeHint().width() - button->fontMetrics().horizontalAdvance(shown);
+        check(button, shown, button->width() - padding);
     }
     return clipped;
 }
