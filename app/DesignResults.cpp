@@ -5,7 +5,7 @@
 #include "CheckCommandsSignOff.h"
 #include "Commands.h"
 #include "checks/CheckText.h"
-#include "designer/ShaftReport.h"
+#include "report/ShaftReport.h"
 #include "host/EmbeddedHost.h"
 #include "support/Arithmetic.h"
 #include "support/EnvironmentLocale.h"

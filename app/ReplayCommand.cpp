@@ -3,11 +3,12 @@
 // window's closing.
 #include "Commands.h"
 #include "designer/EventPump.h"
-#include "designer/RecordingSurface.h"
 #include "entry/DesignerRoot.h"
-#include "entry/ReplayCommandLine.h"
-#include "entry/ReplayScript.h"
+#include "entry/DesignerSession.h"
 #include "part/PartStore.h"
+#include "replay/RecordingSurface.h"
+#include "replay/ReplayCommandLine.h"
+#include "replay/ReplayScript.h"
 #include "support/EnvironmentLocale.h"
 #include "support/Settings.h"
 

@@ -6,7 +6,7 @@
 #include "calc/ElasticLine.h"
 #include "checks/ShaftChecks.h"
 #include "checks/SignOffChecks.h"
-#include "designer/ShaftReport.h"
+#include "report/ShaftReport.h"
 #include "host/EmbeddedHost.h"
 #include "model/ShaftGeometry.h"
 #include "results/ResultTables.h"

@@ -2,7 +2,7 @@
 // Any text is read, or refused with a short message naming the script and the line, with no raw
 // control character; a line it takes has a command word and a line number within the script.
 #include "FuzzCheck.h"
-#include "entry/ReplayScript.h"
+#include "replay/ReplayScript.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,6 @@
 // The designer's Report button: the calculation report of the shown results, saved as the HTML
 // page the command line writes or as a PDF printed by the view.
 #include "designer/DesignerCalculation.h"
-#include "designer/ShaftReport.h"
 #include "designer/frmShaft.h"
 #include "support/MessageText.h"
 #include "support/OutputFiles.h"
@@ -33,9 +32,9 @@ void frmShaft::btnReport_Click(const ReportFiles& files) {
         }
         // The report is named after its file.
         DesignerCalculation& calc = *calculation_;
-        html = designerReportHtml(context_.run, calc.state, calc.tables, context_.host, context_.texts.texts,
-                                  context_.locale, context_.settings,
-                                  std::filesystem::path(fileName).stem().string());
+        html = context_.reportPage(context_.run, calc.state, calc.tables, context_.host, context_.texts.texts,
+                                   context_.locale, context_.settings,
+                                   std::filesystem::path(fileName).stem().string());
     });
     if (html.empty()) {
         return;

@@ -5,7 +5,6 @@
 #include "calc/mod2SupportsCalculation.h"
 #include "designer/DesignerCalculation.h"
 #include "designer/HostSession.h"
-#include "designer/ShaftReport.h"
 #include "designer/frmShaftMaterial.h"
 #include "host/DesignText.h"
 #include "model/ShaftLayout.h"

@@ -54,6 +54,8 @@ struct DesignerContext {
     EventPump& events;
     MaterialDialogDisplay& materialDisplay;
     DesignerSurface surface;
+    // What the Report button saves.
+    DesignerReportPage reportPage;
     // The user's choices remembered for the next run (settings reads them as well).
     RememberedSettings& remembered;
 };

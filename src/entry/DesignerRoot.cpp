@@ -1,6 +1,7 @@
 // Builds the designer's context from the program's seams.
 #include "entry/DesignerRoot.h"
 
+#include "report/ShaftReport.h"
 #include "support/Help.h"
 
 namespace zelm {
@@ -18,6 +19,7 @@ DesignerRoot::DesignerRoot(const DesignerSeams& seams)
                seams.events,
                seams.materialDisplay,
                seams.surface,
+               designerReportHtml,
                seams.remembered != nullptr ? *seams.remembered : ownRemembered_},
       component_(context_, seams.display) {}
 

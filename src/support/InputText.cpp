@@ -33,4 +33,13 @@ std::string readInputText(const std::string& pathOrDash, const std::string& what
     return text;
 }
 
+std::string trimmedBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(kBlanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
 } // namespace zelm

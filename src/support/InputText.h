@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace zelm {
 
@@ -15,5 +16,12 @@ public:
 // The whole content of a file, or of standard input for "-". A folder or a file that cannot be
 // opened or read throws InputError; what names the input in the message ("design file", "script").
 std::string readInputText(const std::string& pathOrDash, const std::string& what);
+
+// White space as the C locale's isspace takes it: the blanks between the words of a script line
+// and around a stored design.
+inline constexpr const char* kBlanks = " \t\r\n\v\f";
+
+// The text without the blanks around it.
+std::string trimmedBlanks(std::string_view text);
 
 } // namespace zelm

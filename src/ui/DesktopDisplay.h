@@ -3,7 +3,7 @@
 #pragma once
 
 #include "designer/ModalDisplay.h"
-#include "entry/ReplayScript.h"
+#include "replay/ReplayScript.h"
 #include "ui/ShaftWindow.h"
 #include "ui/WidgetActions.h"
 

@@ -4,7 +4,7 @@
 #include "designer/DesignFiles.h"
 #include "designer/DesignerCalculation.h"
 #include "designer/DesignerDriver.h"
-#include "designer/ShaftReport.h"
+#include "report/ShaftReport.h"
 #include "designer/frmShaft.h"
 #include "sketch/PictureRecorder.h"
 #include "ui/DesktopSeams.h"

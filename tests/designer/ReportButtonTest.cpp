@@ -2,7 +2,7 @@
 // as HTML or through the view's PDF printer, with a message saying whether it was saved.
 #include "DesignerFixture.h"
 
-#include "designer/ShaftReport.h"
+#include "report/ShaftReport.h"
 
 #include <unistd.h>
 

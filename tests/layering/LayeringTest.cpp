@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 // python/ (the Python module) every layer but ui, and the headers of app/.
 const std::map<std::string, std::set<std::string>>& layerMatrix() {
     static const std::map<std::string, std::set<std::string>> matrix = [] {
-        const std::set<std::string> core = {"support",   "model",   "calc",   "sketch",   "host",
-                                            "materials", "results", "checks", "designer", "entry"};
+        const std::set<std::string> core = {"support", "model",  "calc",     "sketch", "host",   "materials",
+                                            "results", "checks", "designer", "report", "replay", "entry"};
         std::map<std::string, std::set<std::string>> m = {
             {"support", {}},
             {"model", {"support"}},
@@ -34,8 +34,13 @@ const std::map<std::string, std::set<std::string>>& layerMatrix() {
             {"results", {"calc", "model", "support"}},
             {"checks", {"calc", "results", "materials", "model", "support"}},
             {"designer", {"checks", "results", "sketch", "host", "materials", "calc", "model", "support"}},
-            {"entry",
+            {"report",
              {"designer", "checks", "results", "sketch", "host", "materials", "calc", "model", "support"}},
+            {"replay",
+             {"designer", "checks", "results", "sketch", "host", "materials", "calc", "model", "support"}},
+            {"entry",
+             {"report", "replay", "designer", "checks", "results", "sketch", "host", "materials", "calc",
+              "model", "support"}},
             {"part", {"host", "model", "support"}},
             {"ui", core},
         };

@@ -4,7 +4,8 @@
 
 #include "designer/frmShaft.h"
 #include "entry/DesignerRoot.h"
-#include "entry/ReplayScript.h"
+#include "entry/DesignerSession.h"
+#include "replay/ReplayScript.h"
 #include "support/Language.h"
 #include "support/LocaleSource.h"
 #include "support/RecordingMessages.h"

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -244,6 +246,61 @@ TEST(DesignerWindow, BoxesNameTheSavedFileAndTheReasonTheDesignerCannotOpen) {
         EXPECT_EQ(refused.text,
                   german ? "Das Teil kann nicht aktualisiert werden." : "The part cannot be updated.");
         EXPECT_EQ(refused.detail, "missing.txt: cannot open the design file");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DesignerWindow, ListColumnsAreSizedToTheirTextsInBothLanguagesAndTheUserWidensThem) {
+    for (const bool german : {false, true}) {
+        Designer designer(german ? FixedLocaleSource::comma() : FixedLocaleSource::point(),
+                          german ? "de" : "en");
+        designer.display.whileShown = [&](frmShaft&) {
+            ShaftWindow& view = designer.view;
+            const std::string language = german ? "de: " : "en: ";
+            for (const int tab : {1, 2}) {
+                designer.actions.chooseTab(static_cast<int16_t>(tab));
+                QCoreApplication::processEvents();
+                for (const ListControlWidget* list : view.findChildren<ListControlWidget*>()) {
+                    if (!list->isVisible()) {
+                        continue;
+                    }
+                    const QHeaderView* header = list->header();
+                    const std::string name = language + list->objectName().toStdString();
+                    EXPECT_TRUE(header->isVisible()) << name;
+                    for (int section = 0; section < 2; ++section) {
+                        const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+                        EXPECT_GE(header->sectionSize(section), header->fontMetrics().horizontalAdvance(text))
+                            << name << " header \"" << text.toStdString() << "\"";
+                    }
+                    // The header's line between the columns stands where the values begin.
+                    for (const QLabel* label : list->labels()) {
+                        EXPECT_GE(label->contentsRect().width() - label->indent(),
+                                  label->fontMetrics().horizontalAdvance(label->text()))
+                            << name << " \"" << label->text().toStdString() << "\"";
+                        EXPECT_LE(label->geometry().right(), header->sectionSize(0)) << name;
+                    }
+                }
+            }
+            // A drag of the line between the headers widens the label column.
+            designer.actions.chooseTab(1);
+            ListControlWidget* sections = view.list(DesignerList::Sections);
+            QHeaderView* header = sections->header();
+            const int before = header->sectionSize(0);
+            const QPoint line(header->sectionViewportPosition(1) - 1, header->height() / 2);
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, line);
+            QTest::mouseMove(header->viewport(), line + QPoint(40, 0));
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, line + QPoint(40, 0));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(header->sectionSize(0), before + 40);
+            EXPECT_EQ(sections->labelColumnWidth(), before + 40);
+            const QLabel* label = sections->labels().front();
+            EXPECT_GE(label->width(), before + 40 - 8);
+            designer.actions.click(DesignerButton::Cancel);
+        };
+        designer.start();
     }
 }
 

@@ -1,7 +1,7 @@
-// Scripts of user actions against the designer: the script language, a run of a script through
-// any performer of the user's actions (the window classes directly, or real widgets), and the
-// session that opens the designer on the embedded host as a CAD host would. Both the command
-// line and the desktop program replay through it, so that they print the same for a script.
+// Scripts of user actions against the designer: the script language and a run of a script through
+// any performer of the user's actions (the window classes directly, or real widgets). Both the
+// command line and the desktop program replay through it, so that they print the same for a
+// script; entry's DesignerSession opens the designer for it.
 #pragma once
 
 #include "designer/DesignerActions.h"
@@ -10,7 +10,6 @@
 #include "designer/ModalDisplay.h"
 #include "host/EmbeddedHost.h"
 #include "host/PartBuilder.h"
-#include "host/RemoteHost.h"
 #include "support/LocaleSource.h"
 #include "support/MessageSink.h"
 #include "support/Settings.h"
@@ -24,7 +23,6 @@
 
 namespace zelm {
 
-class DesignerRoot;
 class frmShaft;
 class frmShaftMaterial;
 
@@ -150,43 +148,6 @@ class NoPartBuilder : public PartBuilder {
 public:
     void buildPart(std::string&, std::vector<PartVariable>&, std::vector<std::string>&, std::string&,
                    int16_t&) override;
-};
-
-// What the designer is opened with, as a CAD host would open it: the script (if any), the stored
-// design, and the embedded host with its documents and selection as the options describe them,
-// or the CAD host at the other end of the remote host's socket, which says all that itself.
-class DesignerSession {
-public:
-    // Reads the script and the stored design; a ReplayError when either cannot be read or the
-    // script is malformed.
-    DesignerSession(const ReplayOptions& options, const SettingsReader& settings, const LocaleSource& locale);
-
-    // Opens the designer through the root's component (StartShaft, or UpdateShaft when the
-    // options ask for update mode) and prints "closed" when the window is closed at the end.
-    // The designer's failure is a ReplayError; the lines the closed window left are reported on
-    // errors, after the program's name.
-    void run(DesignerRoot& root, ReplayScript* script, std::ostream& out, std::ostream& errors,
-             const std::string& program);
-
-    // The script's lines, taken by the script run.
-    std::vector<ReplayLine> takeLines() { return std::move(lines_); }
-    // The host the designer talks to: the remote one when the options name it, else the embedded.
-    CadHost& cadHost() { return remote_ ? static_cast<CadHost&>(*remote_) : host; }
-    // The files the host keeps its parts in (owned by the caller, outliving the session).
-    void setDocumentFiles(DocumentFiles* files);
-    EmbeddedHost host;
-
-private:
-    bool prepareHost();
-    CadDocument openFile(const std::string& path);
-    CadDocument openAssemblyFile(const std::string& path);
-    void requireStoredDesign(CadDocument part, const std::string& name);
-
-    ReplayOptions options_;
-    std::optional<RemoteHost> remote_;
-    std::vector<ReplayLine> lines_;
-    std::optional<std::string> stored_;
-    bool updateFromStep_ = false; // --update names a STEP part
 };
 
 } // namespace zelm

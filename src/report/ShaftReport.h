@@ -17,14 +17,8 @@
 
 namespace zelm {
 
-// Text IDs of the report.
-inline constexpr int16_t kReportButtonTextId = 135;
+// Text IDs of the report (the Report button's are the designer's, designer/ReportFiles.h).
 inline constexpr int16_t kReportTitleTextId = 136;
-inline constexpr int16_t kReportSaveTitleTextId = 137;
-inline constexpr int16_t kReportHtmlFilterTextId = 138;
-inline constexpr int16_t kReportPdfFilterTextId = 139;
-inline constexpr int16_t kReportSavedTextId = 140;
-inline constexpr int16_t kReportNotWrittenTextId = 141;
 inline constexpr int16_t kReportDesignTextId = 142;
 inline constexpr int16_t kReportResultsTextId = 143;
 inline constexpr int16_t kReportLargestValuesTextId = 144;
@@ -32,7 +26,6 @@ inline constexpr int16_t kReportChecksTextId = 145;
 inline constexpr int16_t kReportVerificationTextId = 146;
 inline constexpr int16_t kReportSettingsTextId = 147;
 inline constexpr int16_t kReportMaterialTextId = 148;
-inline constexpr int16_t kReportNotCalculatedTextId = 149;
 
 // What the report shows: a design whose calculation with two supports and tables is complete, its
 // checks, and where the numbers are formatted (lengths and forces of the design table in the

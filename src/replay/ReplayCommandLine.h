@@ -1,7 +1,7 @@
 // The options of a script run on a command line, the same for every program that replays.
 #pragma once
 
-#include "entry/ReplayScript.h"
+#include "replay/ReplayScript.h"
 
 #include <CLI/CLI.hpp>
 
