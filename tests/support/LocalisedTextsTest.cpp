@@ -27,13 +27,17 @@ std::string completeFile(int16_t replacedId = 0, const std::string& replacement 
     return content;
 }
 
-TEST(ShippedTexts, EnglishAndGermanHoldEveryId) {
-    for (const char* language : {"en", "de"}) {
-        const LocalisedTexts texts = readResourceFile(resourceFilePath(dataFolder(language)));
-        for (int16_t id = kFirstTextId; id <= kLastTextId; ++id) {
-            EXPECT_FALSE(texts.text(id).empty()) << language << " text " << id;
-        }
-        EXPECT_EQ(texts.text(2), "8.25") << language;
+// Texts are added in ranges of IDs reserved for each piece of work, so the files may skip IDs
+// that a range has not used yet; what one language holds, the other holds too.
+TEST(ShippedTexts, EnglishAndGermanHoldTheSameIds) {
+    const LocalisedTexts english = readResourceFile(resourceFilePath(dataFolder("en")));
+    const LocalisedTexts german = readResourceFile(resourceFilePath(dataFolder("de")));
+    for (int16_t id = kFirstTextId; id <= kLastTextId; ++id) {
+        EXPECT_EQ(english.text(id).empty(), german.text(id).empty()) << "text " << id;
+    }
+    for (const LocalisedTexts* texts : {&english, &german}) {
+        EXPECT_FALSE(texts->text(kLastTextId).empty());
+        EXPECT_EQ(texts->text(2), "8.25");
     }
 }
 
