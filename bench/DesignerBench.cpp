@@ -1,8 +1,8 @@
 // What the user waits for in the desktop designer, offscreen: one step of dragging the cursor over
 // the graph (the mouse-move handler and the graph's repaint), one edit of a list cell (the
-// handler, the refilled list, the redrawn sketch and its repaint), and opening the designer (Load
-// with the material file, the first Calculate and the first paint of the window). On the default
-// shaft and on the 14 m line shaft of 25 sections and 15 load stations.
+// handler, the refilled list, the redrawn sketch and its repaint), its undo, and opening the
+// designer (Load with the material file, the first Calculate and the first paint of the window).
+// On the default shaft and on the 14 m line shaft of 25 sections and 15 load stations.
 #include "BenchShafts.h"
 #include "host/DesignText.h"
 #include "ui/DesignerFixture.h"
@@ -68,7 +68,10 @@ void CursorDragStep(benchmark::State& state, bool lineShaft) {
 BENCHMARK_CAPTURE(CursorDragStep, DefaultShaft, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CursorDragStep, LineShaft14m, true)->Unit(benchmark::kMillisecond);
 
-void ListEdit(benchmark::State& state, bool lineShaft) {
+// One edit of a list cell (the diameter row, typed and committed: the handler, the refilled list,
+// the redrawn sketch and both repainted), or with undo its undo: the design before it read back
+// and shown the same way, the edit itself made outside the timing.
+void ListEdit(benchmark::State& state, bool lineShaft, bool undo) {
     Designer designer(FixedLocaleSource::point(), "en", shaftOptions(lineShaft));
     designer.display.whileShown = [&](frmShaft&) {
         ListControlWidget* sections = designer.view.list(DesignerList::Sections);
@@ -76,19 +79,26 @@ void ListEdit(benchmark::State& state, bool lineShaft) {
         QImage image(sketch->size(), QImage::Format_ARGB32_Premultiplied);
         bool wider = false;
         for (auto _ : state) {
-            // The diameter row, typed and committed: the handler, the refill and the sketch.
-            const RowHandle diameter = *sections->rows().rowWithTag(2);
-            sections->commitText(diameter, wider ? "260" : "250");
-            repaint(*designer.view.list(DesignerList::Sections), image);
-            repaint(*sketch, image);
+            if (undo) {
+                state.PauseTiming();
+            }
+            sections->commitText(*sections->rows().rowWithTag(2), wider ? "260" : "250");
             wider = !wider;
+            if (undo) {
+                state.ResumeTiming();
+                designer.view.act([](DesignerActions& user) { user.undo(); });
+            }
+            repaint(*sections, image);
+            repaint(*sketch, image);
         }
         designer.actions.click(DesignerButton::Cancel);
     };
     designer.start();
 }
-BENCHMARK_CAPTURE(ListEdit, DefaultShaft, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ListEdit, LineShaft14m, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListEdit, DefaultShaft, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListEdit, LineShaft14m, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListEdit, UndoDefaultShaft, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListEdit, UndoLineShaft14m, true, true)->Unit(benchmark::kMillisecond);
 
 void OpenDesigner(benchmark::State& state, bool lineShaft) {
     const ReplayOptions options = shaftOptions(lineShaft);

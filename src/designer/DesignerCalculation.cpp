@@ -2,6 +2,7 @@
 #include "designer/DesignerCalculation.h"
 
 #include "designer/SketchAnnotationSource.h"
+#include "support/PlainNumber.h"
 
 namespace zelm {
 
@@ -31,6 +32,20 @@ MaterialValuesReader DesignerCalculation::materialDatabase() {
     return [this](int16_t materialId) -> std::array<std::string, 3> {
         const MaterialValues values = database.readMaterialValues(materialId, context.locale);
         return {values.modulusOfElasticity, values.modulusOfRigidity, values.specificMass};
+    };
+}
+
+MaterialDetailsReader DesignerCalculation::materialDetails() {
+    return [this](int16_t materialId) -> MaterialDescription {
+        const MaterialRow row = database.readMaterialRow(materialId);
+        const LocalisedTexts& texts = context.texts.texts;
+        const std::string separator(context.locale.decimalSeparator());
+        const auto strength = [&](int16_t label, const std::optional<double>& value) {
+            return texts.text(label) + " " +
+                   (value ? formatPlainDouble(*value, separator) + " " + texts.text(96) : texts.text(170));
+        };
+        return {row.designation,
+                strength(171, row.yieldStrength) + ", " + strength(172, row.tensileStrength)};
     };
 }
 

@@ -30,6 +30,8 @@ struct DesignerCalculation {
     bool materialDatabaseOpen() const;
     void closeMaterialDatabase();
     MaterialValuesReader materialDatabase();
+    // A material's designation, yield and tensile strength from the open material file.
+    MaterialDetailsReader materialDetails();
 
     // The results page was opened: the cursor to the middle of the graph.
     void placeCursorOnOpening();

@@ -267,6 +267,25 @@ void DesignerDriver::report(const ReportFiles& files) {
     }
 }
 
+void DesignerDriver::openDesign(const std::string& fileName) {
+    if (window_.loaded() && window_.visible() && !fileName.empty()) {
+        const DesignEdit edit(window_);
+        window_.openDesignFile(fileName);
+    }
+}
+
+void DesignerDriver::saveDesign(const std::string& fileName) {
+    if (window_.loaded() && window_.visible() && !fileName.empty()) {
+        window_.saveDesignFile(fileName);
+    }
+}
+
+void DesignerDriver::chooseMethod(ElasticLineMethod method) {
+    if (window_.loaded() && window_.visible()) {
+        window_.chooseElasticLineMethod(method);
+    }
+}
+
 frmShaftMaterial* DesignerDriver::dialog() const {
     frmShaftMaterial* shown = window_.materialDialog();
     return shown != nullptr && shown->loaded() ? shown : nullptr;

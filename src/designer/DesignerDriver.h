@@ -8,6 +8,7 @@
 #include "designer/DesignerActions.h"
 #include "designer/ListControl.h"
 #include "designer/ReportFiles.h"
+#include "results/ResultTables.h"
 
 #include <cstdint>
 #include <string>
@@ -65,6 +66,12 @@ public:
     void saveReport(const std::string& fileName) override;
     // Report on the results page with the view's save dialog and PDF printer.
     void report(const ReportFiles& files);
+    // The window's File menu, on either page: a design file opened (an edit that Undo takes back)
+    // or the design saved to a file. An empty name (a cancelled dialog) does nothing.
+    void openDesign(const std::string& fileName);
+    void saveDesign(const std::string& fileName);
+    // The Calculation menu's choice of the elastic line.
+    void chooseMethod(ElasticLineMethod method);
 
     // ---- The material dialog, while it is shown; without it these do nothing ----
     // An entry (0-based) of the material list; choosing the entry already shown does nothing.

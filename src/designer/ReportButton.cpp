@@ -2,6 +2,7 @@
 // page the command line writes or as a PDF printed by the view.
 #include "designer/DesignerCalculation.h"
 #include "designer/frmShaft.h"
+#include "support/MessageText.h"
 #include "support/OutputFiles.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ void frmShaft::btnReport_Click(const ReportFiles& files) {
         return;
     }
     bool written = false;
+    std::string failure;
     try {
         if (!isPdfReportFile(fileName)) {
             writeOutputFile(fileName, html);
@@ -47,11 +49,17 @@ void frmShaft::btnReport_Click(const ReportFiles& files) {
             writeOutputFile(fileName, files.printPdf(html));
             written = true;
         }
-    } catch (const std::exception&) {
-        // The message below says that the file was not written.
+    } catch (const std::exception& error) {
+        failure = error.what();
     }
-    showMessage(written ? kReportSavedTextId : kReportNotWrittenTextId,
-                written ? MessageIcon::Information : MessageIcon::Warning);
+    // The message names the file, and why it was not written.
+    const std::string detail = filledText(text(kFileNamedTextId), {fileName});
+    if (written) {
+        context_.messages.showMessageWithDetail(kReportSavedTextId, MessageIcon::Information, detail);
+    } else {
+        context_.messages.showMessageWithDetail(kReportNotWrittenTextId, MessageIcon::Warning,
+                                                failure.empty() ? detail : detail + "\n" + failure);
+    }
 }
 
 } // namespace zelm

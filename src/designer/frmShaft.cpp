@@ -543,7 +543,8 @@ void frmShaft::btnHelp_Click() {
 
 void frmShaft::btnSetMaterial_Click() {
     trapped([&] {
-        materialDialog_ = std::make_unique<frmShaftMaterial>(context_, calculation_->materialDatabase());
+        materialDialog_ = std::make_unique<frmShaftMaterial>(context_, calculation_->materialDatabase(),
+                                                             calculation_->materialDetails());
         materialDialog_->Form_Load();
         if (materialDialog_->loaded()) {
             materialDialog_->Form_Activate();

@@ -6,6 +6,7 @@
 
 #include "designer/ChecksPage.h"
 #include "designer/Controls.h"
+#include "designer/DesignFiles.h"
 #include "designer/DesignerActions.h"
 #include "designer/DesignerSurface.h"
 #include "designer/EventPump.h"
@@ -22,6 +23,7 @@
 #include "support/LocaleSource.h"
 #include "support/LocalisedTexts.h"
 #include "support/MessageSink.h"
+#include "support/RememberedSettings.h"
 #include "support/Settings.h"
 
 #include <array>
@@ -55,6 +57,8 @@ struct DesignerContext {
     DesignerSurface surface;
     // What the Report button saves.
     DesignerReportPage reportPage;
+    // The user's choices remembered for the next run (settings reads them as well).
+    RememberedSettings& remembered;
 };
 
 // The section whose number cboSection shows; its type picture; which page is up.
@@ -148,6 +152,9 @@ public:
     // the user's choice, kept for every later Calculate of the window.
     ElasticLineMethod elasticLineMethod() const { return method_; }
     void setElasticLineMethod(ElasticLineMethod method) { method_ = method; }
+    // The user's choice of the method: remembered in the user's settings for the next window, and
+    // the results shown on the results page calculated again with it.
+    void chooseElasticLineMethod(ElasticLineMethod method);
     void btnCancel_Click();
     void btnHelp_Click();
     // Create: hides the window, builds the part (a new one, or in update mode the selected
@@ -166,6 +173,20 @@ public:
     void btnReport_Click(const ReportFiles& files);
     // The material dialog while it is shown, else nullptr.
     frmShaftMaterial* materialDialog() { return materialDialog_.get(); }
+
+    // ---- Design files (DesignFiles.cpp) ----
+    // Opens the design text in file, read strictly: a file that cannot be read, is not a design
+    // text or holds a design of another material standard is refused with a message saying why,
+    // and the design stays as it was. An opened design is shown on the design page; the caller
+    // records it as an edit. True when opened.
+    bool openDesignFile(const std::string& file);
+    // Saves the design text in file (through the product's safe writer); a failure says why in
+    // a message. True when saved.
+    bool saveDesignFile(const std::string& file);
+    // The file last opened or saved; empty before.
+    const std::string& designFile() const { return designFile_; }
+    // The recent design files, most recent first, from the user's settings.
+    std::vector<std::string> recentDesignFiles() const;
 
     // ---- Results page (the graph and cursor of calculation().view) ----
     // The user's choice of a graph kind or plane: a disabled or already selected option changes
@@ -327,6 +348,7 @@ private:
     bool resultsComplete_ = false; // the last calculation ran through and filled the tables
     ElasticLineMethod method_ = ElasticLineMethod::Millimetre;
     std::string openedDesign_;          // the design text when the window was loaded
+    std::string designFile_;            // the design file last opened or saved
     std::vector<std::string> undoList_; // the designs before each edit, the last edit last
     std::vector<std::string> redoList_; // the designs undone, the last undone last
     int16_t selectedTab_ = 1;

@@ -10,8 +10,10 @@
 
 namespace zelm {
 
-frmShaftMaterial::frmShaftMaterial(DesignerContext& context, MaterialValuesReader readMaterialValues)
-    : context_(context), readMaterialValues_(std::move(readMaterialValues)) {}
+frmShaftMaterial::frmShaftMaterial(DesignerContext& context, MaterialValuesReader readMaterialValues,
+                                   MaterialDetailsReader readMaterialDetails)
+    : context_(context), readMaterialValues_(std::move(readMaterialValues)),
+      readMaterialDetails_(std::move(readMaterialDetails)) {}
 
 void frmShaftMaterial::trapped(const std::function<void()>& step) {
     guarded(ShowGeneralError{context_.messages}, step);
@@ -46,6 +48,12 @@ void frmShaftMaterial::Form_Load() {
         }
         cmbSelectMaterial.items.assign(texts.materialNames.begin(), texts.materialNames.end());
         cmbSelectMaterial.listIndex = -1;
+        // A material the file cannot describe is listed without its details.
+        materialDescriptions.assign(cmbSelectMaterial.items.size(), MaterialDescription{});
+        for (size_t k = 1; k < materialDescriptions.size() && readMaterialDetails_; ++k) {
+            guarded(SkipSilently{},
+                    [&] { materialDescriptions[k] = readMaterialDetails_(static_cast<int16_t>(k)); });
+        }
         selectMaterialEntry(context_.run.updateMode != kFalse ? context_.run.materialIndex : int16_t{0});
     });
 }
@@ -74,6 +82,12 @@ void frmShaftMaterial::selectMaterialEntry(int16_t index) {
 void frmShaftMaterial::cmbSelectMaterial_Click() {
     trapped([&] {
         const int16_t k = cmbSelectMaterial.listIndex;
+        lblMaterialDetails.clear();
+        if (k >= 0 && static_cast<size_t>(k) < materialDescriptions.size() &&
+            !materialDescriptions[k].designation.empty()) {
+            lblMaterialDetails =
+                materialDescriptions[k].designation + ": " + materialDescriptions[k].strengths;
+        }
         if (k != 0) {
             for (TextBox* box : {&txtModElasShaft, &txtModRigidity, &txtSpMassShaft}) {
                 box->locked = true;

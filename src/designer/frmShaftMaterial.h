@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zelm {
 
@@ -20,10 +21,19 @@ struct DesignerContext;
 // Modulus of elasticity, modulus of rigidity and specific mass of a listed material, as texts in
 // the user's locale; a ZelmError when the material has no row.
 using MaterialValuesReader = std::function<std::array<std::string, 3>(int16_t materialId)>;
+// What a listed material is, from the material file: its designation ("S235JR") and its strengths
+// as text in the user's locale; a ZelmError when the material has no row.
+struct MaterialDescription {
+    std::string designation;
+    std::string strengths;
+};
+using MaterialDetailsReader = std::function<MaterialDescription(int16_t materialId)>;
 
 class frmShaftMaterial {
 public:
-    frmShaftMaterial(DesignerContext& context, MaterialValuesReader readMaterialValues);
+    // Without a details reader the dialog shows no designations.
+    frmShaftMaterial(DesignerContext& context, MaterialValuesReader readMaterialValues,
+                     MaterialDetailsReader readMaterialDetails = {});
 
     void Form_Load();
     void Form_Activate();
@@ -56,6 +66,10 @@ public:
     std::string lblModulusofElasticity, lblModulusofRigidity, lblSpecificMass;
     std::string lblUnitModofElas, lblModRigidity, lblUnitSpMass;
     CommandButton btnOK, btnHelp;
+    // Each entry's designation and strengths (empty for the values typed by the user, or where the
+    // file has none), and a line of both for the entry chosen.
+    std::vector<MaterialDescription> materialDescriptions;
+    std::string lblMaterialDetails;
 
 private:
     void trapped(const std::function<void()>& step);
@@ -66,6 +80,7 @@ private:
 
     DesignerContext& context_;
     MaterialValuesReader readMaterialValues_;
+    MaterialDetailsReader readMaterialDetails_;
     bool loaded_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "support/LocaleSource.h"
 #include "support/LocalisedTexts.h"
 #include "support/MessageSink.h"
+#include "support/RememberedSettings.h"
 #include "support/Settings.h"
 
 namespace zelm {
@@ -33,6 +34,8 @@ struct DesignerSeams {
     EventPump& events;
     ModalDisplay& display;
     MaterialDialogDisplay& materialDisplay;
+    // Where the designer remembers the user's choices, over settings; none: for this run only.
+    RememberedSettings* remembered = nullptr;
 };
 
 class DesignerRoot {
@@ -52,6 +55,7 @@ public:
 
 private:
     RunState run_;
+    RememberedSettings ownRemembered_; // when the seams name no store
     ModuleTexts texts_;
     modHelp help_;
     DesignerContext context_;

@@ -14,6 +14,7 @@
 #include "support/Arithmetic.h"
 #include "support/DecimalCharacter.h"
 #include "support/Invariant.h"
+#include "support/MessageText.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
@@ -105,19 +106,6 @@ enum ReportText : int16_t {
     kTablesValueExact,
 };
 
-// A text with %1, %2 ... replaced by the values in order.
-std::string filled(std::string pattern, std::initializer_list<std::string> values) {
-    int n = 0;
-    for (const std::string& value : values) {
-        const std::string mark = "%" + std::to_string(++n);
-        for (std::size_t at = pattern.find(mark); at != std::string::npos;
-             at = pattern.find(mark, at + value.size())) {
-            pattern.replace(at, mark.size(), value);
-        }
-    }
-    return pattern;
-}
-
 const char* const kStyle = R"(
 body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 10pt; margin: 1.5em; color: #111; }
 h1 { font-size: 16pt; margin-bottom: 0; } h2 { font-size: 12.5pt; border-bottom: 1px solid #888; margin-top: 1.4em; }
@@ -144,7 +132,7 @@ public:
 private:
     std::string text(int16_t id) const { return escapeXml(c_.texts.text(id)); }
     std::string text(int16_t id, std::initializer_list<std::string> values) const {
-        return filled(text(id), values);
+        return filledText(text(id), values);
     }
     // The text of a case within a group of texts, one per case, from first up to end.
     static int16_t textAt(int16_t first, int16_t end, int offset) {
@@ -399,7 +387,7 @@ void HtmlWriter::pictures() {
             }
             const std::string unit = c_.texts.text(units[kind]);
             auto plain = [&](double v) { return toLocaleDecimal(significantText(v, 4), c_.locale); };
-            const std::string axes = filled(
+            const std::string axes = filledText(
                 c_.texts.text(kGraphAxes),
                 {c_.texts.text(kPositionTextId), toLocaleDecimal(significantText(totalLength, 8), c_.locale),
                  c_.texts.text(kMillimetreTextId), plain(view.plottedRange->smallest),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zelm {
 
@@ -16,6 +17,13 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual void showMessage(int16_t textId, MessageIcon icon, int16_t titleId = kMessageTitleId) = 0;
+    // The message of text textId with a detail below it that no text can know (the name of a
+    // file, what is wrong in it). A sink that shows texts by ID only shows the message alone.
+    virtual void showMessageWithDetail(int16_t textId, MessageIcon icon, const std::string& detail,
+                                       int16_t titleId = kMessageTitleId) {
+        (void)detail;
+        showMessage(textId, icon, titleId);
+    }
     // Asks the question of text textId with two answers by text ID; true for acceptId. A sink
     // that cannot ask (a batch run, a report) shows the question as a warning and accepts: it
     // goes on as it would without the question.

@@ -101,4 +101,16 @@ std::string numberForMessage(double value) {
     return text;
 }
 
+std::string filledText(std::string pattern, std::initializer_list<std::string> values) {
+    int n = 0;
+    for (const std::string& value : values) {
+        const std::string mark = "%" + std::to_string(++n);
+        for (std::size_t at = pattern.find(mark); at != std::string::npos;
+             at = pattern.find(mark, at + value.size())) {
+            pattern.replace(at, mark.size(), value);
+        }
+    }
+    return pattern;
+}
+
 } // namespace zelm

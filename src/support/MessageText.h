@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ namespace zelm {
 
 // The longest part of an echoed text shown in a message, in bytes.
 inline constexpr std::size_t kEchoLimit = 40;
+
+// A text with "%1", "%2" ... replaced by the values in order.
+std::string filledText(std::string pattern, std::initializer_list<std::string> values);
 
 // text in double quotes for a message: control characters, DEL and a NUL as \n, \t, \r or \xHH,
 // a quote and a backslash escaped, and a text longer than limit bytes cut (never inside a UTF-8

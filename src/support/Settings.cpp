@@ -217,6 +217,11 @@ std::filesystem::path installedSettingsFile(const std::filesystem::path& program
     return etc / "xdg" / "ZELM" / "ZELM.conf";
 }
 
+std::filesystem::path rememberedSettingsFile(const SettingsLookup& lookup) {
+    const std::filesystem::path own = userSettingsFile(lookup);
+    return own.empty() ? own : own.parent_path() / "ZELM-remembered.conf";
+}
+
 std::filesystem::path findSettingsFile(const SettingsLookup& lookup) {
     if (!lookup.named.empty()) {
         return std::filesystem::path(lookup.named);

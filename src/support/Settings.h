@@ -33,6 +33,8 @@ public:
     std::string readProductSetting(std::string_view name) const override;
     // True when the file was found and read.
     bool found() const { return found_; }
+    // Every value read, by its upper-cased name ("SECTION/KEY", or "KEY" in the main section).
+    const std::map<std::string, std::string>& values() const { return values_; }
 
 private:
     void read(std::istream& in, const std::filesystem::path& folder);
@@ -85,6 +87,10 @@ std::filesystem::path installedSettingsFile(const std::filesystem::path& program
 // Empty when there is none: then every setting reads as empty text. An installed program never
 // falls back to a build tree, and none of these paths is compiled into the program.
 std::filesystem::path findSettingsFile(const SettingsLookup& lookup);
+
+// Where a program keeps the choices it remembers for its user (RememberedSettings):
+// ${XDG_CONFIG_HOME:-$HOME/.config}/ZELM/ZELM-remembered.conf; empty without either folder.
+std::filesystem::path rememberedSettingsFile(const SettingsLookup& lookup);
 
 // findSettingsFile(currentSettingsLookup()).
 std::filesystem::path productSettingsFile();

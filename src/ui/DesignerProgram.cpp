@@ -1,7 +1,9 @@
 // The desktop program: options, the designer's seams on the desktop, and the host's call.
 #include "ui/DesignerProgram.h"
 
+#include "designer/DesignFiles.h"
 #include "designer/EventPump.h"
+#include "designer/frmShaft.h"
 #include "entry/DesignerRoot.h"
 #include "entry/DesignerSession.h"
 #include "host/DocumentFiles.h"
@@ -10,6 +12,7 @@
 #include "replay/ReplayScript.h"
 #include "support/EnvironmentLocale.h"
 #include "support/Language.h"
+#include "support/RememberedSettings.h"
 #include "support/Settings.h"
 #include "support/Version.h"
 #include "ui/DesktopDisplay.h"
@@ -17,6 +20,7 @@
 #include "ui/ShaftWindow.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <clocale>
 #include <cstdlib>
@@ -86,9 +90,14 @@ int runDesigner(const ReplayOptions& options, const std::optional<std::filesyste
         script->setHost(&session.host);
     }
     DesktopDisplay display(window, script ? &*script : nullptr, pictures);
+    // The user's choices (the method, the recent files) are remembered from one run to the next;
+    // scripts and pictures run on the settings alone and leave them as they were.
+    RememberedSettings remembered(settings, scripted || pictures
+                                                ? std::filesystem::path()
+                                                : rememberedSettingsFile(currentSettingsLookup()));
     DesignerRoot root({session.cadHost(), scripted ? static_cast<MessageSink&>(printedMessages) : boxes,
                        locale, settings, scripted ? static_cast<HelpViewer&>(printedHelp) : browser,
-                       window.surface(), parts.builder, events, display, display});
+                       window.surface(), parts.builder, events, display, display, &remembered});
     boxes.texts = &root.texts();
     browser.texts = &root.texts();
     session.run(root, script ? &*script : nullptr, std::cout, std::cerr, kProgram);
@@ -114,6 +123,21 @@ int runDesigner(const ReplayOptions& options, const std::optional<std::filesyste
 }
 
 } // namespace
+
+void showProgramRefusal(const std::string& reason, const SettingsReader& settings,
+                        const LocaleSource& locale) {
+    // The texts of the user's language; without them the box still says why, in English.
+    ModuleTexts texts;
+    loadLocalisedTexts(texts, kDefaultFontSize, locale, settings);
+    const std::string& title = texts.texts.text(kMessageTitleId);
+    const std::string& lead = texts.texts.text(kUpdateRefusedTextId);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title.empty() ? "ZELM Shaft" : title),
+                    QString::fromStdString(lead.empty() ? "The designer cannot be opened." : lead),
+                    QMessageBox::Ok);
+    box.setObjectName("refusalBox");
+    box.setInformativeText(QString::fromStdString(reason));
+    box.exec();
+}
 
 int runDesignerProgram(int argc, char** argv, const PartServices& parts) {
     chooseOffscreenWhenUnattended(argc, argv);
@@ -159,6 +183,12 @@ int runDesignerProgram(int argc, char** argv, const PartServices& parts) {
         return runDesigner(options, pictureFolder, parts);
     } catch (const ReplayError& error) {
         std::cerr << kProgram << ": " << error.what() << '\n';
+        // Opened for a user, the window program says so in a box as well: a part it cannot
+        // update, a stored design it cannot read.
+        if (options.script.empty() && !pictureFolder) {
+            showProgramRefusal(error.what(), LanguageSettings(productSettings(), userLanguage()),
+                               userLocale());
+        }
         return 2;
     }
 }

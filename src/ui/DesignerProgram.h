@@ -3,8 +3,12 @@
 // pictures of the windows (--screenshot).
 #pragma once
 
+#include <string>
+
 namespace zelm {
+class LocaleSource;
 class PartBuilder;
+class SettingsReader;
 class DocumentFiles;
 } // namespace zelm
 
@@ -20,6 +24,12 @@ struct PartServices {
     PartBuilder& builder;
     DocumentFiles& files;
 };
+
+// The message box of a window program that cannot open the designer as asked (a part it cannot
+// update, a stored design it cannot read): the localised lead and the reason below it. Returns
+// when the user closes it.
+void showProgramRefusal(const std::string& reason, const SettingsReader& settings,
+                        const LocaleSource& locale);
 
 // The program's main; the exit status (0 done, 2 bad usage or unreadable input).
 int runDesignerProgram(int argc, char** argv, const PartServices& parts);

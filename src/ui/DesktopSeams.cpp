@@ -21,11 +21,21 @@ QString MessageBoxes::text(int16_t id) const {
 }
 
 void MessageBoxes::showMessage(int16_t textId, MessageIcon icon, int16_t titleId) {
+    show(textId, icon, QString(), titleId);
+}
+
+void MessageBoxes::showMessageWithDetail(int16_t textId, MessageIcon icon, const std::string& detail,
+                                         int16_t titleId) {
+    show(textId, icon, QString::fromStdString(detail), titleId);
+}
+
+void MessageBoxes::show(int16_t textId, MessageIcon icon, const QString& detail, int16_t titleId) {
     const QMessageBox::Icon shown = icon == MessageIcon::Error     ? QMessageBox::Critical
                                     : icon == MessageIcon::Warning ? QMessageBox::Warning
                                                                    : QMessageBox::Information;
     QMessageBox box(shown, text(titleId), text(textId), QMessageBox::Ok, QApplication::activeModalWidget());
     box.setObjectName("messageBox");
+    box.setInformativeText(detail);
     box.exec();
 }
 
@@ -101,6 +111,19 @@ std::string askSaveFile(QWidget* parent, const QString& title, const QString& pr
             }
         }
     });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
+}
+
+std::string askOpenFile(QWidget* parent, const QString& title, const QString& file,
+                        const QStringList& filters) {
+    QFileDialog dialog(parent, title, file);
+    dialog.setObjectName("openDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }

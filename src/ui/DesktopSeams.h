@@ -20,6 +20,9 @@ namespace zelm::ui {
 class MessageBoxes : public MessageSink {
 public:
     void showMessage(int16_t textId, MessageIcon icon, int16_t titleId) override;
+    // The detail is shown below the text.
+    void showMessageWithDetail(int16_t textId, MessageIcon icon, const std::string& detail,
+                               int16_t titleId) override;
     // A question box with the two answers as its buttons; the rejecting one is the default and
     // answers Escape and the close box.
     bool confirm(int16_t textId, int16_t acceptId, int16_t rejectId, int16_t titleId) override;
@@ -28,6 +31,7 @@ public:
 
 private:
     QString text(int16_t id) const;
+    void show(int16_t textId, MessageIcon icon, const QString& detail, int16_t titleId);
 };
 
 // One help window beside the designer, showing the page of a topic.
@@ -60,6 +64,11 @@ struct SaveFileType {
 // name, or empty text when the user cancelled.
 std::string askSaveFile(QWidget* parent, const QString& title, const QString& proposed,
                         const std::vector<SaveFileType>& types);
+
+// An open dialog over parent in the folder of file (or proposing it), offering the filters; the
+// full file name chosen, or empty text when the user cancelled.
+std::string askOpenFile(QWidget* parent, const QString& title, const QString& file,
+                        const QStringList& filters);
 
 // The host's save dialog: a file dialog for the document's file, offering the name of the
 // document with the extension of its kind; the full file name, or empty text when cancelled.

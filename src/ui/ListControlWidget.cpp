@@ -5,10 +5,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QStandardItemModel>
 
 #include <algorithm>
 
@@ -20,6 +23,11 @@ QString qtText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Between the label and value columns; before a label's text; around a header's text.
+constexpr int kColumnGap = 4;
+constexpr int kLabelIndent = 4;
+constexpr int kHeaderPadding = 8;
+
 } // namespace
 
 void ListControlWidget::Model::clearList() {
@@ -29,7 +37,7 @@ void ListControlWidget::Model::clearList() {
 
 ColumnHandle ListControlWidget::Model::addColumn(int16_t index, const std::string& header, int16_t width) {
     const ColumnHandle handle = MemoryListControl::addColumn(index, header, width);
-    view_.setHeader(index, header, width);
+    view_.setHeader(index, header);
     return handle;
 }
 
@@ -60,30 +68,86 @@ ListControlWidget::ListControlWidget(const QString& name, QWidget* parent)
     grid_ = new QWidget;
     grid_->setBackgroundRole(QPalette::Base);
     layout_ = new QGridLayout(grid_);
-    layout_->setContentsMargins(2, 2, 2, 2);
-    layout_->setHorizontalSpacing(4);
+    // The label column starts where the first header section does; the value column where the
+    // second does.
+    layout_->setContentsMargins(0, 2, 2, 2);
+    layout_->setHorizontalSpacing(kColumnGap);
     layout_->setVerticalSpacing(1);
-    for (int column = 0; column < 2; ++column) {
-        headers_[column] = new QLabel(grid_);
-        headers_[column]->setFrameShape(QFrame::StyledPanel);
-        headers_[column]->setBackgroundRole(QPalette::Button);
-        headers_[column]->setAutoFillBackground(true);
-        headers_[column]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-        layout_->addWidget(headers_[column], 0, column);
-    }
+    layout_->setColumnStretch(0, 0);
+    layout_->setColumnStretch(1, 1);
     layout_->setRowStretch(1000, 1);
     setWidget(grid_);
+
+    headerTexts_ = new QStandardItemModel(0, 2, this);
+    header_ = new QHeaderView(Qt::Horizontal, this);
+    header_->setObjectName(name + "Header");
+    header_->setModel(headerTexts_);
+    header_->setSectionResizeMode(QHeaderView::Interactive);
+    header_->setStretchLastSection(true);
+    header_->setSectionsClickable(false);
+    header_->setHighlightSections(false);
+    header_->setMinimumSectionSize(kColumnGap + 8);
+    connect(header_, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section == 0 && !fitting_) {
+            userWidth_ = size;
+            layout_->setColumnMinimumWidth(0, std::max(0, size - kColumnGap));
+            updateGeometry();
+        }
+    });
+    setViewportMargins(0, header_->sizeHint().height(), 0, 0);
+    fitColumns();
+}
+
+int ListControlWidget::labelColumnWidth() const {
+    if (userWidth_ >= 0) {
+        return userWidth_;
+    }
+    // The header's text with the room the style gives a section, and every label whole.
+    const QString text = headerTexts_->headerData(0, Qt::Horizontal).toString();
+    int width = text.isEmpty() ? 0 : header_->fontMetrics().horizontalAdvance(text) + 2 * kHeaderPadding;
+    for (const RowWidgets& row : shown_) {
+        width = std::max(width, row.label->sizeHint().width() + kColumnGap);
+    }
+    return std::max(width, header_->minimumSectionSize());
+}
+
+void ListControlWidget::fitColumns() {
+    const int width = labelColumnWidth();
+    fitting_ = true;
+    header_->resizeSection(0, width);
+    fitting_ = false;
+    layout_->setColumnMinimumWidth(0, std::max(0, width - kColumnGap));
+    updateGeometry();
+}
+
+void ListControlWidget::placeHeader() {
+    const QRect shown = viewport()->geometry();
+    const int height = header_->sizeHint().height();
+    header_->setGeometry(shown.left(), shown.top() - height, shown.width(), height);
+}
+
+void ListControlWidget::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    placeHeader();
+}
+
+bool ListControlWidget::viewportEvent(QEvent* event) {
+    // A scroll bar shown or hidden narrows or widens the rows, and the header with them.
+    if (event->type() == QEvent::Resize) {
+        placeHeader();
+    }
+    return QScrollArea::viewportEvent(event);
 }
 
 QSize ListControlWidget::minimumSizeHint() const {
     const QSize own = QScrollArea::minimumSizeHint();
     const int width =
         grid_->minimumSizeHint().width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    return {std::max(own.width(), width), own.height()};
+    return {std::max(own.width(), width), own.height() + header_->sizeHint().height()};
 }
 
 std::vector<const QLabel*> ListControlWidget::labels() const {
-    std::vector<const QLabel*> all{headers_[0], headers_[1]};
+    std::vector<const QLabel*> all;
     for (const RowWidgets& shown : shown_) {
         all.push_back(shown.label);
     }
@@ -140,18 +204,15 @@ void ListControlWidget::clearRows() {
             }
         }
     }
-    for (QLabel* header : headers_) {
-        header->clear();
-    }
+    headerTexts_->setHorizontalHeaderLabels({QString(), QString()});
 }
 
-void ListControlWidget::setHeader(int16_t index, const std::string& header, int16_t width) {
+void ListControlWidget::setHeader(int16_t index, const std::string& header) {
     if (index < 0 || index > 1) {
         return;
     }
-    headers_[index]->setText(qtText(header));
-    layout_->setColumnStretch(index, std::max<int>(width, 1));
-    updateGeometry();
+    headerTexts_->setHeaderData(index, Qt::Horizontal, qtText(header));
+    fitColumns();
 }
 
 void ListControlWidget::addRowWidgets(RowHandle handle, const RowLabel& label) {
@@ -160,12 +221,12 @@ void ListControlWidget::addRowWidgets(RowHandle handle, const RowLabel& label) {
     // The label's text carries its number already.
     row.label = new QLabel(qtText(label.text), grid_);
     row.label->setToolTip(row.label->text());
-    // The columns share the width in the proportions the window gives, never less than the
-    // labels need whole.
-    row.label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    row.label->setIndent(kLabelIndent);
+    // The label column is as wide as its texts or as the user drags it, never wider by itself.
+    row.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout_->addWidget(row.label, static_cast<int>(shown_.size()) + 1, 0);
     shown_.push_back(row);
-    updateGeometry();
+    fitColumns();
 }
 
 void ListControlWidget::setEditor(RowHandle handle, const CellContent& content) {

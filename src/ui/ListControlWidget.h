@@ -14,7 +14,9 @@
 #include <vector>
 
 class QGridLayout;
+class QHeaderView;
 class QLabel;
+class QStandardItemModel;
 
 namespace zelm::ui {
 
@@ -37,14 +39,20 @@ public:
     std::function<void(RowHandle, int16_t)> commitChoice;
     std::function<void(RowHandle, bool)> commitCheck;
 
-    // Wide enough for every label and header whole, the value column beside them and the
-    // vertical scroll bar: a layout never cuts a label.
+    // Wide enough for the label column, the value column beside it and the vertical scroll bar.
     QSize minimumSizeHint() const override;
-    // The labels of the rows, top to bottom, and the two headers, for measuring.
+    // The labels of the rows, top to bottom, for measuring.
     std::vector<const QLabel*> labels() const;
+    // The column headers; the user drags the line between them to widen or narrow the labels.
+    QHeaderView* header() const { return header_; }
+    // The width of the label column: what its widest label and its header need, until the user
+    // sets another.
+    int labelColumnWidth() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     class Model : public MemoryListControl {
@@ -70,14 +78,20 @@ private:
     void clearRows();
     void addRowWidgets(RowHandle handle, const RowLabel& label);
     void setEditor(RowHandle handle, const CellContent& content);
-    void setHeader(int16_t index, const std::string& header, int16_t width);
+    void setHeader(int16_t index, const std::string& header);
+    // The label column sized to its texts, or as the user left it.
+    void fitColumns();
+    void placeHeader();
     RowWidgets* rowWidgets(const QWidget* editor);
     void commitTyped(RowWidgets& row);
 
     Model list_;
     QWidget* grid_ = nullptr;
     QGridLayout* layout_ = nullptr;
-    QLabel* headers_[2] = {nullptr, nullptr};
+    QHeaderView* header_ = nullptr;
+    QStandardItemModel* headerTexts_ = nullptr;
+    int userWidth_ = -1;   // the label column's width the user dragged; -1: sized to the texts
+    bool fitting_ = false; // the list itself is sizing the header
     std::vector<RowWidgets> shown_;
     // The position of the row whose editor had the focus when the list was cleared: the refilled
     // list gives it back to the editor at that position.

@@ -50,8 +50,12 @@ MaterialWindow::MaterialWindow(frmShaft& window, frmShaftMaterial& dialog, QWidg
     connect(cmbSelectMaterial_, &QComboBox::activated, this, [this](int index) {
         act([index](DesignerActions& user) { user.chooseMaterial(static_cast<int16_t>(index)); });
     });
+    lblMaterialDetails_ = new QLabel(frameMaterial_);
+    lblMaterialDetails_->setObjectName("lblMaterialDetails");
+    lblMaterialDetails_->setTextFormat(Qt::PlainText);
     auto* grid = new QGridLayout(frameMaterial_);
     grid->addWidget(cmbSelectMaterial_, 0, 0, 1, 3);
+    grid->addWidget(lblMaterialDetails_, static_cast<int>(kBoxes.size()) + 1, 0, 1, 3);
     for (size_t i = 0; i < kBoxes.size(); ++i) {
         labels_[i] = new QLabel(frameMaterial_);
         labels_[i]->setObjectName(kLabelNames[i]);
@@ -119,14 +123,24 @@ void MaterialWindow::refresh() {
     {
         const QSignalBlocker blocker(cmbSelectMaterial_);
         if (cmbSelectMaterial_->count() != static_cast<int>(dialog_.cmbSelectMaterial.items.size())) {
+            // Each entry names its class and, from the material file, its designation; the
+            // strengths are in the entry's tooltip and below the list for the entry chosen.
             cmbSelectMaterial_->clear();
-            for (const std::string& item : dialog_.cmbSelectMaterial.items) {
-                cmbSelectMaterial_->addItem(qtText(item));
+            const std::vector<MaterialDescription>& described = dialog_.materialDescriptions;
+            for (size_t k = 0; k < dialog_.cmbSelectMaterial.items.size(); ++k) {
+                const MaterialDescription about = k < described.size() ? described[k] : MaterialDescription{};
+                const std::string& item = dialog_.cmbSelectMaterial.items[k];
+                cmbSelectMaterial_->addItem(
+                    qtText(about.designation.empty() ? item : item + " (" + about.designation + ")"));
+                cmbSelectMaterial_->setItemData(static_cast<int>(k), qtText(about.strengths),
+                                                Qt::ToolTipRole);
             }
         }
         cmbSelectMaterial_->setCurrentIndex(dialog_.cmbSelectMaterial.listIndex);
         cmbSelectMaterial_->setEnabled(dialog_.cmbSelectMaterial.enabled);
     }
+    lblMaterialDetails_->setText(qtText(dialog_.lblMaterialDetails));
+    lblMaterialDetails_->setVisible(!dialog_.lblMaterialDetails.empty());
     const std::array<const TextBox*, 3> texts{&dialog_.txtModElasShaft, &dialog_.txtModRigidity,
                                               &dialog_.txtSpMassShaft};
     const std::array<const std::string*, 3> labels{&dialog_.lblModulusofElasticity,

@@ -33,6 +33,7 @@ public:
     bool showing() const;
 
     QComboBox* materialList() const { return cmbSelectMaterial_; }
+    QLabel* materialDetails() const { return lblMaterialDetails_; }
     QLineEdit* valueBox(MaterialValueBox box) const { return boxes_[static_cast<size_t>(box)]; }
     QPushButton* okButton() const { return btnOK_; }
     QPushButton* helpButton() const { return btnHelp_; }
@@ -51,6 +52,7 @@ private:
     std::array<QLineEdit*, 3> boxes_{};
     std::array<QLabel*, 3> labels_{};
     std::array<QLabel*, 3> units_{};
+    QLabel* lblMaterialDetails_ = nullptr; // designation and strengths of the entry chosen
     QPushButton* btnOK_ = nullptr;
     QPushButton* btnHelp_ = nullptr;
 };

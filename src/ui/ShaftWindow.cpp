@@ -1,6 +1,7 @@
 // The designer window's widgets, their layout, and the way back from each widget to the driver.
 #include "ui/ShaftWindow.h"
 
+#include "designer/DesignFiles.h"
 #include "designer/DesignerCalculation.h"
 #include "designer/DesignerDriver.h"
 #include "designer/frmShaft.h"
@@ -12,6 +13,8 @@
 #include "ui/ReportPdf.h"
 #include "ui/SectionTypeImage.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -43,8 +48,8 @@ QString qtText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-void showButton(QPushButton* widget, const CommandButton& button) {
-    widget->setText(qtText(button.caption));
+void showButton(QPushButton* widget, const CommandButton& button, const std::string& caption) {
+    widget->setText(qtText(caption));
     widget->setEnabled(button.enabled);
     widget->setVisible(button.visible);
 }
@@ -53,6 +58,25 @@ void showOption(QRadioButton* widget, bool value, bool enabled) {
     const QSignalBlocker blocker(widget);
     widget->setChecked(value);
     widget->setEnabled(enabled);
+}
+
+// The letters the mnemonics of marked captions take, upper case.
+std::string mnemonicLetters(const std::vector<std::string>& marked) {
+    std::string letters;
+    for (const std::string& caption : marked) {
+        for (size_t at = caption.find('&'); at != std::string::npos && at + 1 < caption.size();
+             at = caption.find('&', at + 2)) {
+            if (caption[at + 1] != '&') {
+                letters += static_cast<char>(std::toupper(static_cast<unsigned char>(caption[at + 1])));
+            }
+        }
+    }
+    return letters;
+}
+
+// A text with its mnemonic marks taken out, for a dialog's title.
+QString withoutMnemonic(const std::string& text) {
+    return qtText(text).remove(QLatin1Char('&'));
 }
 
 Qt::CursorShape cursorShape(bool hourglass, bool sizing) {
@@ -116,6 +140,8 @@ ShaftWindow::ShaftWindow(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
+    buildMenus();
+    layout->setMenuBar(menuBar_);
     layout->addWidget(tabStrip_);
     layout->addWidget(picDesignParameter_, 1);
     layout->addWidget(picCalculatedResults_, 1);
@@ -413,6 +439,146 @@ std::string ShaftWindow::askReportFileName() {
                         {qtText(window_->text(kReportPdfFilterTextId)), "pdf"}});
 }
 
+void ShaftWindow::buildMenus() {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName("menuBar");
+    fileMenu_ = menuBar_->addMenu(QString());
+    fileMenu_->setObjectName("mnuFile");
+    openAction_ = fileMenu_->addAction(QString(), this, [this] { openDesign(); });
+    openAction_->setObjectName("mnuOpenDesign");
+    openAction_->setShortcut(QKeySequence::Open);
+    saveAction_ = fileMenu_->addAction(QString(), this, [this] { saveDesign(false); });
+    saveAction_->setObjectName("mnuSaveDesign");
+    saveAction_->setShortcut(QKeySequence::Save);
+    saveAsAction_ = fileMenu_->addAction(QString(), this, [this] { saveDesign(true); });
+    saveAsAction_->setObjectName("mnuSaveDesignAs");
+    saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    fileMenu_->addSeparator();
+    recentMenu_ = fileMenu_->addMenu(QString());
+    recentMenu_->setObjectName("mnuRecentDesigns");
+    connect(recentMenu_, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
+
+    calculationMenu_ = menuBar_->addMenu(QString());
+    calculationMenu_->setObjectName("mnuCalculation");
+    auto* methods = new QActionGroup(this);
+    for (const bool exact : {false, true}) {
+        const ElasticLineMethod method = exact ? ElasticLineMethod::Exact : ElasticLineMethod::Millimetre;
+        QAction* action = calculationMenu_->addAction(QString(), this, [this, method] {
+            act([&](DesignerActions&) { DesignerDriver(*window_).chooseMethod(method); });
+        });
+        action->setObjectName(exact ? "mnuExactMethod" : "mnuMillimetreMethod");
+        action->setCheckable(true);
+        methods->addAction(action);
+        (exact ? exactAction_ : millimetreAction_) = action;
+    }
+}
+
+void ShaftWindow::refreshMenus() {
+    const frmShaft& window = *window_;
+    fileMenu_->setTitle(qtText(window.text(kFileMenuTextId)));
+    openAction_->setText(qtText(window.text(kOpenDesignTextId)));
+    saveAction_->setText(qtText(window.text(kSaveDesignTextId)));
+    saveAsAction_->setText(qtText(window.text(kSaveDesignAsTextId)));
+    recentMenu_->setTitle(qtText(window.text(kRecentDesignsTextId)));
+    calculationMenu_->setTitle(qtText(window.text(kCalculationMenuTextId)));
+    millimetreAction_->setText(qtText(window.text(kMillimetreMethodTextId)));
+    exactAction_->setText(qtText(window.text(kExactMethodTextId)));
+    const bool exact = window.elasticLineMethod() == ElasticLineMethod::Exact;
+    exactAction_->setChecked(exact);
+    millimetreAction_->setChecked(!exact);
+}
+
+void ShaftWindow::fillRecentMenu() {
+    recentMenu_->clear();
+    if (window_ == nullptr) {
+        return;
+    }
+    const std::vector<std::string> files = window_->recentDesignFiles();
+    for (size_t at = 0; at < files.size(); ++at) {
+        const std::string file = files[at];
+        // "&1 name": the number is the entry's mnemonic; an "&" in the name is shown as it is.
+        QString shown = qtText(file);
+        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = recentMenu_->addAction(QString("&%1 %2").arg(at + 1).arg(shown), this,
+                                                 [this, file] { openDesign(file); });
+        action->setData(qtText(file));
+    }
+    recentMenu_->setEnabled(!files.empty());
+}
+
+void ShaftWindow::openDesign(const std::optional<std::string>& recentFile) {
+    if (!showing()) {
+        return;
+    }
+    const std::string file = recentFile ? *recentFile : askDesignFileName(false);
+    act([&](DesignerActions&) { DesignerDriver(*window_).openDesign(file); });
+}
+
+void ShaftWindow::saveDesign(bool askName) {
+    if (!showing()) {
+        return;
+    }
+    const std::string file =
+        askName || window_->designFile().empty() ? askDesignFileName(true) : window_->designFile();
+    act([&](DesignerActions&) { DesignerDriver(*window_).saveDesign(file); });
+}
+
+std::string ShaftWindow::askDesignFileName(bool save) {
+    if (designAnswer_) {
+        std::string answer = std::move(*designAnswer_);
+        designAnswer_.reset();
+        return answer;
+    }
+    const QString filter = qtText(window_->text(kDesignFileFilterTextId));
+    if (save) {
+        const std::string proposed = window_->designFile().empty() ? "shaft.txt" : window_->designFile();
+        return askSaveFile(this, withoutMnemonic(window_->text(kSaveDesignAsTextId)), qtText(proposed),
+                           {{filter, "txt"}});
+    }
+    return askOpenFile(this, withoutMnemonic(window_->text(kOpenDesignTextId)), qtText(window_->designFile()),
+                       {filter, QStringLiteral("* (*)")});
+}
+
+void ShaftWindow::refreshTooltips() {
+    const frmShaft& window = *window_;
+    const auto tip = [&](DesignerTip which) { return qtText(window.text(tooltipTextId(which))); };
+    button(DesignerButton::Calculate)->setToolTip(tip(DesignerTip::Calculate));
+    button(DesignerButton::Create)->setToolTip(tip(DesignerTip::Create));
+    button(DesignerButton::Cancel)->setToolTip(tip(DesignerTip::Cancel));
+    button(DesignerButton::Help)->setToolTip(tip(DesignerTip::Help));
+    button(DesignerButton::SetMaterial)->setToolTip(tip(DesignerTip::Material));
+    button(DesignerButton::AddBefore)->setToolTip(tip(DesignerTip::InsertSection));
+    button(DesignerButton::AddAfter)->setToolTip(tip(DesignerTip::InsertSection));
+    button(DesignerButton::Delete)->setToolTip(tip(DesignerTip::DeleteSection));
+    button(DesignerButton::AddLoad)->setToolTip(tip(DesignerTip::AddLoad));
+    button(DesignerButton::RemoveLoad)->setToolTip(tip(DesignerTip::RemoveLoad));
+    btnReport_->setToolTip(tip(DesignerTip::Report));
+    cboSection_->setToolTip(tip(DesignerTip::SectionSelector));
+    lblSection_->setToolTip(tip(DesignerTip::SectionSelector));
+    for (QRadioButton* side : optFeatureSide_) {
+        side->setToolTip(tip(DesignerTip::FeatureSide));
+    }
+    for (ListControlWidget* list : {CVLShaftParameters_, CVLSupports_, CVLLoads_}) {
+        list->setToolTip(tip(DesignerTip::DesignLists));
+    }
+    for (ListControlWidget* list : {CVLResultsXYPlane_, CVLResultsXZPlane_}) {
+        list->setToolTip(tip(DesignerTip::ResultLists));
+    }
+    picShaft_->setToolTip(tip(DesignerTip::Sketch));
+    pictCalRes_->setToolTip(tip(DesignerTip::Graph));
+    for (QRadioButton* kind : optGraph_) {
+        kind->setToolTip(tip(DesignerTip::GraphKind));
+    }
+    for (QRadioButton* plane : optPlane_) {
+        plane->setToolTip(tip(DesignerTip::GraphPlane));
+    }
+    for (QWidget* readout :
+         std::initializer_list<QWidget*>{txtXCoordinate_, txtValue_, lblXCoordinate_, lblValue_}) {
+        readout->setToolTip(tip(DesignerTip::Readouts));
+    }
+    tabStrip_->setToolTip(tip(DesignerTip::Pages));
+}
+
 void ShaftWindow::act(const std::function<void(DesignerActions&)>& action) {
     if (window_ == nullptr || refreshing_) {
         return;
@@ -438,8 +604,22 @@ void ShaftWindow::refresh() {
     const frmShaft& window = *window_;
     refreshing_ = true;
     setWindowTitle(qtText(window.caption));
+    // Every caption reached at once gets a mnemonic of its own: the menus', then those of both
+    // pages, then each page's.
+    const std::vector<std::string> common =
+        withMnemonics({window.tabCaptions[0], window.tabCaptions[1], window.btnCalculate.caption,
+                       window.btnCreate.caption, window.btnCancel.caption, window.btnHelp.caption},
+                      mnemonicLetters({window.text(kFileMenuTextId), window.text(kCalculationMenuTextId)}));
+    const std::string taken =
+        mnemonicLetters({window.text(kFileMenuTextId), window.text(kCalculationMenuTextId)}) +
+        mnemonicLetters(common);
+    const std::vector<std::string> design =
+        withMnemonics({window.btnAddBefore.caption, window.btnDelete.caption, window.btnAddAfter.caption,
+                       window.btnAddLoad.caption, window.btnRemoveLoad.caption, window.btnSetMaterial.caption,
+                       window.optFeatureSide[0].caption, window.optFeatureSide[1].caption},
+                      taken);
     for (int tab = 0; tab < 2; ++tab) {
-        tabStrip_->setTabText(tab, qtText(window.tabCaptions[static_cast<size_t>(tab)]));
+        tabStrip_->setTabText(tab, qtText(common[static_cast<size_t>(tab)]));
     }
     tabStrip_->setTabText(2, qtText(window.text(kChecksTabTextId)));
     {
@@ -450,17 +630,16 @@ void ShaftWindow::refresh() {
     picCalculatedResults_->setVisible(window.picCalculatedResultsVisible);
     picChecks_->setVisible(window.picChecksVisible);
 
-    showButton(button(DesignerButton::AddBefore), window.btnAddBefore);
-    showButton(button(DesignerButton::AddAfter), window.btnAddAfter);
-    showButton(button(DesignerButton::Delete), window.btnDelete);
-    showButton(button(DesignerButton::AddLoad), window.btnAddLoad);
-    showButton(button(DesignerButton::RemoveLoad), window.btnRemoveLoad);
-    showButton(button(DesignerButton::SetMaterial), window.btnSetMaterial);
-    showButton(button(DesignerButton::Calculate), window.btnCalculate);
-    showButton(button(DesignerButton::Cancel), window.btnCancel);
-    showButton(button(DesignerButton::Help), window.btnHelp);
-    showButton(button(DesignerButton::Create), window.btnCreate);
-    showButton(btnReport_, window.btnReport);
+    showButton(button(DesignerButton::AddBefore), window.btnAddBefore, design[0]);
+    showButton(button(DesignerButton::Delete), window.btnDelete, design[1]);
+    showButton(button(DesignerButton::AddAfter), window.btnAddAfter, design[2]);
+    showButton(button(DesignerButton::AddLoad), window.btnAddLoad, design[3]);
+    showButton(button(DesignerButton::RemoveLoad), window.btnRemoveLoad, design[4]);
+    showButton(button(DesignerButton::SetMaterial), window.btnSetMaterial, design[5]);
+    showButton(button(DesignerButton::Calculate), window.btnCalculate, common[2]);
+    showButton(button(DesignerButton::Create), window.btnCreate, common[3]);
+    showButton(button(DesignerButton::Cancel), window.btnCancel, common[4]);
+    showButton(button(DesignerButton::Help), window.btnHelp, common[5]);
     btnAddSupport_->setText(qtText(window.btnAddSupport.caption));
     btnRemoveSupport_->setText(qtText(window.btnRemoveSupport.caption));
 
@@ -486,30 +665,41 @@ void ShaftWindow::refresh() {
         cboSection_->setEnabled(window.cboSection.enabled);
     }
     for (size_t side = 0; side < 2; ++side) {
-        optFeatureSide_[side]->setText(qtText(window.optFeatureSide[side].caption));
+        optFeatureSide_[side]->setText(qtText(design[6 + side]));
         showOption(optFeatureSide_[side], window.optFeatureSide[side].value,
                    window.optFeatureSide[side].enabled);
     }
     imageSectionType_->show(window.imageSectionType);
     lblStatus_->setText(qtText(window.statusText));
-    refreshResults();
+    refreshResults(taken);
     picChecks_->refresh(window_->checks(), window_->context().texts.texts);
+    refreshMenus();
+    refreshTooltips();
     setCursor(cursorShape(window.mousePointer == MousePointer::Hourglass,
                           window.mousePointer == MousePointer::SizeWestEast));
     refreshing_ = false;
 }
 
-void ShaftWindow::refreshResults() {
+void ShaftWindow::refreshResults(const std::string& taken) {
     const ResultView& view = window_->calculation().view;
     const LocalisedTexts& texts = window_->context().texts.texts;
+    std::vector<std::string> captions{window_->btnReport.caption};
+    for (size_t kind = 0; kind < optGraph_.size(); ++kind) {
+        captions.push_back(texts.text(static_cast<int16_t>(73 + kind)));
+    }
+    for (size_t plane = 0; plane < optPlane_.size(); ++plane) {
+        captions.push_back(texts.text(static_cast<int16_t>(81 + plane)));
+    }
+    const std::vector<std::string> marked = withMnemonics(captions, taken);
+    showButton(btnReport_, window_->btnReport, marked[0]);
     frameGraphOptions_->setTitle(qtText(texts.text(72)));
     for (size_t kind = 0; kind < optGraph_.size(); ++kind) {
-        optGraph_[kind]->setText(qtText(texts.text(static_cast<int16_t>(73 + kind))));
+        optGraph_[kind]->setText(qtText(marked[1 + kind]));
         showOption(optGraph_[kind], view.optGraph[kind].value, view.optGraph[kind].enabled);
     }
     lblPlane_->setText(qtText(texts.text(84)));
     for (size_t plane = 0; plane < optPlane_.size(); ++plane) {
-        optPlane_[plane]->setText(qtText(texts.text(static_cast<int16_t>(81 + plane))));
+        optPlane_[plane]->setText(qtText(marked[1 + optGraph_.size() + plane]));
         showOption(optPlane_[plane], view.optPlane[plane].value, view.optPlane[plane].enabled);
     }
     lblXCoordinate_->setText(qtText(texts.text(85)));

@@ -15,8 +15,11 @@
 #include <optional>
 #include <string>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QMenu;
+class QMenuBar;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -79,6 +82,15 @@ public:
     // The answer of the report's save dialog at its next opening, for input a program performs:
     // the full file name, or empty text for a cancel. Without one the dialog asks the user.
     void answerReportDialog(std::optional<std::string> fileName) { reportAnswer_ = std::move(fileName); }
+    // The same for the next open or save dialog of a design file.
+    void answerDesignDialog(std::optional<std::string> fileName) { designAnswer_ = std::move(fileName); }
+
+    // The File and Calculation menus' actions, for tests and programs that give real input.
+    QAction* openAction() const { return openAction_; }
+    QAction* saveAction() const { return saveAction_; }
+    QAction* saveAsAction() const { return saveAsAction_; }
+    QMenu* recentMenu() const { return recentMenu_; }
+    QAction* methodAction(bool exact) const { return exact ? exactAction_ : millimetreAction_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,14 +102,37 @@ private:
     QPushButton* makeButton(const char* name, DesignerButton button);
     QCheckBox* makeViewOption(const char* name, ViewOption option, QWidget* parent);
     void refreshResults();
+    // The results page; taken: the mnemonics of the captions shown with it.
+    void refreshResults(const std::string& taken);
     // Report: the save dialog (HTML or PDF) and the PDF printer.
     void saveReport();
     std::string askReportFileName();
     void applyFonts();
+    // The menu bar: open and save a design file, the recent files, the calculation method.
+    void buildMenus();
+    void refreshMenus();
+    void fillRecentMenu();
+    // Open (Ctrl+O), Save (Ctrl+S: to the file of the design, else as Save as) and Save as.
+    void openDesign(const std::optional<std::string>& recentFile = std::nullopt);
+    void saveDesign(bool askName);
+    std::string askDesignFileName(bool save);
+    // Tooltips and the mnemonics of the captions, from the window's texts.
+    void refreshTooltips();
 
     frmShaft* window_ = nullptr;
     bool refreshing_ = false;
     std::optional<std::string> reportAnswer_;
+    std::optional<std::string> designAnswer_;
+
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* calculationMenu_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+    QAction* millimetreAction_ = nullptr;
+    QAction* exactAction_ = nullptr;
 
     QTabBar* tabStrip_ = nullptr;
     QWidget* picDesignParameter_ = nullptr;

@@ -2,6 +2,7 @@
 #include "DesignerFixture.h"
 
 #include "host/DesignText.h"
+#include "support/PlainNumber.h"
 
 namespace zelm::testing {
 namespace {
@@ -40,8 +41,22 @@ TEST_F(MaterialDialogTest, FirstOpeningOffersTypedValuesWithSteelDefaults) {
 TEST_F(MaterialDialogTest, AListedMaterialFillsReadOnlyBoxesAndOkStoresIt) {
     open();
     const MaterialValues expected = window->calculation().database.readMaterialValues(3, locale);
+    const MaterialRow row = window->calculation().database.readMaterialRow(3);
     withDialog([&](frmShaftMaterial& dialog, DesignerDriver& driver) {
+        // Every listed material is described by its designation and strengths from the file.
+        ASSERT_EQ(dialog.materialDescriptions.size(), 12u);
+        EXPECT_TRUE(dialog.materialDescriptions[0].designation.empty());
+        EXPECT_TRUE(dialog.lblMaterialDetails.empty());
+        for (size_t k = 1; k < 12; ++k) {
+            EXPECT_FALSE(dialog.materialDescriptions[k].designation.empty()) << k;
+            EXPECT_NE(dialog.materialDescriptions[k].strengths.find("Tensile strength "), std::string::npos)
+                << k;
+        }
         driver.chooseMaterial(3);
+        ASSERT_TRUE(row.yieldStrength && row.tensileStrength);
+        EXPECT_EQ(dialog.lblMaterialDetails,
+                  row.designation + ": Yield strength " + formatPlainDouble(*row.yieldStrength) +
+                      " N/mm², Tensile strength " + formatPlainDouble(*row.tensileStrength) + " N/mm²");
         EXPECT_TRUE(dialog.txtModElasShaft.locked);
         EXPECT_EQ(dialog.valueBoxBackColour, BackColour::Frame);
         EXPECT_EQ(dialog.txtModElasShaft.text, expected.modulusOfElasticity);

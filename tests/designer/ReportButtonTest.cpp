@@ -74,6 +74,9 @@ TEST_F(ReportButtonTest, SavesTheReportOfTheShownResults) {
               (std::vector<std::pair<int16_t, MessageIcon>>{{kReportSavedTextId, MessageIcon::Information},
                                                             {kReportSavedTextId, MessageIcon::Information},
                                                             {kReportSavedTextId, MessageIcon::Information}}));
+    // The message names the file.
+    EXPECT_EQ(messages.details,
+              (std::vector<std::string>{"File: " + file("report.html"), "File: " + file("Report.PDF")}));
 }
 
 TEST_F(ReportButtonTest, SaysWhenTheReportIsNotSaved) {
@@ -85,6 +88,11 @@ TEST_F(ReportButtonTest, SaysWhenTheReportIsNotSaved) {
     user().saveReport(file("report.pdf"));
     EXPECT_EQ(messages.ids(), (std::vector<int16_t>{kReportNotWrittenTextId, kReportNotWrittenTextId,
                                                     kReportNotWrittenTextId}));
+    // Each says which file and, where the writer knows it, why.
+    ASSERT_EQ(messages.details.size(), 3u);
+    EXPECT_EQ(messages.details[0].rfind("File: " + file("no-such-folder/report.html") + "\n", 0), 0u);
+    EXPECT_NE(messages.details[1].find("cannot print this"), std::string::npos);
+    EXPECT_EQ(messages.details[2], "File: " + file("report.pdf"));
     EXPECT_FALSE(std::filesystem::exists(file("report.pdf")));
 
     // A shaft too long to tabulate has no results: the calculation's message, once, and the

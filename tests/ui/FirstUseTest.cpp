@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -273,9 +274,11 @@ std::vector<std::string> clippedTexts(const QWidget& window) {
     }
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         // Buttons and options keep room around their text; their own hint says how much.
-        const int padding =
-            button->sizeHint().width() - button->fontMetrics().horizontalAdvance(button->text());
-        check(button, button->text(), button->width() - padding);
+        // A mnemonic's mark takes no room.
+        QString shown = button->text();
+        shown.replace(QRegularExpression("&(.)"), "\\1");
+        const int padding = button->sizeHint().width() - button->fontMetrics().horizontalAdvance(shown);
+        check(button, shown, button->width() - padding);
     }
     return clipped;
 }
@@ -296,6 +299,19 @@ TEST(FirstUse, NoTextIsCutAtTheDefaultSizeInEnglishOrGerman) {
             }
             // The list rows are measured above; make sure there were rows to measure.
             EXPECT_GT(designer.view.resultList(true)->labels().size(), 4u);
+            // The window shrinks below its default size, down to a minimum that still cuts no text.
+            const QSize standard = designer.view.size();
+            const QSize smallest = designer.view.minimumSizeHint();
+            EXPECT_LT(smallest.width(), standard.width());
+            EXPECT_LT(smallest.height(), standard.height());
+            designer.view.resize(smallest);
+            for (const int16_t tab : {2, 1}) {
+                designer.actions.chooseTab(tab);
+                QCoreApplication::processEvents();
+                for (const std::string& text : clippedTexts(designer.view)) {
+                    ADD_FAILURE() << (german ? "de, smallest: " : "en, smallest: ") << text;
+                }
+            }
             designer.actions.click(DesignerButton::Cancel);
         };
         designer.start();

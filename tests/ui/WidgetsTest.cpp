@@ -328,7 +328,9 @@ TEST(DesignerWidgets, HelpOpensOnTheTopicOfThePageAndClosesWithTheDesigner) {
 TEST(DesignerWidgets, AGermanRunShowsGermanTextsAndDecimalCommas) {
     Designer designer(FixedLocaleSource::comma(), "de");
     designer.display.whileShown = [&](frmShaft&) {
-        EXPECT_EQ(designer.view.tabStrip()->tabText(0).toStdString(), designer.root.texts().texts.text(4));
+        // The tab shows the text with its mnemonic.
+        EXPECT_EQ(designer.view.tabStrip()->tabText(0).remove('&').toStdString(),
+                  designer.root.texts().texts.text(4));
         EXPECT_NE(designer.root.texts().texts.text(4), "Design");
         ListControlWidget* sections = designer.view.list(DesignerList::Sections);
         const auto diameter = sections->rows().rowWithTag(2);
@@ -388,7 +390,7 @@ TEST(DesignerWidgets, TheReportDialogSavesThePageOrAPdf) {
         designer.actions.chooseTab(2);
         QPushButton* report = designer.view.reportButton();
         ASSERT_TRUE(report->isVisible());
-        EXPECT_EQ(report->text(), "Report");
+        EXPECT_EQ(report->text(), "Re&port");
         answerFileDialog(folder.qt(), "shaft");
         QTest::mouseClick(report, Qt::LeftButton);
         answerFileDialog(folder.qt(), "shaft", 1);
