@@ -41,9 +41,9 @@ struct BeamModel {
     double weightPerVolume = 0.0;     // N/mm^3; the self-weight acts in the xy plane
 
     // The model of a shaft with two supports, its sections from sectionGeometry: cones taper
-    // from Diameter (left) to SecondConeDiameter (right). withLoads false keeps the self-weight alone. Throws ZelmError
-    // for a design that cannot be solved (not two supports, a support or load beyond the shaft,
-    // a section without length or diameter, coinciding supports).
+    // from Diameter (left) to SecondConeDiameter (right). withLoads false keeps the self-weight alone. Throws
+    // ZelmError for a design that cannot be solved (not two supports, a support or load beyond the shaft, a
+    // section without length or diameter, coinciding supports).
     static BeamModel fromShaft(const ZELMShafts& shaft, double modElasShaft, double spMassShaft,
                                bool withLoads = true);
 

@@ -97,7 +97,7 @@ void ShaftSketch::drawShaft(const ZELMShafts& shaft, double totalLength, int16_t
 std::vector<double> ShaftSketch::sectionEdges(const ZELMShafts& shaft, const Scale& scale) const {
     std::vector<double> edges{scale.left};
     for (int i = 1; i <= shaft.Count(); ++i) {
-        const double length = millimetres(shaft.Section1(static_cast<int16_t>(i)).Length());
+        const double length = checkedResult(toMillimetres(shaft.Section1(static_cast<int16_t>(i)).Length()));
         edges.push_back(edges.back() + roundHalfEven(length * scale.factor / 3.0));
     }
     return edges;

@@ -4,8 +4,8 @@
 
 #include "designer/DesignerCalculation.h"
 #include "designer/frmShaftMaterial.h"
-#include "ui/ChecksPageWidget.h"
 #include "model/ShaftLayout.h"
+#include "ui/ChecksPageWidget.h"
 #include "ui/ListControlWidget.h"
 #include "ui/PictureWidget.h"
 
