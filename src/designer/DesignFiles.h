@@ -58,6 +58,9 @@ constexpr int16_t tooltipTextId(DesignerTip tip) {
     return static_cast<int16_t>(kFirstTooltipTextId + static_cast<int16_t>(tip));
 }
 
+// Tooltips of the view options, in the order of ViewOption.
+inline constexpr int16_t kFirstViewOptionTooltipTextId = 256;
+
 // The recent design files kept, most recent first, as "RecentFiles/File1" and on.
 inline constexpr int kRecentDesignFiles = 6;
 std::string recentFileSetting(int number);

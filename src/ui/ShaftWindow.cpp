@@ -577,6 +577,10 @@ void ShaftWindow::refreshTooltips() {
         readout->setToolTip(tip(DesignerTip::Readouts));
     }
     tabStrip_->setToolTip(tip(DesignerTip::Pages));
+    for (size_t option = 0; option < viewOptions_.size(); ++option) {
+        viewOptions_[option]->setToolTip(
+            qtText(window.text(static_cast<int16_t>(kFirstViewOptionTooltipTextId + option))));
+    }
 }
 
 void ShaftWindow::act(const std::function<void(DesignerActions&)>& action) {

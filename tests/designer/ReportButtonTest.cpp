@@ -76,7 +76,8 @@ TEST_F(ReportButtonTest, SavesTheReportOfTheShownResults) {
                                                             {kReportSavedTextId, MessageIcon::Information}}));
     // The message names the file.
     EXPECT_EQ(messages.details,
-              (std::vector<std::string>{"File: " + file("report.html"), "File: " + file("Report.PDF")}));
+              (std::vector<std::string>{"File: " + file("report.html"), "File: " + file("Report.PDF"),
+                                        "File: " + file("Calculation report.html")}));
 }
 
 TEST_F(ReportButtonTest, SaysWhenTheReportIsNotSaved) {
