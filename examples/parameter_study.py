@@ -121,11 +121,15 @@ def run_study(client, study: Sequence[Variant], chunk_size: int = 250) -> list[O
 
 
 def frame(outcomes: Iterable[Outcome]):
-    """The outcomes as a pandas DataFrame, lengths in mm."""
+    """The outcomes as a pandas DataFrame, lengths in mm (to the nanometre: the grid's metres times
+    1000 are not whole millimetres in binary, 298.00000000000006 for 0.298 m)."""
     import pandas as pd
 
+    def mm(metres: float) -> float:
+        return round(metres * 1000, 6)
+
     return pd.DataFrame(
-        [(o.variant.diameter * 1000, o.variant.bearing1 * 1000, o.variant.bearing2 * 1000,
+        [(mm(o.variant.diameter), mm(o.variant.bearing1), mm(o.variant.bearing2),
           o.largest_reduced_stress_MPa, o.gear_deflection_mm) for o in outcomes],
         columns=["diameter_mm", "bearing1_mm", "bearing2_mm", "largest_reduced_stress_MPa", "gear_deflection_mm"])
 
