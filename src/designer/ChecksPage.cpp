@@ -4,6 +4,7 @@
 #include "designer/TypedText.h"
 #include "model/ShaftGeometry.h"
 #include "support/DecimalCharacter.h"
+#include "support/MessageText.h"
 #include "support/PlainNumber.h"
 #include "support/ZelmError.h"
 
@@ -227,9 +228,7 @@ bool ChecksPage::takeNumber(int16_t tag, const std::string& typed) {
             reason = *value < 0.0 ? kBelowZero : *value == 0.0 ? kZero : kDoesNotFit;
         }
         if (reason != 0) {
-            statusText = text(reason);
-            replacePlaceholder(statusText, typed);
-            statusText += ' ' + text(kCheckRowsTakeTextId);
+            statusText = filledText(text(reason), {typed}) + ' ' + text(kCheckRowsTakeTextId);
             return false;
         }
     } else if (!range.optional && tag < Shoulder) {

@@ -10,7 +10,5 @@ namespace zelm {
 
 // Whether the number at the start of typed is too large for any value (1e999).
 bool overflows(std::string_view typed, const LocaleSource& locale);
-// The first "%1" of text replaced by value.
-void replacePlaceholder(std::string& text, const std::string& value);
 
 } // namespace zelm

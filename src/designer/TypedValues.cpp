@@ -3,6 +3,7 @@
 #include "designer/ResultView.h"
 #include "designer/TypedText.h"
 #include "designer/frmShaft.h"
+#include "support/MessageText.h"
 
 #include "support/DecimalCharacter.h"
 #include "support/Guarded.h"
@@ -58,12 +59,6 @@ bool overflows(std::string_view typed, const LocaleSource& locale) {
     return !number.empty() && std::isinf(std::strtod(number.c_str(), nullptr));
 }
 
-void replacePlaceholder(std::string& text, const std::string& value) {
-    if (const auto at = text.find("%1"); at != std::string::npos) {
-        text.replace(at, 2, value);
-    }
-}
-
 std::optional<double> frmShaft::typedValue(DesignerList list, int16_t rowTag, const std::string& typed) {
     switch (rowQuantity(list, rowTag)) {
     case RowQuantity::Length:
@@ -106,9 +101,7 @@ void frmShaft::afterTypedValue(const std::string& designBefore, DesignerList lis
     const int16_t takes = quantity == RowQuantity::Length     ? kLengthRowsTakeTextId
                           : quantity == RowQuantity::Distance ? kDistanceRowsTakeTextId
                                                               : kLoadRowsTakeTextId;
-    statusText = text(reason);
-    replacePlaceholder(statusText, typed);
-    statusText += ' ' + text(takes);
+    statusText = filledText(text(reason), {typed}) + ' ' + text(takes);
 }
 
 } // namespace zelm

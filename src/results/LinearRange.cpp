@@ -1,10 +1,12 @@
 // The linear beam theory's range of slopes.
 #include "results/LinearRange.h"
 
+#include "support/MessageText.h"
 #include "support/PlainNumber.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zelm {
 
@@ -31,12 +33,9 @@ std::string linearTheoryWarning(const ResultTables& tables, std::string warning,
         return {};
     }
     const double degrees = largestSlope(tables) * 180.0 / 3.14159265358979323846;
-    if (const auto at = warning.find("%1"); at != std::string::npos) {
-        // A slope that is not finite is past every limit.
-        warning.replace(at, 2,
-                        std::isfinite(degrees) ? trimmedDecimalText(degrees, 1, decimalSeparator) : "∞");
-    }
-    return warning;
+    // A slope that is not finite is past every limit.
+    return filledText(std::move(warning),
+                      {std::isfinite(degrees) ? trimmedDecimalText(degrees, 1, decimalSeparator) : "∞"});
 }
 
 } // namespace zelm
